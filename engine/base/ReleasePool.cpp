@@ -1,0 +1,35 @@
+#include "engine/base/ReleasePool.h"
+
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ReleasePool& ReleasePool::instance()
+{
+    static ReleasePool pool;
+    return pool;
+}
+
+void ReleasePool::add(Ref* ref)
+{
+    m_objects.push_back(ref);
+}
+
+void ReleasePool::drain()
+{
+    while (!m_objects.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(m_objects);
+        for (Ref* ref : batch)
+            ref->release();
+    }
+}
+
+bool ReleasePool::contains(const Ref* ref) const
+{
+    return std::find(m_objects.begin(), m_objects.end(), ref) != m_objects.end();
+}
+
+} // namespace eng
