@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+// The signed-in player's account. Keeps no copy: every getter reads the storage
+// again and every setter writes it at once; "" means none. The token lives only
+// in the protected storage and is never logged.
+class KRPlayerProfileData : public eng::Ref {
+public:
+    // Made on the first call, never released.
+    static KRPlayerProfileData* getInstance();
+
+    std::string getPlayerUserName();
+    void setPlayerUserName(std::string name);
+    std::string getPlayerEmail();
+    void setPlayerEmail(std::string email);
+    std::string getPlayerAuthToken();
+    void setPlayerAuthToken(std::string token);
+    std::string getPlayerwalletAddress();
+    void setPlayerwalletAddress(std::string address);
+
+    // The stored token is longer than 10 characters.
+    bool isPlayerLoggedIn();
+
+private:
+    KRPlayerProfileData() = default;
+    // Moves a token left in the plain store by an earlier version into the
+    // protected storage; the plain key never survives.
+    void moveTokenOutOfPlainStore();
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+// Holds the flag that blocks the town's and the HUD's input while a popup is up,
+// and the stored flag that makes the town show the shopkeeper's tutorial.
+class MineDataManager : public eng::Ref {
+public:
+    // Replaces any earlier object by a fresh one.
+    static void createInstance();
+    static MineDataManager* getInstance();
+    static void deleteInstance();
+
+    void setShowTutorial(bool show);
+    bool getShowTutorial();
+
+    // One flag for the whole game, not a counter; not stored.
+    bool isPopUpOpen { false };
+
+private:
+    MineDataManager() = default;
+};
