@@ -1,0 +1,152 @@
+#include "engine/assets/FileUtils.h"
+
+#include "engine/assets/MissingAssetLog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefaultRoot = ".";
+constexpr const char* kDefaultWritablePath = "./";
+constexpr const char* kMissingKind = "file";
+
+bool hasParentSegment(const fs::path& path)
+{
+    for (const fs::path& part : path)
+        if (part == "..")
+            return true;
+    return false;
+}
+
+// `folder` joined with the relative `name`, or empty when the name would climb out.
+fs::path joinInside(const fs::path& folder, const fs::path& name)
+{
+    const fs::path normal = name.lexically_normal();
+    if (normal.empty() || normal.is_absolute() || hasParentSegment(normal))
+        return {};
+    return folder / normal;
+}
+
+bool isRegularFile(const fs::path& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::string withTrailingSlash(std::string path)
+{
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path;
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance()
+{
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils()
+{
+    reset();
+}
+
+void FileUtils::setAssetRoot(const std::string& root)
+{
+    m_assetRoot = root.empty() ? kDefaultRoot : root;
+    purgeCachedEntries();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& folders)
+{
+    m_searchPaths = folders;
+    purgeCachedEntries();
+}
+
+void FileUtils::addSearchPath(const std::string& folder, bool front)
+{
+    m_searchPaths.insert(front ? m_searchPaths.begin() : m_searchPaths.end(), folder);
+    purgeCachedEntries();
+}
+
+void FileUtils::setWritablePath(const std::string& path)
+{
+    m_writablePath = withTrailingSlash(path.empty() ? kDefaultWritablePath : path);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty())
+        return {};
+    if (auto hit = m_resolved.find(name); hit != m_resolved.end())
+        return hit->second;
+    std::string full = resolveUncached(name);
+    if (!full.empty())
+        m_resolved.emplace(name, full);
+    return full;
+}
+
+std::string FileUtils::resolveUncached(const std::string& name) const
+{
+    const fs::path asked(name);
+    if (asked.is_absolute())
+        return !hasParentSegment(asked) && isRegularFile(asked) ? asked.lexically_normal().string() : std::string();
+
+    const fs::path root(m_assetRoot);
+    for (const std::string& folder : m_searchPaths) {
+        const fs::path folderPath(folder);
+        const fs::path base = folderPath.is_absolute() ? folderPath : joinInside(root, folderPath);
+        if (base.empty())
+            continue;
+        const fs::path candidate = joinInside(base, asked);
+        if (isRegularFile(candidate))
+            return candidate.lexically_normal().string();
+    }
+    const fs::path atRoot = joinInside(root, asked);
+    return isRegularFile(atRoot) ? atRoot.lexically_normal().string() : std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& name) const
+{
+    return !fullPathForFilename(name).empty();
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& name) const
+{
+    const std::string full = fullPathForFilename(name);
+    std::ifstream in(full, std::ios::binary);
+    if (full.empty() || !in) {
+        MissingAssetLog::getInstance().report(kMissingKind, name);
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const
+{
+    const auto data = getDataFromFile(name);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+void FileUtils::purgeCachedEntries()
+{
+    m_resolved.clear();
+}
+
+void FileUtils::reset()
+{
+    m_assetRoot = kDefaultRoot;
+    m_searchPaths.clear();
+    m_writablePath = kDefaultWritablePath;
+    purgeCachedEntries();
+}
+
+} // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// Resolves the file names the game uses ("Play_Btn.png", "playerwalk.plist") to
+// files under the asset root. A relative name is looked up in each search folder in
+// order (the first folder that holds it wins), then at the root itself. Names are
+// case-sensitive: "common/Shop" and "common/shop" are two folders.
+//
+// Names never climb out of their folder: a name whose ".." segments would leave
+// the folder it is looked up in resolves to nothing. An absolute name is taken as
+// it stands, unless it holds a ".." segment.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setAssetRoot(const std::string& root);
+    const std::string& getAssetRoot() const { return m_assetRoot; }
+
+    // Folders relative to the asset root (an absolute folder is used as it stands).
+    void setSearchPaths(const std::vector<std::string>& folders);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    void addSearchPath(const std::string& folder, bool front = false);
+
+    // The folder where the app may write its own files; ends with '/'.
+    void setWritablePath(const std::string& path);
+    const std::string& getWritablePath() const { return m_writablePath; }
+
+    // The full path of the first match, or empty when no folder holds the name.
+    // Does not log: callers that need the file report it missing themselves.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // The file's bytes, or nothing (logged once by name) when it is missing or
+    // cannot be read.
+    std::optional<std::vector<std::uint8_t>> getDataFromFile(const std::string& name) const;
+    // The file's text, or empty (logged once by name) when it is missing.
+    std::string getStringFromFile(const std::string& name) const;
+
+    // Forgets remembered resolutions (after files are added or removed on disk).
+    void purgeCachedEntries();
+    // Back to the start-up state: root ".", no search folders, writable path
+    // "./", no cache.
+    void reset();
+
+private:
+    FileUtils();
+    std::string resolveUncached(const std::string& name) const;
+
+    std::string m_assetRoot;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+    // Only hits are remembered, so a file that appears later is still found.
+    mutable std::unordered_map<std::string, std::string> m_resolved;
+};
+
+} // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_RWops;
+
+namespace eng {
+
+// Decoded pixels: tightly packed RGBA, 8 bits per channel, rows from the top,
+// straight (not premultiplied) alpha. PNG and JPEG decode through SDL2_image.
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, std::vector<std::uint8_t> rgba);
+
+    // Decodes the file at a full path. False (and the image stays empty) when the
+    // file is missing or not an image.
+    bool initWithFile(const std::string& fullPath);
+    bool initWithData(const std::uint8_t* data, std::size_t size);
+    // Writes a PNG (used by tests to make fixtures, and by tools).
+    bool saveToPNG(const std::string& fullPath) const;
+
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+    bool isEmpty() const { return m_width <= 0 || m_height <= 0; }
+    const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
+    // Hands the pixels over (to a texture) and leaves the image empty.
+    std::vector<std::uint8_t> takePixels();
+
+    static constexpr int kBytesPerPixel = 4;
+
+private:
+    // Takes ownership of `source` (closed here in every case).
+    bool decode(SDL_RWops* source);
+
+    int m_width { 0 };
+    int m_height { 0 };
+    std::vector<std::uint8_t> m_pixels;
+};
+
+} // namespace eng
