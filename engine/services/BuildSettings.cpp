@@ -1,10 +1,10 @@
 #include "engine/services/BuildSettings.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/AppFolders.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -32,13 +32,6 @@ const Option kVariables[] = {
     { "KORVEL_LINKS_FILE", "links_file" },
 };
 const char* const kSettingsOption = "--settings";
-
-BuildSettings::Environment orSystem(const BuildSettings::Environment& environment)
-{
-    if (environment)
-        return environment;
-    return [](const char* name) -> const char* { return std::getenv(name); };
-}
 
 std::string trim(const std::string& text)
 {
@@ -148,15 +141,8 @@ BuildSettings BuildSettings::load(const std::vector<std::string>& arguments, con
 
 std::string BuildSettings::defaultFilePath(const Environment& environment)
 {
-    const Environment get = orSystem(environment);
-    std::string folder;
-    if (const char* config = get("XDG_CONFIG_HOME"); config && *config)
-        folder = config;
-    else if (const char* home = get("HOME"); home && *home)
-        folder = std::string(home) + "/.config";
-    else
-        return {};
-    return folder + "/korvel-miner/settings.conf";
+    const std::string folder = AppFolders::configFolder(environment);
+    return folder.empty() ? folder : folder + "/settings.conf";
 }
 
 std::string BuildSettings::getLink(const std::string& name) const
@@ -183,7 +169,7 @@ bool BuildSettings::readLinksFile(const std::string& path)
 
 void BuildSettings::applyEnvironment(const Environment& environment)
 {
-    const Environment get = orSystem(environment);
+    const Environment get = AppFolders::orSystem(environment);
     for (const Option& variable : kVariables)
         if (const char* value = get(variable.name); value && *value)
             assign(variable.settingsKey, value, {});

@@ -14,7 +14,7 @@ namespace eng {
 // options (--server, --api-key, --links, and --settings to name another file).
 class BuildSettings {
 public:
-    using Environment = std::function<const char*(const char*)>;
+    using Environment = std::function<const char*(const char*)>; // null: the system environment
 
     // The whole order above. Reports once what is missing or doubtful.
     static BuildSettings load(const std::vector<std::string>& arguments, const Environment& environment = {});

@@ -1,0 +1,148 @@
+#include "engine/services/FileSecureStore.h"
+
+#include "engine/base/Log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace {
+
+const char* const kTag = "secrets";
+const std::size_t kMaxNameLength = 128;
+const mode_t kFolderMode = 0700;
+const char* const kTemporaryPattern = "/.pending-XXXXXX";
+
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+FileSecureStore::FileSecureStore(std::string folder)
+    : m_folder(std::move(folder))
+{
+    while (m_folder.size() > 1 && m_folder.back() == '/')
+        m_folder.pop_back();
+    prepareFolder();
+}
+
+bool FileSecureStore::isValidName(const std::string& name)
+{
+    if (name.empty() || name.size() > kMaxNameLength || name[0] == '-')
+        return false;
+    for (char c : name)
+        if (!isNameCharacter(c))
+            return false;
+    return true;
+}
+
+bool FileSecureStore::checkName(const std::string& name) const
+{
+    if (isValidName(name))
+        return true;
+    platformLog(LogLevel::Error, kTag, "refused a secret name that is not a plain word");
+    return false;
+}
+
+bool FileSecureStore::prepareFolder()
+{
+    std::error_code ignored;
+    if (const auto parent = std::filesystem::path(m_folder).parent_path(); !parent.empty())
+        std::filesystem::create_directories(parent, ignored);
+    if (::mkdir(m_folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+        platformLog(LogLevel::Error, kTag, "cannot make the folder %s: %s", m_folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    // A link or a file in place of the folder would send secrets elsewhere.
+    if (::lstat(m_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        platformLog(LogLevel::Error, kTag, "%s is not a folder of this user; secrets are not stored",
+                    m_folder.c_str());
+        return false;
+    }
+    // mkdir's mode passes through the umask, and an older folder may be wider.
+    if ((info.st_mode & 07777) != kFolderMode)
+        ::chmod(m_folder.c_str(), kFolderMode);
+    return true;
+}
+
+std::optional<std::string> FileSecureStore::get(const std::string& name)
+{
+    if (!checkName(name))
+        return std::nullopt;
+    const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    std::string value;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            value.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    if (n < 0)
+        return std::nullopt;
+    return value;
+}
+
+bool FileSecureStore::set(const std::string& name, const std::string& value)
+{
+    if (!checkName(name) || !prepareFolder())
+        return false;
+    std::string temporary = m_folder + kTemporaryPattern;
+    // mkstemp makes the file 0600, whatever the umask.
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        platformLog(LogLevel::Error, kTag, "cannot store a secret: %s", std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, value) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), pathOf(name).c_str()) != 0) {
+        platformLog(LogLevel::Error, kTag, "cannot store a secret: %s", std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder();
+    return true;
+}
+
+void FileSecureStore::remove(const std::string& name)
+{
+    if (!checkName(name))
+        return;
+    if (::unlink(pathOf(name).c_str()) == 0)
+        syncFolder();
+}
+
+void FileSecureStore::syncFolder() const
+{
+    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,233 @@
+#include "engine/services/SqliteKeyValueStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/services/StoredText.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace eng {
+
+namespace {
+
+const char* const kTag = "store";
+const char* const kInMemory = ":memory:";
+
+// Run once per opened file; the last one reads the file, so a file that is not a
+// database fails here rather than at the first get.
+const char* const kSetup[] = {
+    "PRAGMA journal_mode=WAL",
+    "PRAGMA synchronous=NORMAL",
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
+    "PRAGMA quick_check",
+};
+const char* const kSelect = "SELECT value FROM settings WHERE key = ?1";
+const char* const kUpsert
+    = "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+const char* const kDelete = "DELETE FROM settings WHERE key = ?1";
+// The side files of a WAL database, moved aside with it.
+const char* const kSideFiles[] = { "", "-wal", "-shm" };
+
+bool isCorruption(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Steps a set-up statement through all its rows; quick_check answers "ok" or
+// the damage it found.
+int runSetup(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    bool damaged = false;
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW && sqlite3_column_count(statement) == 1) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const std::string_view answer = text ? text : "";
+            damaged = damaged || (std::string_view(sql) == kSetup[3] && answer != "ok");
+        }
+    }
+    sqlite3_finalize(statement);
+    if (code == SQLITE_DONE)
+        return damaged ? SQLITE_CORRUPT : SQLITE_OK;
+    return code;
+}
+
+} // namespace
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path)
+    : m_path(std::move(path))
+{
+    open();
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore()
+{
+    close();
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(const std::string& file)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int code = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
+    if (code == SQLITE_OK)
+        sqlite3_extended_result_codes(m_db, 1);
+    for (const char* sql : kSetup)
+        if (code == SQLITE_OK)
+            code = runSetup(m_db, sql);
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        { kSelect, &m_select }, { kUpsert, &m_upsert }, { kDelete, &m_delete }
+    };
+    for (const auto& [sql, statement] : statements)
+        if (code == SQLITE_OK)
+            code = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    if (code == SQLITE_OK)
+        return OpenResult::Ready;
+    platformLog(LogLevel::Error, kTag, "cannot open the settings store %s: %s", file.c_str(), sqlite3_errstr(code));
+    close();
+    return isCorruption(code) ? OpenResult::Unreadable : OpenResult::Failed;
+}
+
+void SqliteKeyValueStore::open()
+{
+    if (const auto folder = std::filesystem::path(m_path).parent_path(); !folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
+    OpenResult result = openFile(m_path);
+    if (result == OpenResult::Unreadable) {
+        moveAside();
+        result = openFile(m_path);
+    }
+    m_onDisk = result == OpenResult::Ready;
+    if (!m_onDisk) {
+        platformLog(LogLevel::Error, kTag, "settings are kept in memory for this session only");
+        openFile(kInMemory);
+    }
+}
+
+void SqliteKeyValueStore::close()
+{
+    for (sqlite3_stmt** statement : { &m_select, &m_upsert, &m_delete }) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+void SqliteKeyValueStore::moveAside()
+{
+    std::error_code error;
+    int n = 1;
+    while (std::filesystem::exists(m_path + ".corrupt-" + std::to_string(n), error))
+        ++n;
+    const std::string suffix = ".corrupt-" + std::to_string(n);
+    for (const char* side : kSideFiles) {
+        const std::string file = m_path + side;
+        if (std::filesystem::exists(file, error))
+            std::filesystem::rename(file, m_path + suffix + side, error);
+    }
+    platformLog(LogLevel::Error, kTag, "the settings store was damaged; moved aside to %s%s and started empty",
+                m_path.c_str(), suffix.c_str());
+}
+
+bool SqliteKeyValueStore::recover(int code, const char* what)
+{
+    platformLog(LogLevel::Error, kTag, "cannot %s a setting: %s", what, sqlite3_errstr(code));
+    if (!isCorruption(code) || !m_onDisk)
+        return false;
+    close();
+    moveAside();
+    open();
+    return true;
+}
+
+int SqliteKeyValueStore::stepOnce(Statement which, const std::string& key, const std::string* value,
+                                  std::string* column)
+{
+    sqlite3_stmt* statement = this->*which;
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value)
+        sqlite3_bind_text(statement, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW && column) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+        column->assign(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code;
+}
+
+bool SqliteKeyValueStore::execute(Statement which, const char* what, const std::string& key,
+                                  const std::string* value, std::string* column)
+{
+    int code = stepOnce(which, key, value, column);
+    if (code != SQLITE_ROW && code != SQLITE_DONE && recover(code, what))
+        code = stepOnce(which, key, value, column);
+    return code == SQLITE_ROW;
+}
+
+bool SqliteKeyValueStore::read(const std::string& key, std::string& value)
+{
+    return execute(&SqliteKeyValueStore::m_select, "read", key, nullptr, &value);
+}
+
+void SqliteKeyValueStore::write(const std::string& key, const std::string& value)
+{
+    execute(&SqliteKeyValueStore::m_upsert, "write", key, &value, nullptr);
+}
+
+int SqliteKeyValueStore::getInt(const std::string& key, int defaultValue)
+{
+    std::string text;
+    return read(key, text) ? StoredText::toInt(text).value_or(defaultValue) : defaultValue;
+}
+
+float SqliteKeyValueStore::getFloat(const std::string& key, float defaultValue)
+{
+    std::string text;
+    return read(key, text) ? StoredText::toFloat(text).value_or(defaultValue) : defaultValue;
+}
+
+double SqliteKeyValueStore::getDouble(const std::string& key, double defaultValue)
+{
+    std::string text;
+    return read(key, text) ? StoredText::toDouble(text).value_or(defaultValue) : defaultValue;
+}
+
+bool SqliteKeyValueStore::getBool(const std::string& key, bool defaultValue)
+{
+    std::string text;
+    return read(key, text) ? StoredText::toBool(text).value_or(defaultValue) : defaultValue;
+}
+
+std::string SqliteKeyValueStore::getString(const std::string& key, const std::string& defaultValue)
+{
+    std::string text;
+    return read(key, text) ? text : defaultValue;
+}
+
+void SqliteKeyValueStore::setInt(const std::string& key, int value) { write(key, StoredText::fromInt(value)); }
+void SqliteKeyValueStore::setFloat(const std::string& key, float value) { write(key, StoredText::fromFloat(value)); }
+void SqliteKeyValueStore::setDouble(const std::string& key, double value) { write(key, StoredText::fromDouble(value)); }
+void SqliteKeyValueStore::setBool(const std::string& key, bool value) { write(key, StoredText::fromBool(value)); }
+void SqliteKeyValueStore::setString(const std::string& key, const std::string& value) { write(key, value); }
+
+bool SqliteKeyValueStore::hasKey(const std::string& key)
+{
+    std::string ignored;
+    return read(key, ignored);
+}
+
+void SqliteKeyValueStore::deleteKey(const std::string& key)
+{
+    execute(&SqliteKeyValueStore::m_delete, "delete", key, nullptr, nullptr);
+}
+
+} // namespace eng

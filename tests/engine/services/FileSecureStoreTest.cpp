@@ -1,0 +1,99 @@
+#include "engine/base/Log.h"
+#include "engine/services/FileSecureStore.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::FileSecureStore;
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask)
+        : m_previous(::umask(mask))
+    {
+    }
+    ~UmaskScope() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+const std::string kToken = "eyJhbGciOiJIUzI1NiJ9.secret-token-value.0123456789";
+
+TEST(FileSecureStoreTest, SecretLivesInA0600FileInA0700FolderAndNowhereElse)
+{
+    test::TemporaryFolder folder;
+    UmaskScope permissive(0);
+    eng::LogCapture log;
+    eng::SqliteKeyValueStore settings(folder.file("settings.db"));
+    FileSecureStore secrets(folder.file("secrets"));
+    settings.setString("userName", "Miner");
+
+    EXPECT_FALSE(secrets.get("authToken").has_value());
+    ASSERT_TRUE(secrets.set("authToken", "old"));
+    ASSERT_TRUE(secrets.set("authToken", kToken));
+    settings.setString("email", "miner@example.org");
+    EXPECT_EQ(secrets.get("authToken"), kToken);
+
+    EXPECT_EQ(modeOf(folder.file("secrets")), 0700u);
+    EXPECT_EQ(modeOf(folder.file("secrets/authToken")), 0600u);
+    // Only the secret's own file: no temporary left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("secrets")), fs::directory_iterator()), 1);
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const bool settingsFile = entry.path().filename().string().rfind("settings.db", 0) == 0;
+        EXPECT_TRUE(!settingsFile || test::readFileBytes(entry.path()).find(kToken) == std::string::npos)
+            << entry.path();
+    }
+    EXPECT_FALSE(log.contains(kToken));
+
+    secrets.remove("authToken");
+    EXPECT_FALSE(secrets.get("authToken").has_value());
+    EXPECT_FALSE(fs::exists(folder.file("secrets/authToken")));
+    EXPECT_TRUE(FileSecureStore(folder.file("secrets")).set("authToken", "again"));
+    EXPECT_EQ(FileSecureStore(folder.file("secrets")).get("authToken"), "again");
+}
+
+TEST(FileSecureStoreTest, AWiderExistingFolderIsNarrowed)
+{
+    test::TemporaryFolder folder;
+    fs::create_directory(folder.file("secrets"));
+    ::chmod(folder.file("secrets").c_str(), 0755);
+    FileSecureStore secrets(folder.file("secrets"));
+    EXPECT_EQ(modeOf(folder.file("secrets")), 0700u);
+}
+
+TEST(FileSecureStoreTest, NamesThatCouldLeaveTheFolderAreRefused)
+{
+    test::TemporaryFolder folder;
+    FileSecureStore secrets(folder.file("secrets"));
+    const std::string refused[] = { "", "..", "../escaped", "a/b", ".hidden", "-rf", "a b", std::string("a\0b", 3),
+                                    "/etc/passwd", std::string(129, 'a') };
+    for (const std::string& name : refused) {
+        eng::LogCapture log;
+        EXPECT_FALSE(secrets.set(name, kToken)) << name;
+        EXPECT_FALSE(secrets.get(name).has_value()) << name;
+        secrets.remove(name);
+        EXPECT_TRUE(log.contains("refused")) << name;
+        EXPECT_FALSE(log.contains(kToken));
+    }
+    EXPECT_TRUE(fs::is_empty(folder.file("secrets")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    for (const std::string& name : { std::string("authToken"), std::string("a-b_C9"), std::string(128, 'z') })
+        EXPECT_TRUE(secrets.set(name, "v")) << name;
+}
+
+} // namespace

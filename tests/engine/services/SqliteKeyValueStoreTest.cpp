@@ -1,0 +1,175 @@
+#include "engine/base/Log.h"
+#include "engine/services/SqliteKeyValueStore.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using eng::SqliteKeyValueStore;
+
+// A raw look at the file, past the store.
+std::string queryText(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    std::string answer;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+class SqliteKeyValueStoreTest : public ::testing::Test {
+protected:
+    test::TemporaryFolder folder;
+    std::string path { folder.file("data/settings.db") };
+};
+
+TEST_F(SqliteKeyValueStoreTest, TypedDefaultsRoundTripsAndConversions)
+{
+    SqliteKeyValueStore store(path);
+    ASSERT_TRUE(store.isOnDisk());
+    using Setter = std::function<void(SqliteKeyValueStore&)>;
+    struct Case {
+        const char* name;
+        Setter set;
+        int asInt;
+        double asDouble;
+        bool asBool;
+        std::string asString;
+    };
+    // Each key is set once with one type and read back with every type; the
+    // defaults are 7, 7.5, true and "none".
+    const Case cases[] = {
+        { "int", [](auto& s) { s.setInt("int", -42); }, -42, -42.0, true, "-42" },
+        { "zero", [](auto& s) { s.setInt("zero", 0); }, 0, 0.0, false, "0" },
+        { "float", [](auto& s) { s.setFloat("float", 2.5f); }, 2, 2.5, true, "2.5" },
+        { "double", [](auto& s) { s.setDouble("double", 1e-9); }, 0, 1e-9, true, "1e-09" },
+        { "true", [](auto& s) { s.setBool("true", true); }, 1, 1.0, true, "true" },
+        { "false", [](auto& s) { s.setBool("false", false); }, 0, 0.0, false, "false" },
+        { "number text", [](auto& s) { s.setString("number text", "12"); }, 12, 12.0, true, "12" },
+        { "word", [](auto& s) { s.setString("word", "abc"); }, 7, 7.5, true, "abc" },
+        { "empty", [](auto& s) { s.setString("empty", ""); }, 7, 7.5, true, "" },
+        { "nul inside", [](auto& s) { s.setString("nul inside", std::string("a\0b", 3)); }, 7, 7.5, true,
+          std::string("a\0b", 3) },
+        { "huge", [](auto& s) { s.setDouble("huge", 1e300); }, 7, 1e300, true, "1e+300" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(store.hasKey(c.name));
+        EXPECT_EQ(store.getInt(c.name, 7), 7);
+        EXPECT_EQ(store.getString(c.name, "none"), "none");
+        c.set(store);
+    }
+    for (const Case& c : cases) {
+        EXPECT_TRUE(store.hasKey(c.name)) << c.name;
+        EXPECT_EQ(store.getInt(c.name, 7), c.asInt) << c.name;
+        EXPECT_DOUBLE_EQ(store.getDouble(c.name, 7.5), c.asDouble) << c.name;
+        EXPECT_FLOAT_EQ(store.getFloat(c.name, 7.5f), static_cast<float>(c.asDouble)) << c.name;
+        EXPECT_EQ(store.getBool(c.name, true), c.asBool) << c.name;
+        EXPECT_EQ(store.getString(c.name, "none"), c.asString) << c.name;
+    }
+    store.setInt("int", 5);
+    EXPECT_EQ(store.getInt("int"), 5);
+}
+
+TEST_F(SqliteKeyValueStoreTest, ValuesOutliveTheStoreAndDeleteReachesTheFile)
+{
+    {
+        SqliteKeyValueStore store(path);
+        store.setString("userName", "Miner");
+        store.setFloat("MusicValue", 40.0f);
+        store.setBool("ExitMine", true);
+        store.deleteKey("ExitMine");
+        store.deleteKey("never set");
+        EXPECT_EQ(queryText(path, "PRAGMA journal_mode"), "wal");
+        // A second connection already sees the committed sets.
+        EXPECT_EQ(queryText(path, "SELECT value FROM settings WHERE key = 'userName'"), "Miner");
+        EXPECT_EQ(queryText(path, "SELECT count(*) FROM settings"), "2");
+    }
+    SqliteKeyValueStore reopened(path);
+    EXPECT_EQ(reopened.getString("userName"), "Miner");
+    EXPECT_FLOAT_EQ(reopened.getFloat("MusicValue"), 40.0f);
+    EXPECT_FALSE(reopened.hasKey("ExitMine"));
+    EXPECT_TRUE(reopened.getBool("ExitMine", true));
+}
+
+TEST_F(SqliteKeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore)
+{
+    const std::string damaged[] = {
+        "this is not a database at all, just some text that fills a page" + std::string(4096, 'x'),
+        std::string("SQLite format 3\0", 16) + std::string(8192, '\x7f'),
+    };
+    for (const std::string& bytes : damaged) {
+        test::TemporaryFolder scratch;
+        const std::string file = scratch.file("settings.db");
+        test::writeFileBytes(file, bytes);
+        eng::LogCapture log;
+        SqliteKeyValueStore store(file);
+        EXPECT_TRUE(store.isOnDisk());
+        EXPECT_EQ(store.getInt("GoldCount", 3), 3);
+        EXPECT_TRUE(log.contains("moved aside")) << log.text();
+        EXPECT_EQ(test::readFileBytes(file + ".corrupt-1"), bytes);
+        store.setInt("GoldCount", 9);
+        EXPECT_EQ(SqliteKeyValueStore(file).getInt("GoldCount"), 9);
+    }
+}
+
+TEST_F(SqliteKeyValueStoreTest, UnopenablePathKeepsTheSessionInMemory)
+{
+    test::writeFileBytes(folder.file("plain"), "a file, not a folder");
+    eng::LogCapture log;
+    SqliteKeyValueStore store(folder.file("plain/settings.db"));
+    EXPECT_FALSE(store.isOnDisk());
+    EXPECT_TRUE(log.contains("in memory"));
+    store.setString("k", "v");
+    EXPECT_EQ(store.getString("k"), "v");
+}
+
+TEST_F(SqliteKeyValueStoreTest, KilledProcessLosesNoAcknowledgedSet)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Sets until killed, acknowledging each one after it returned.
+        ::close(pipeFds[0]);
+        SqliteKeyValueStore store(path);
+        for (int i = 0;; ++i) {
+            store.setInt("key" + std::to_string(i), i);
+            const char ack = 1;
+            if (::write(pipeFds[1], &ack, 1) != 1)
+                ::_exit(1);
+        }
+    }
+    ::close(pipeFds[1]);
+    const int kAcknowledged = 300;
+    int acknowledged = 0;
+    char ack = 0;
+    while (acknowledged < kAcknowledged && ::read(pipeFds[0], &ack, 1) == 1)
+        ++acknowledged;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(acknowledged, kAcknowledged);
+
+    SqliteKeyValueStore reopened(path);
+    for (int i = 0; i < acknowledged; ++i)
+        ASSERT_EQ(reopened.getInt("key" + std::to_string(i), -1), i) << i;
+}
+
+} // namespace
