@@ -1,7 +1,6 @@
 #include "engine/services/SqliteKeyValueStore.h"
 
 #include "engine/base/Log.h"
-#include "engine/services/StoredText.h"
 
 #include <sqlite3.h>
 
@@ -173,56 +172,17 @@ bool SqliteKeyValueStore::execute(Statement which, const char* what, const std::
     return code == SQLITE_ROW;
 }
 
-bool SqliteKeyValueStore::read(const std::string& key, std::string& value)
+std::optional<std::string> SqliteKeyValueStore::readText(const std::string& key)
 {
-    return execute(&SqliteKeyValueStore::m_select, "read", key, nullptr, &value);
+    std::string value;
+    if (!execute(&SqliteKeyValueStore::m_select, "read", key, nullptr, &value))
+        return std::nullopt;
+    return value;
 }
 
-void SqliteKeyValueStore::write(const std::string& key, const std::string& value)
+void SqliteKeyValueStore::writeText(const std::string& key, const std::string& text)
 {
-    execute(&SqliteKeyValueStore::m_upsert, "write", key, &value, nullptr);
-}
-
-int SqliteKeyValueStore::getInt(const std::string& key, int defaultValue)
-{
-    std::string text;
-    return read(key, text) ? StoredText::toInt(text).value_or(defaultValue) : defaultValue;
-}
-
-float SqliteKeyValueStore::getFloat(const std::string& key, float defaultValue)
-{
-    std::string text;
-    return read(key, text) ? StoredText::toFloat(text).value_or(defaultValue) : defaultValue;
-}
-
-double SqliteKeyValueStore::getDouble(const std::string& key, double defaultValue)
-{
-    std::string text;
-    return read(key, text) ? StoredText::toDouble(text).value_or(defaultValue) : defaultValue;
-}
-
-bool SqliteKeyValueStore::getBool(const std::string& key, bool defaultValue)
-{
-    std::string text;
-    return read(key, text) ? StoredText::toBool(text).value_or(defaultValue) : defaultValue;
-}
-
-std::string SqliteKeyValueStore::getString(const std::string& key, const std::string& defaultValue)
-{
-    std::string text;
-    return read(key, text) ? text : defaultValue;
-}
-
-void SqliteKeyValueStore::setInt(const std::string& key, int value) { write(key, StoredText::fromInt(value)); }
-void SqliteKeyValueStore::setFloat(const std::string& key, float value) { write(key, StoredText::fromFloat(value)); }
-void SqliteKeyValueStore::setDouble(const std::string& key, double value) { write(key, StoredText::fromDouble(value)); }
-void SqliteKeyValueStore::setBool(const std::string& key, bool value) { write(key, StoredText::fromBool(value)); }
-void SqliteKeyValueStore::setString(const std::string& key, const std::string& value) { write(key, value); }
-
-bool SqliteKeyValueStore::hasKey(const std::string& key)
-{
-    std::string ignored;
-    return read(key, ignored);
+    execute(&SqliteKeyValueStore::m_upsert, "write", key, &text, nullptr);
 }
 
 void SqliteKeyValueStore::deleteKey(const std::string& key)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/services/KeyValueStore.h"
+#include "engine/services/TextKeyValueStore.h"
 
 #include <string>
 
@@ -17,32 +17,23 @@ namespace eng {
 // A file that is corrupt or not a database is logged, moved aside (the name
 // gets ".corrupt-N") and replaced by an empty store; one that cannot be opened at
 // all leaves the store in memory for the session. Main thread only.
-class SqliteKeyValueStore : public KeyValueStore {
+class SqliteKeyValueStore : public TextKeyValueStore {
 public:
     explicit SqliteKeyValueStore(std::string path);
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
     ~SqliteKeyValueStore() override;
 
-    int getInt(const std::string& key, int defaultValue = 0) override;
-    float getFloat(const std::string& key, float defaultValue = 0.0f) override;
-    double getDouble(const std::string& key, double defaultValue = 0.0) override;
-    bool getBool(const std::string& key, bool defaultValue = false) override;
-    std::string getString(const std::string& key, const std::string& defaultValue = "") override;
-
-    void setInt(const std::string& key, int value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setDouble(const std::string& key, double value) override;
-    void setBool(const std::string& key, bool value) override;
-    void setString(const std::string& key, const std::string& value) override;
-
-    bool hasKey(const std::string& key) override;
     void deleteKey(const std::string& key) override;
     void flush() override { }
 
     const std::string& getPath() const { return m_path; }
     // False when the file could not be opened and the store lives in memory.
     bool isOnDisk() const { return m_onDisk; }
+
+protected:
+    std::optional<std::string> readText(const std::string& key) override;
+    void writeText(const std::string& key, const std::string& text) override;
 
 private:
     enum class OpenResult { Ready, Unreadable, Failed };
@@ -62,8 +53,6 @@ private:
     // stepOnce, and once more after replacing a corrupt file. True when a row came.
     bool execute(Statement which, const char* what, const std::string& key, const std::string* value,
                  std::string* column);
-    bool read(const std::string& key, std::string& value);
-    void write(const std::string& key, const std::string& value);
 
     std::string m_path;
     bool m_onDisk { false };
