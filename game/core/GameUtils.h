@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/core/MinerData.h"
+#include "game/core/MinerType.h"
+#include "game/core/ShopItem.h"
+#include "game/core/ShopItemData.h"
+#include "game/core/TileProp.h"
+#include "game/core/TileTypeData.h"
+#include "game/core/Tile_Type.h"
+#include "game/core/TutorialData.h"
+
+#include "engine/base/RefVector.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Static helpers and the game's fixed catalogues. Server names are matched after
+// lower-casing the whole name, then exactly; unknown names give the none value.
+// Every lookup by index or id is bounds-checked.
+class GameUtils {
+public:
+    GameUtils() = delete;
+
+    // Item catalogue. The record comes with one reference, which the caller owns.
+    static ShopItemData* getShopItemDetails(ShopItem item);
+    static eng::RefVector<ShopItemData> createSellingShopData();
+    static eng::RefVector<ShopItemData> createBuyingShopData();
+    static eng::RefVector<ShopItemData> createBackPackData();
+    static ShopItem getShopItemFromName(std::string name);
+    static std::string getShopItemNameFromId(std::string id, const eng::RefVector<ShopItemData>& items);
+    static int getItemCount(ShopItem item);
+    static int getItemCountInBag(ShopItem item);
+
+    // Miner catalogue and tutorial pages. The record comes with one reference,
+    // which the caller owns.
+    static MinerType getMinerFromName(std::string name);
+    static MinerData* getMinerDetails(MinerType type);
+    static eng::RefVector<MinerData> createMinerData();
+    static TutorialData getTutorialDataForIndex(int index);
+
+    // Tile, prop and tool catalogues.
+    static Tile_Type getTileTypeFromName(std::string name);
+    static TileProp getTilePropFromName(std::string name);
+    static Tile_Type getTileType(std::string id, const std::vector<TileTypeData>& catalogue);
+    static TileProp getPropType(std::string id, const std::vector<TileTypeData>& catalogue);
+    static std::string getPropIdFromName(std::string name, const std::vector<TileTypeData>& catalogue);
+    static std::string getPropId(TileProp prop, const std::vector<TileTypeData>& catalogue);
+    static void updatePropCount(TileProp prop, int count);
+    static void updateBackPackItemCount(TileProp prop, int count);
+    static void updateRewardCount(Tile_Type type, int count);
+    static std::string getImageForToolBox(int id);
+    static int getToolCount(int id);
+
+    // Whole seconds since 1970.
+    static int64_t getCurrentLongTime();
+    static float clamp(float value, float min, float max);
+    static std::string getMessageCode(int code);
+    // Every byte through the C locale's lower-casing.
+    static std::string toLowerCase(std::string text);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+// The things the shop buys and sells and the backpack carries.
+enum ShopItem {
+    SHOP_ITEM_NONE = -1,
+    SHOP_ITEM_DRINKING_WATER = 0,
+    SHOP_ITEM_BREAD = 1,
+    SHOP_ITEM_IRON_PICK_1 = 2,
+    SHOP_ITEM_IRON_PICK_5 = 3,
+    SHOP_ITEM_LADDER_1 = 4,
+    SHOP_ITEM_LADDER_5 = 5,
+    SHOP_ITEM_LANTERN = 6,
+    SHOP_ITEM_DYNAMITE = 7,
+    SHOP_ITEM_COAL = 8,
+    SHOP_ITEM_SILVER_ORE = 9,
+    SHOP_ITEM_GOLD_ORE = 10,
+    SHOP_ITEM_SMALL_BACKPACK = 11,
+    SHOP_ITEM_MEDIUM_BACKPACK = 12,
+    SHOP_ITEM_WATER_TOWER = 13,
+    SHOP_ITEM_STORAGE_SHED = 14,
+    SHOP_ITEM_WATER_LIFT = 15,
+    SHOP_ITEM_WATER = 16,
+    SHOP_ITEM_GLINTERS = 17,
+    SHOP_ITEM_RANDOM_NFT = 18,
+};
