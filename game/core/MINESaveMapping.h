@@ -3,7 +3,7 @@
 #include <string>
 
 // The save manager's slots; each slot's key text is its enumerator's name.
-enum MINE_SAVE_ID {
+enum MINE_SAVE_ID : int {
     BOOL_IS_MUSIC_OPEN = 0,
     BOOL_IS_SOUND_OPEN = 1,
     INT_INT_NOW_LEVEL = 2,

@@ -1,7 +1,7 @@
 #pragma once
 
 // The miners the player can hire.
-enum MinerType {
+enum MinerType : int {
     MINER_NONE = -1,
     MINER_GORVIN = 0,
     MINER_PELLAM = 1,

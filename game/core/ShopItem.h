@@ -1,7 +1,7 @@
 #pragma once
 
 // The things the shop buys and sells and the backpack carries.
-enum ShopItem {
+enum ShopItem : int {
     SHOP_ITEM_NONE = -1,
     SHOP_ITEM_DRINKING_WATER = 0,
     SHOP_ITEM_BREAD = 1,

@@ -1,7 +1,7 @@
 #pragma once
 
 // A prop placed on a mined tile, or a carried item in the server's lists.
-enum TileProp {
+enum TileProp : int {
     PROP_NONE = 0,
     PROP_LANTERN = 1,
     PROP_LADDER = 2,

@@ -1,7 +1,7 @@
 #pragma once
 
 // What a mine tile holds.
-enum Tile_Type {
+enum Tile_Type : int {
     TILE_DIRT = 0,
     TILE_WATER = 1,
     TILE_MINED = 2,

@@ -2,7 +2,7 @@
 
 // The tools the HUD's slots and the tool panel show; they share one number range
 // with the HUD's button ids (105 and 106 are the exit and tool-box buttons).
-enum ToolBoxItem {
+enum ToolBoxItem : int {
     TOOL_PICK_AXE = 101,
     TOOL_DYNAMITE = 102,
     TOOL_LADDER = 103,
