@@ -1,7 +1,7 @@
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
 
-#include "RecordingStore.h"
+#include "tests/game/core/RecordingStore.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"

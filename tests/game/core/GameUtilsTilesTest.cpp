@@ -2,7 +2,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/ToolBoxItem.h"
 
-#include "RecordingStore.h"
+#include "tests/game/core/RecordingStore.h"
 
 #include "engine/base/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "game/core/KRGameState.h"
 
-#include "RecordingStore.h"
+#include "tests/game/core/RecordingStore.h"
 #include "game/core/MINESaveManage.h"
 #include "game/core/MineDataManager.h"
 

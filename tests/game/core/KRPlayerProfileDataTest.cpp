@@ -1,8 +1,12 @@
 #include "game/core/KRPlayerProfileData.h"
 
-#include "RecordingStore.h"
+#include "tests/game/core/RecordingStore.h"
+
+#include "tests/support/TemporaryFolder.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/FileSecureStore.h"
+#include "engine/services/SqliteKeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,33 @@ TEST_F(KRPlayerProfileDataTest, AStalePlainTokenNeverReplacesTheProtectedOne)
     scope.store->setString("authToken", "stale-token-from-before");
     EXPECT_EQ(profile->getPlayerAuthToken(), kToken);
     EXPECT_FALSE(scope.store->hasKey("authToken"));
+}
+
+TEST(KRPlayerProfileDataOnDiskTest, AMigratedTokenIsGoneFromTheSettingsFileAndSurvivesARestart)
+{
+    test::TemporaryFolder folder;
+    const std::string settings = folder.file("settings.sqlite");
+    const std::string secrets = folder.file("secrets");
+    {
+        eng::SqliteKeyValueStore earlierVersion(settings);
+        earlierVersion.setString("authToken", kToken);
+        earlierVersion.setString("userName", "digger");
+    }
+    ASSERT_NE(test::readFileBytes(settings).find(kToken), std::string::npos);
+
+    eng::Services::setStore(std::make_shared<eng::SqliteKeyValueStore>(settings));
+    eng::Services::setSecureStore(std::make_shared<eng::FileSecureStore>(secrets));
+    EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), kToken);
+    eng::Services::reset();
+
+    for (const char* suffix : { "", "-wal", "-journal" })
+        EXPECT_EQ(test::readFileBytes(settings + suffix).find(kToken), std::string::npos) << suffix;
+    eng::Services::setStore(std::make_shared<eng::SqliteKeyValueStore>(settings));
+    eng::Services::setSecureStore(std::make_shared<eng::FileSecureStore>(secrets));
+    EXPECT_FALSE(eng::Services::store().hasKey("authToken"));
+    EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), kToken);
+    EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerUserName(), "digger");
+    eng::Services::reset();
 }
 
 } // namespace

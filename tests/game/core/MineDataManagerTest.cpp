@@ -2,7 +2,7 @@
 #include "game/core/MineDataManager.h"
 #include "game/core/MineStart.h"
 
-#include "RecordingStore.h"
+#include "tests/game/core/RecordingStore.h"
 
 #include <gtest/gtest.h>
 
