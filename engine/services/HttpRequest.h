@@ -29,8 +29,8 @@ public:
     const std::vector<std::string>& getHeaders() const { return m_headers; }
     void setHeaders(std::vector<std::string> headers) { m_headers = std::move(headers); }
 
-    // Body bytes. A POST always carries its body (an empty one too); the other
-    // methods send one only when it is not empty.
+    // Body bytes. A POST or PUT always states its body's length (0 when empty);
+    // GET and DELETE send a body only when it is not empty.
     const std::string& getBody() const { return m_body; }
     void setBody(std::string body) { m_body = std::move(body); }
     void setBody(const char* data, std::size_t size) { m_body.assign(data, size); }

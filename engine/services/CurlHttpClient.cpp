@@ -1,0 +1,233 @@
+#include "engine/services/CurlHttpClient.h"
+
+#include "engine/services/HttpResponse.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace eng {
+
+namespace {
+
+const char* const kProtocols = "http,https";
+const int kIdlePollMilliseconds = 1000;
+
+void initializeCurlOnce()
+{
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)result;
+}
+
+bool startsWithName(const std::string& line, const char* name)
+{
+    const std::size_t length = std::char_traits<char>::length(name);
+    if (line.size() <= length || line[length] != ':')
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i])
+            return false;
+    return true;
+}
+
+bool hasHeader(const std::vector<std::string>& lines, const char* name)
+{
+    return std::any_of(lines.begin(), lines.end(), [name](const std::string& line) { return startsWithName(line, name); });
+}
+
+// A line break inside a header line would let outside text (a token from a
+// reply, a setting) add headers of its own.
+bool hasLineBreak(const std::vector<std::string>& lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return line.find_first_of("\r\n") != std::string::npos; });
+}
+
+// POST and PUT always say how long their body is, an empty one too: a server may
+// otherwise wait for a body up to the connection's end.
+bool sendsBody(const HttpRequest& request)
+{
+    const HttpMethod method = request.getMethod();
+    return method == HttpMethod::Post || method == HttpMethod::Put || !request.getBody().empty();
+}
+
+} // namespace
+
+struct CurlHttpClient::Transfer {
+    explicit Transfer(HttpRequest r)
+        : request(std::move(r))
+    {
+    }
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+
+    HttpRequest request;
+    CURL* easy { nullptr };
+    curl_slist* headers { nullptr };
+    std::string body;
+    std::size_t limit { 0 };
+    bool overLimit { false };
+    char error[CURL_ERROR_SIZE] {};
+};
+
+CurlHttpClient::CurlHttpClient()
+    : CurlHttpClient(Settings {})
+{
+}
+
+CurlHttpClient::CurlHttpClient(Settings settings)
+    : m_settings(settings)
+{
+    initializeCurlOnce();
+    m_multi = curl_multi_init();
+    m_worker = std::thread([this] { run(); });
+}
+
+CurlHttpClient::~CurlHttpClient()
+{
+    m_channel.close();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    curl_multi_wakeup(m_multi);
+    m_worker.join();
+    for (auto& [easy, transfer] : m_active)
+        curl_multi_remove_handle(m_multi, easy);
+    m_active.clear();
+    m_waiting.clear();
+    curl_multi_cleanup(m_multi);
+}
+
+void CurlHttpClient::send(HttpRequest request)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.push_back(std::make_unique<Transfer>(std::move(request)));
+    }
+    curl_multi_wakeup(m_multi);
+}
+
+void CurlHttpClient::run()
+{
+    for (;;) {
+        std::deque<std::unique_ptr<Transfer>> arrived;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            arrived.swap(m_waiting);
+        }
+        for (auto& transfer : arrived)
+            start(std::move(transfer));
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        finishDone();
+        curl_multi_poll(m_multi, nullptr, 0, kIdlePollMilliseconds, nullptr);
+    }
+}
+
+void CurlHttpClient::start(std::unique_ptr<Transfer> transfer)
+{
+    const HttpRequest& request = transfer->request;
+    if (hasLineBreak(request.getHeaders())) {
+        HttpResponse refused;
+        refused.errorText = "a header line holds a line break";
+        complete(*transfer, std::move(refused));
+        return;
+    }
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    transfer->limit = m_settings.maxResponseBytes;
+    for (const std::string& line : request.getHeaders())
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    // libcurl's own additions would change what the server sees: a form content
+    // type on a bare body, and a 100-continue round trip on larger ones.
+    if (sendsBody(request) && !hasHeader(request.getHeaders(), "content-type"))
+        transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
+    if (!hasHeader(request.getHeaders(), "expect"))
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_URL, request.getUrl().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(m_settings.totalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* t = static_cast<Transfer*>(user);
+        if (t->body.size() + size * count > t->limit) {
+            t->overLimit = true;
+            return 0;
+        }
+        t->body.append(data, size * count);
+        return size * count;
+    });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+
+    if (request.getMethod() == HttpMethod::Get)
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    else
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, httpMethodName(request.getMethod()));
+    if (sendsBody(request)) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.getBody().size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.getBody().data());
+    }
+
+    curl_multi_add_handle(m_multi, easy);
+    m_active.emplace(easy, std::move(transfer));
+}
+
+void CurlHttpClient::finishDone()
+{
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CURL* easy = message->easy_handle;
+        const CURLcode result = message->data.result;
+        auto it = m_active.find(easy);
+        if (it == m_active.end())
+            continue;
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        m_active.erase(it);
+        curl_multi_remove_handle(m_multi, easy);
+
+        HttpResponse response;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+        if (result != CURLE_OK)
+            response.errorText = transfer->overLimit ? "the reply is too long"
+                : transfer->error[0]                 ? transfer->error
+                                                     : curl_easy_strerror(result);
+        else if (response.statusCode < 200 || response.statusCode > 299)
+            response.errorText = "HTTP status " + std::to_string(response.statusCode);
+        else if (transfer->body.empty())
+            response.errorText = "empty reply";
+        response.succeeded = response.errorText.empty();
+        // Part of a reply is no reply: a cut-off body must not be read as one.
+        if (result == CURLE_OK)
+            response.body = std::move(transfer->body);
+        complete(*transfer, std::move(response));
+    }
+}
+
+void CurlHttpClient::complete(Transfer& transfer, HttpResponse response)
+{
+    response.tag = transfer.request.getTag();
+    HttpRequest::Completion completion = transfer.request.getCompletion();
+    if (!completion)
+        return;
+    m_channel.post([completion = std::move(completion), response = std::move(response)] { completion(response); });
+}
+
+} // namespace eng

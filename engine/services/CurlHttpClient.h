@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/services/HttpClient.h"
+#include "engine/services/MainThreadChannel.h"
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace eng {
+
+struct HttpResponse;
+
+// The HTTP client on libcurl: one worker thread drives every transfer at once
+// (curl multi) and queues each completion to the main thread as its transfer
+// ends. TLS peer and host verification stay on, only http and https are spoken,
+// redirects are not followed, and nothing of a request (address, headers, body)
+// is logged: they carry the API key, the token and passwords.
+//
+// Destroying the client aborts what is in flight: no completion runs after it,
+// and its thread is joined.
+class CurlHttpClient : public HttpClient {
+public:
+    struct Settings {
+        std::chrono::milliseconds connectTimeout { std::chrono::seconds(10) };
+        std::chrono::milliseconds totalTimeout { std::chrono::seconds(30) };
+        // A longer reply is cut off and fails rather than filling memory.
+        std::size_t maxResponseBytes { 16u << 20 };
+    };
+
+    CurlHttpClient();
+    explicit CurlHttpClient(Settings settings);
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+    ~CurlHttpClient() override;
+
+    void send(HttpRequest request) override;
+
+    const Settings& getSettings() const { return m_settings; }
+
+private:
+    struct Transfer;
+
+    void run();
+    void start(std::unique_ptr<Transfer> transfer);
+    void finishDone();
+    void complete(Transfer& transfer, HttpResponse response);
+
+    const Settings m_settings;
+    void* m_multi { nullptr };
+    std::mutex m_mutex;
+    std::deque<std::unique_ptr<Transfer>> m_waiting;
+    bool m_stopping { false };
+    // Owned by the worker thread only.
+    std::map<void*, std::unique_ptr<Transfer>> m_active;
+    MainThreadChannel m_channel;
+    std::thread m_worker;
+};
+
+} // namespace eng
