@@ -12,6 +12,7 @@
 #include "engine/base/RefVector.h"
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,24 @@ public:
     static std::string getImageForToolBox(int id);
     static int getToolCount(int id);
 
+    // Device-class flags, set once at start-up from the frame's aspect ratio.
+    static bool ipad;
+    static bool iphoneUHD;
+
+    static float getScaleFactor() { return 1.0f; }
+
+    // Now in UTC, broken down. The record is shared: the next call overwrites it.
+    static std::tm* getCurrentTime();
     // Whole seconds since 1970.
     static int64_t getCurrentLongTime();
+
+    // An at sign and, somewhere after the first one, a full stop: nothing more.
+    static bool is_email(const std::string& text);
+    // Six bytes or more.
+    static bool is_password(const std::string& text);
+    // The needle counts up to its first NUL; an empty needle is always found.
+    static bool findSubstrInString(const std::string& text, const std::string& needle);
+
     static float clamp(float value, float min, float max);
     static std::string getMessageCode(int code);
     // Every byte through the C locale's lower-casing.

@@ -1,0 +1,7 @@
+#include "game/core/WBXAppManager.h"
+
+WBXAppManager* WBXAppManager::sharedInstance()
+{
+    static WBXAppManager* instance = new WBXAppManager;
+    return instance;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// Values of WBXAppManager::currentScene.
+enum Scene_Type {
+    SCENE_TOWN = 4,
+    SCENE_MINE = 5,
+    SCENE_HOSPITAL = 15,
+    SCENE_START = 16,
+};
+
+// Tells which scene runs. Only the town, the mine and the hospital write it, on
+// entry; the home, intro and story screens leave the last value in place.
+struct WBXAppManager {
+    // Made on first use and kept for the process.
+    static WBXAppManager* sharedInstance();
+
+    int currentScene { SCENE_START };
+};
