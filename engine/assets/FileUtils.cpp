@@ -119,6 +119,17 @@ bool FileUtils::isFileExist(const std::string& name) const
     return !fullPathForFilename(name).empty();
 }
 
+std::string FileUtils::fullPathBeside(const std::string& ownerFullPath, const std::string& name) const
+{
+    const fs::path owner(ownerFullPath);
+    if (!ownerFullPath.empty() && !fs::path(name).is_absolute()) {
+        const fs::path beside = joinInside(owner.parent_path(), name);
+        if (isRegularFile(beside))
+            return beside.lexically_normal().string();
+    }
+    return fullPathForFilename(name);
+}
+
 std::optional<std::vector<std::uint8_t>> FileUtils::getDataFromFile(const std::string& name) const
 {
     const std::string full = fullPathForFilename(name);

@@ -36,6 +36,10 @@ public:
     // Does not log: callers that need the file report it missing themselves.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // A file that another file names (a sheet's texture, a font's page): looked up
+    // in the folder of `ownerFullPath` first, then like any other name. Empty when
+    // neither holds it.
+    std::string fullPathBeside(const std::string& ownerFullPath, const std::string& name) const;
 
     // The file's bytes, or nothing (logged once by name) when it is missing or
     // cannot be read.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -43,7 +45,12 @@ bool Image::decode(SDL_RWops* source)
     if (!source)
         return false;
     SurfacePtr decoded(IMG_Load_RW(source, 1));
-    SurfacePtr rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    return decoded && initWithSurface(decoded.get());
+}
+
+bool Image::initWithSurface(SDL_Surface* surface)
+{
+    SurfacePtr rgba(surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (!rgba || SDL_LockSurface(rgba.get()) != 0)
         return false;
     const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * kBytesPerPixel;
@@ -63,6 +70,41 @@ bool Image::saveToPNG(const std::string& fullPath) const
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_pixels.data()), m_width, m_height,
         32, m_width * kBytesPerPixel, SDL_PIXELFORMAT_RGBA32));
     return surface && IMG_SavePNG(surface.get(), fullPath.c_str()) == 0;
+}
+
+Image Image::transparent(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    return Image(width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * kBytesPerPixel, 0));
+}
+
+void Image::blendOver(const Image& source, int x, int y)
+{
+    const int left = std::max(0, x);
+    const int top = std::max(0, y);
+    const int right = std::min(m_width, x + source.m_width);
+    const int bottom = std::min(m_height, y + source.m_height);
+    for (int row = top; row < bottom; ++row) {
+        const std::uint8_t* from = &source.m_pixels[(static_cast<std::size_t>(row - y) * source.m_width + (left - x)) * kBytesPerPixel];
+        std::uint8_t* to = &m_pixels[(static_cast<std::size_t>(row) * m_width + left) * kBytesPerPixel];
+        for (int column = left; column < right; ++column, from += kBytesPerPixel, to += kBytesPerPixel) {
+            if (from[3] == 0)
+                continue;
+            if (from[3] == 255 || to[3] == 0) {
+                std::memcpy(to, from, kBytesPerPixel);
+                continue;
+            }
+            const float sourceAlpha = from[3] / 255.0f;
+            const float targetAlpha = to[3] / 255.0f;
+            const float alpha = sourceAlpha + targetAlpha * (1 - sourceAlpha);
+            for (int channel = 0; channel < 3; ++channel) {
+                const float blended = (from[channel] * sourceAlpha + to[channel] * targetAlpha * (1 - sourceAlpha)) / alpha;
+                to[channel] = static_cast<std::uint8_t>(std::lround(blended));
+            }
+            to[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+        }
+    }
 }
 
 std::vector<std::uint8_t> Image::takePixels()

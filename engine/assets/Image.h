@@ -6,6 +6,7 @@
 #include <vector>
 
 struct SDL_RWops;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -15,11 +16,15 @@ class Image {
 public:
     Image() = default;
     Image(int width, int height, std::vector<std::uint8_t> rgba);
+    // Fully transparent pixels.
+    static Image transparent(int width, int height);
 
     // Decodes the file at a full path. False (and the image stays empty) when the
     // file is missing or not an image.
     bool initWithFile(const std::string& fullPath);
     bool initWithData(const std::uint8_t* data, std::size_t size);
+    // Copies a surface of any pixel format (the surface stays the caller's).
+    bool initWithSurface(SDL_Surface* surface);
     // Writes a PNG (used by tests to make fixtures, and by tools).
     bool saveToPNG(const std::string& fullPath) const;
 
@@ -27,6 +32,10 @@ public:
     int getHeight() const { return m_height; }
     bool isEmpty() const { return m_width <= 0 || m_height <= 0; }
     const std::vector<std::uint8_t>& getPixels() const { return m_pixels; }
+    // Draws `source` over this image with its top-left at (x, y), clipped to this
+    // image (straight-alpha "over").
+    void blendOver(const Image& source, int x, int y);
+
     // Hands the pixels over (to a texture) and leaves the image empty.
     std::vector<std::uint8_t> takePixels();
 

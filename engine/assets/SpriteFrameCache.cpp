@@ -25,12 +25,10 @@ std::string defaultTextureName(const std::string& plist)
 // neither holds a decodable image.
 Texture* sheetTexture(const std::string& plistPath, const std::string& textureName)
 {
-    FileUtils& files = FileUtils::getInstance();
-    const std::string beside = (std::filesystem::path(plistPath).parent_path() / textureName).string();
-    const std::string& chosen = files.isFileExist(beside) ? beside : textureName;
-    if (!files.isFileExist(chosen))
+    const std::string path = FileUtils::getInstance().fullPathBeside(plistPath, textureName);
+    if (path.empty())
         return nullptr;
-    Texture* texture = TextureCache::getInstance().addImage(chosen);
+    Texture* texture = TextureCache::getInstance().addImage(path);
     return texture->isPlaceholder() ? nullptr : texture;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/AssetFolder.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/FontCache.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/ImageSizeRegistry.h"
 #include "engine/assets/MissingAssetLog.h"
@@ -23,6 +24,7 @@ void clearAssetState()
 {
     eng::FileUtils::getInstance().reset();
     eng::TextureCache::getInstance().removeAllTextures();
+    eng::FontCache::getInstance().clear();
     eng::SpriteFrameCache::getInstance().removeSpriteFrames();
     eng::ImageSizeRegistry::getInstance().clear();
     eng::MissingAssetLog::getInstance().reset();

@@ -1,0 +1,123 @@
+#include "engine/assets/FontCache.h"
+
+#include "engine/assets/BoxFont.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/MissingAssetLog.h"
+#include "engine/assets/TrueTypeFont.h"
+
+#include <filesystem>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kFontKind = "font";
+constexpr const char* kPageKind = "image";
+
+constexpr const char* kFallbackFolders[] = {
+    "/usr/share/fonts/truetype/dejavu/",
+    "/usr/share/fonts/dejavu/",
+    "/usr/share/fonts/TTF/",
+    "/usr/share/fonts/dejavu-sans-fonts/",
+    "/usr/local/share/fonts/",
+};
+constexpr const char* kRegularFace = "DejaVuSans.ttf";
+constexpr const char* kBoldFace = "DejaVuSans-Bold.ttf";
+
+std::string findFace(const char* face)
+{
+    for (const char* folder : kFallbackFolders) {
+        std::error_code error;
+        const std::string path = std::string(folder) + face;
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
+    }
+    return {};
+}
+
+int kindIndex(Font::Kind kind)
+{
+    return static_cast<int>(kind);
+}
+
+} // namespace
+
+FontCache& FontCache::getInstance()
+{
+    static FontCache instance;
+    return instance;
+}
+
+const std::string& FontCache::fallbackFontPath(bool bold)
+{
+    static const std::string regular = findFace(kRegularFace);
+    static const std::string boldFace = findFace(kBoldFace);
+    return bold && !boldFace.empty() ? boldFace : regular;
+}
+
+Font* FontCache::getTrueTypeFont(const std::string& fileName, float size, bool bold)
+{
+    const Key key { kindIndex(Font::Kind::TrueType), fileName, size, bold };
+    if (auto cached = m_fonts.find(key); cached != m_fonts.end())
+        return cached->second;
+    const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
+    Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, size, bold, false, true);
+    if (!font)
+        return fallback(fileName, size, bold, Font::Kind::TrueType);
+    m_fonts.emplace(key, font);
+    return font;
+}
+
+Font* FontCache::getBitmapFont(const std::string& fileName, float size)
+{
+    const Key key { kindIndex(Font::Kind::Bitmap), fileName, size, false };
+    if (auto cached = m_fonts.find(key); cached != m_fonts.end())
+        return cached->second;
+    const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
+    Font* font = path.empty() ? nullptr : BitmapFont::create(fileName, path, loadPages(path), size);
+    if (!font)
+        return fallback(fileName, size > 0 ? size : kDefaultBitmapSize, false, Font::Kind::Bitmap);
+    m_fonts.emplace(key, font);
+    return font;
+}
+
+// Cached under the asked name and kind, so the missing file is looked up once.
+Font* FontCache::fallback(const std::string& fileName, float size, bool bold, Font::Kind kind)
+{
+    MissingAssetLog::getInstance().report(kFontKind, fileName);
+    const std::string& path = fallbackFontPath(bold);
+    const bool boldFace = bold && path == fallbackFontPath(true) && path != fallbackFontPath(false);
+    Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, size, bold, true, !boldFace);
+    if (!font)
+        font = BoxFont::create(fileName, size, kind);
+    m_fonts.emplace(Key { kindIndex(kind), fileName, size, bold }, font);
+    return font;
+}
+
+std::shared_ptr<const BitmapFont::Pages> FontCache::loadPages(const std::string& path)
+{
+    if (auto cached = m_pages.find(path); cached != m_pages.end())
+        return cached->second;
+    FileUtils& files = FileUtils::getInstance();
+    std::optional<BitmapFontConfig> config = BitmapFontConfig::parse(files.getStringFromFile(path));
+    if (!config)
+        return nullptr;
+    auto pages = std::make_shared<BitmapFont::Pages>();
+    for (const auto& [id, file] : config->pages) {
+        Image image;
+        if (!image.initWithFile(files.fullPathBeside(path, file)))
+            MissingAssetLog::getInstance().report(kPageKind, file);
+        pages->images.emplace(id, std::move(image));
+    }
+    pages->config = std::move(*config);
+    m_pages.emplace(path, pages);
+    return pages;
+}
+
+void FontCache::clear()
+{
+    m_fonts.clear();
+    m_pages.clear();
+}
+
+} // namespace eng
