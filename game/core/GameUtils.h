@@ -11,6 +11,10 @@
 
 #include "engine/base/RefVector.h"
 
+namespace eng {
+class Animation;
+}
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -63,6 +67,14 @@ public:
     static std::tm* getCurrentTime();
     // Whole seconds since 1970.
     static int64_t getCurrentLongTime();
+
+    // Frame animations, frames in ascending number order, numbers never padded.
+    // From the separate image files "<name>_<n>.png".
+    static eng::Animation* animationWithImageFiles(const std::string& name, int first, int last, int loops, float delay);
+    // From the cached sprite frames "<prefix><n>.png"; loads nothing, and a frame
+    // missing from the cache is left out (and logged once by the cache).
+    static eng::Animation* animationWithCachedFrames(const std::string& prefix, int first, int last, int loops,
+                                                     float delay);
 
     // An at sign and, somewhere after the first one, a full stop: nothing more.
     static bool is_email(const std::string& text);
