@@ -17,6 +17,16 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// The surface borrows the pixels; it must not outlive the image.
+SurfacePtr borrowSurface(const Image& image)
+{
+    if (image.isEmpty())
+        return nullptr;
+    auto* pixels = const_cast<std::uint8_t*>(image.getPixels().data());
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.getWidth(), image.getHeight(), 32,
+        image.getWidth() * Image::kBytesPerPixel, SDL_PIXELFORMAT_RGBA32));
+}
+
 } // namespace
 
 Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
@@ -65,11 +75,14 @@ bool Image::initWithSurface(SDL_Surface* surface)
 
 bool Image::saveToPNG(const std::string& fullPath) const
 {
-    if (isEmpty())
-        return false;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(m_pixels.data()), m_width, m_height,
-        32, m_width * kBytesPerPixel, SDL_PIXELFORMAT_RGBA32));
+    const SurfacePtr surface = borrowSurface(*this);
     return surface && IMG_SavePNG(surface.get(), fullPath.c_str()) == 0;
+}
+
+bool Image::saveToJPEG(const std::string& fullPath, int quality) const
+{
+    const SurfacePtr surface = borrowSurface(*this);
+    return surface && IMG_SaveJPG(surface.get(), fullPath.c_str(), quality) == 0;
 }
 
 Image Image::transparent(int width, int height)

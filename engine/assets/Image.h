@@ -27,6 +27,7 @@ public:
     bool initWithSurface(SDL_Surface* surface);
     // Writes a PNG (used by tests to make fixtures, and by tools).
     bool saveToPNG(const std::string& fullPath) const;
+    bool saveToJPEG(const std::string& fullPath, int quality = 90) const;
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }

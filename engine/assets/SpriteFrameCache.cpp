@@ -107,6 +107,13 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return frame;
 }
 
+SpriteFrame* SpriteFrameCache::getSpriteFrameOrPlaceholder(const std::string& name) const
+{
+    if (SpriteFrame* frame = getSpriteFrameByName(name))
+        return frame;
+    return SpriteFrame::createWithTexture(TextureCache::getInstance().addImage(name));
+}
+
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const
 {
     const auto found = m_frames.find(name);

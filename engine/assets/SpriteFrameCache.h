@@ -32,6 +32,10 @@ public:
 
     // The frame or null; a missing name is logged once.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // Never null: the frame, else (logged once) a whole-texture frame over the
+    // image of that name through TextureCache (the file if one exists, else its
+    // placeholder), for sprites that must exist even when their sheet does not.
+    SpriteFrame* getSpriteFrameOrPlaceholder(const std::string& name) const;
     // The frame or null, without logging.
     SpriteFrame* findSpriteFrame(const std::string& name) const;
     std::size_t getSpriteFrameCount() const { return m_frames.size(); }

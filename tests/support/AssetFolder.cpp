@@ -35,6 +35,15 @@ void makeParent(const fs::path& file)
     fs::create_directories(file.parent_path());
 }
 
+eng::Image filled(int width, int height, eng::Color4B colour)
+{
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height * eng::Image::kBytesPerPixel);
+    for (int i = 0; i < width * height; ++i)
+        pixels.insert(pixels.end(), { colour.r, colour.g, colour.b, colour.a });
+    return eng::Image(width, height, std::move(pixels));
+}
+
 } // namespace
 
 AssetFolder::AssetFolder()
@@ -71,13 +80,18 @@ std::string AssetFolder::writeText(const std::string& relative, const std::strin
 
 std::string AssetFolder::writePng(const std::string& relative, int width, int height, eng::Color4B colour) const
 {
-    std::vector<std::uint8_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(width) * height * eng::Image::kBytesPerPixel);
-    for (int i = 0; i < width * height; ++i)
-        pixels.insert(pixels.end(), { colour.r, colour.g, colour.b, colour.a });
     const std::string full = path(relative);
     makeParent(full);
-    if (!eng::Image(width, height, std::move(pixels)).saveToPNG(full))
+    if (!filled(width, height, colour).saveToPNG(full))
+        throw std::runtime_error("cannot write " + full);
+    return full;
+}
+
+std::string AssetFolder::writeJpeg(const std::string& relative, int width, int height, eng::Color4B colour) const
+{
+    const std::string full = path(relative);
+    makeParent(full);
+    if (!filled(width, height, colour).saveToJPEG(full))
         throw std::runtime_error("cannot write " + full);
     return full;
 }

@@ -25,6 +25,8 @@ public:
     // Writes a PNG of one colour; returns the full path.
     std::string writePng(const std::string& relative, int width, int height,
         eng::Color4B colour = eng::Color4B::WHITE) const;
+    std::string writeJpeg(const std::string& relative, int width, int height,
+        eng::Color4B colour = eng::Color4B::WHITE) const;
 
 private:
     std::string m_root;

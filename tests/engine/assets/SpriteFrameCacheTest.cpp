@@ -1,5 +1,6 @@
 #include "engine/assets/Animation.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/ImageSizeRegistry.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/assets/TextureCache.h"
@@ -131,6 +132,11 @@ TEST_F(SpriteFrameCacheTest, MissingSheetLoadsNothingAndIsLoggedOnce)
     EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameCount(), 0u);
     EXPECT_EQ(log.count("headHit.plist"), 1u);
     EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("headHit1.png"), nullptr);
+    eng::ImageSizeRegistry::getInstance().registerSize("headHit1.png", { 90, 120 });
+    eng::SpriteFrame* standIn = SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder("headHit1.png");
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(standIn->getTexture()->isPlaceholder());
+    EXPECT_EQ(standIn->getOriginalSize(), Size(90, 120));
     EXPECT_EQ(log.count("headHit1.png"), 1u);
 }
 

@@ -282,6 +282,19 @@ TEST_F(TextTest, BitmapFontParsesAndScalesToTheAskedSize)
     // 'A' covers x 1..10, y 2..13 of the line.
     EXPECT_EQ(line.getPixels()[(5 * 19 + 5) * 4 + 3], 255);
     EXPECT_EQ(line.getPixels()[(20 * 19 + 5) * 4 + 3], 0);
+
+    // Bitmap glyphs take an outline too (grown from their alpha).
+    eng::TextStyle outlined;
+    outlined.outline = true;
+    outlined.outlineWidth = 2;
+    outlined.outlineColour = { 0, 0, 255, 255 };
+    const eng::TextRaster raster = eng::TextRasterizer::rasterize(*native, TextLayout::layout(*native, "AV"), outlined);
+    ASSERT_NE(raster.texture, nullptr);
+    EXPECT_EQ(raster.texture->getPixelsWide(), 19 + 4);
+    const auto& p = raster.texture->getPixels();
+    const std::size_t leftOfA = (static_cast<std::size_t>(2 + 5) * 23 + 2) * 4; // one pixel left of 'A', in the outline
+    EXPECT_EQ(std::vector<std::uint8_t>(p.begin() + leftOfA, p.begin() + leftOfA + 4),
+        (std::vector<std::uint8_t> { 0, 0, 255, 255 }));
 }
 
 TEST_F(TextTest, MissingBitmapFontIsServedByTheFallbackAtTheAskedSize)

@@ -40,6 +40,16 @@ TEST_F(TextureTest, PngGivesItsRealSizeAndPixels)
     EXPECT_EQ(TextureCache::getInstance().getTextureForKey("Play_Btn.png"), texture);
 }
 
+TEST_F(TextureTest, JpegDecodesToo)
+{
+    folder.writeJpeg("photo.jpg", 40, 30, { 200, 0, 0, 255 });
+    eng::Texture* texture = TextureCache::getInstance().addImage("photo.jpg");
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_EQ(texture->getContentSize(), Size(40, 30));
+    EXPECT_NEAR(texture->getPixels()[0], 200, 12);
+    EXPECT_EQ(texture->getPixels()[3], 255);
+}
+
 TEST_F(TextureTest, MissingOrBrokenImagesGetPlaceholdersOfTheRegisteredOrDefaultSize)
 {
     folder.writeText("broken.png", "not an image");
