@@ -67,36 +67,32 @@ void MixerAudioEngine::reportMissing(const std::string& file, const char* what)
         platformLog(LogLevel::Warn, kTag, "cannot load the %s %s: %s", what, file.c_str(), Mix_GetError());
 }
 
-Mix_Chunk* MixerAudioEngine::chunk(const std::string& file)
+template <class Sound>
+Sound* MixerAudioEngine::load(std::map<std::string, Sound*>& cache, const std::string& file,
+                              Sound* (*loader)(const char*), const char* what)
 {
     if (!m_output || file.empty())
         return nullptr;
-    auto it = m_chunks.find(file);
-    if (it != m_chunks.end())
+    auto it = cache.find(file);
+    if (it != cache.end())
         return it->second;
-    Mix_Chunk* loaded = Mix_LoadWAV(m_resolver(file).c_str());
+    Sound* loaded = loader(m_resolver(file).c_str());
     if (!loaded) {
-        reportMissing(file, "effect");
+        reportMissing(file, what);
         return nullptr;
     }
-    m_chunks.emplace(file, loaded);
+    cache.emplace(file, loaded);
     return loaded;
+}
+
+Mix_Chunk* MixerAudioEngine::chunk(const std::string& file)
+{
+    return load<Mix_Chunk>(m_chunks, file, [](const char* path) { return Mix_LoadWAV(path); }, "effect");
 }
 
 Mix_Music* MixerAudioEngine::music(const std::string& file)
 {
-    if (!m_output || file.empty())
-        return nullptr;
-    auto it = m_music.find(file);
-    if (it != m_music.end())
-        return it->second;
-    Mix_Music* loaded = Mix_LoadMUS(m_resolver(file).c_str());
-    if (!loaded) {
-        reportMissing(file, "music");
-        return nullptr;
-    }
-    m_music.emplace(file, loaded);
-    return loaded;
+    return load<Mix_Music>(m_music, file, &Mix_LoadMUS, "music");
 }
 
 AudioEngine::EffectId MixerAudioEngine::playEffect(const std::string& file, bool loop, float, float pan, float gain)

@@ -49,6 +49,10 @@ public:
     int channelOf(EffectId id) const;
 
 private:
+    // A sound from the cache, loaded on first use; null when it cannot be.
+    template <class Sound>
+    Sound* load(std::map<std::string, Sound*>& cache, const std::string& file, Sound* (*loader)(const char*),
+                const char* what);
     Mix_Chunk* chunk(const std::string& file);
     Mix_Music* music(const std::string& file);
     void reportMissing(const std::string& file, const char* what);
