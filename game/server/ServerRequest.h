@@ -1,0 +1,37 @@
+#pragma once
+
+// The server's requests. The value travels as the HTTP request's tag text and
+// comes back as the tag of every delegate call, so the numbers are fixed.
+enum ServerRequest : int {
+    REQ_REGISTER = 0,
+    REQ_RESERVED_1 = 1,
+    REQ_LOGIN = 2,
+    REQ_FORGOT_PASSWORD = 3,
+    REQ_RESET_PASSWORD = 4,
+    REQ_GET_TILES = 5,
+    REQ_TILE_MINE = 6,
+    REQ_UPDATE_USER_STATS = 7,
+    REQ_UPDATE_TILE_PROPS = 8,
+    REQ_GET_USER_STATS = 9,
+    REQ_TILE_REDISTRIBUTION = 10,
+    REQ_CUSTOMER_SUPPORT = 11,
+    REQ_GET_GAME_DATA = 12,
+    REQ_SHOP = 13,
+    REQ_UPDATE_USER = 14,
+    REQ_WITHDRAW_REQUEST = 15,
+    REQ_UPDATE_BAGPACK_ITEM = 16,
+    REQ_GET_LEADERBOARD = 17,
+    REQ_SOS_BUTTON = 18,
+    REQ_LAST_TILE_PROP_RECOVERY = 19,
+    REQ_PROPER_EXIT = 20,
+    REQ_NEW_MINE = 21,
+    REQ_RESERVED_22 = 22,
+    REQ_DIE_USER = 23,
+    REQ_COLLECT_BAG = 24,
+    REQ_GET_MINERS = 25,
+    REQ_GET_HIRED_MINERS = 26,
+    REQ_HIRE_MINER = 27,
+    REQ_RESET_SESSION = 28,
+    REQ_COMPLETE_HIRED_MINER = 29,
+    REQ_MAP_WITHDRAW_REQUEST = 30,
+};
