@@ -77,8 +77,13 @@ float TrueTypeFont::getAdvance(char32_t c, char32_t previous) const
             advance = 0;
         cached = m_advances.emplace(c, static_cast<float>(advance)).first;
     }
-    const float kerning = previous ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(m_font.get(), previous, c)) : 0;
-    return cached->second + kerning;
+    if (!previous)
+        return cached->second;
+    const std::uint64_t pair = (static_cast<std::uint64_t>(previous) << 32) | c;
+    auto kerning = m_kernings.find(pair);
+    if (kerning == m_kernings.end())
+        kerning = m_kernings.emplace(pair, static_cast<float>(TTF_GetFontKerningSizeGlyphs32(m_font.get(), previous, c))).first;
+    return cached->second + kerning->second;
 }
 
 Image TrueTypeFont::renderLine(const std::string& text, Color4B colour) const

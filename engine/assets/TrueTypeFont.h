@@ -2,6 +2,7 @@
 
 #include "engine/assets/Font.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -41,6 +42,8 @@ private:
     // Outlined faces by outline width, opened on first use.
     mutable std::map<int, Handle> m_outlined;
     mutable std::unordered_map<char32_t, float> m_advances;
+    // Kerning by (previous << 32 | next); FreeType's lookup costs more than the map.
+    mutable std::unordered_map<std::uint64_t, float> m_kernings;
 };
 
 } // namespace eng
