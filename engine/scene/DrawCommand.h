@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+// One entry of a frame's draw list: the node, where it draws and how opaque.
+// Nodes that wrap their children in a group (clipping) add entries with their
+// own `phase` values before and after the children.
+struct DrawCommand {
+    Node* node { nullptr };
+    AffineTransform transform;
+    Color3B color;
+    uint8_t opacity { 255 };
+    float globalZ { 0 };
+    int phase { 0 };
+};
+
+struct DrawList {
+    std::vector<DrawCommand> commands;
+    bool hasGlobalZ { false };
+};
+
+} // namespace eng

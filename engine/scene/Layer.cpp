@@ -1,0 +1,26 @@
+#include "engine/scene/Layer.h"
+
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+Layer* Layer::create()
+{
+    auto* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool Layer::init()
+{
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({ 0.5f, 0.5f });
+    setContentSize(Director::getInstance().getWinSize());
+    return true;
+}
+
+} // namespace eng

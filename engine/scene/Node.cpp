@@ -1,0 +1,535 @@
+#include "engine/scene/Node.h"
+
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/TouchListener.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace eng {
+
+namespace {
+
+uint64_t nextOrderOfArrival()
+{
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
+Scheduler& scheduler()
+{
+    return Director::getInstance().getScheduler();
+}
+
+ActionManager& actionManager()
+{
+    return Director::getInstance().getActionManager();
+}
+
+template <class Key>
+void eraseFromIndex(std::unordered_map<Key, std::vector<Node*>>& index, const Key& key, Node* node)
+{
+    auto it = index.find(key);
+    if (it == index.end())
+        return;
+    std::erase(it->second, node);
+    if (it->second.empty())
+        index.erase(it);
+}
+
+uint8_t multiplyOpacity(uint8_t a, uint8_t b)
+{
+    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+
+Color3B multiplyColor(Color3B a, Color3B b)
+{
+    return { multiplyOpacity(a.r, b.r), multiplyOpacity(a.g, b.g), multiplyOpacity(a.b, b.b) };
+}
+
+} // namespace
+
+Node* Node::create()
+{
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::Node() = default;
+
+Node::~Node()
+{
+    // A node destroyed while still known to the scheduler or the action manager
+    // (removed without cleanup) must not be called back.
+    scheduler().unscheduleAllForTarget(this);
+    actionManager().removeAllActionsFromTarget(this);
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+}
+
+// ---- tree
+
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->m_localZOrder : 0);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag)
+{
+    if (child)
+        child->setTag(tag);
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name)
+{
+    if (child)
+        child->setName(name);
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder)
+{
+    if (!child || child->m_parent || child == this)
+        return;
+    child->retain();
+    child->m_parent = this;
+    child->m_localZOrder = localZOrder;
+    child->m_orderOfArrival = nextOrderOfArrival();
+    m_children.push_back(child);
+    m_sortedDirty = true;
+    indexChild(child);
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::indexChild(Node* child)
+{
+    if (!child->m_name.empty())
+        m_childrenByName[child->m_name].push_back(child);
+    if (child->m_tag != INVALID_TAG)
+        m_childrenByTag[child->m_tag].push_back(child);
+}
+
+void Node::unindexChild(Node* child)
+{
+    if (!child->m_name.empty())
+        eraseFromIndex(m_childrenByName, child->m_name, child);
+    if (child->m_tag != INVALID_TAG)
+        eraseFromIndex(m_childrenByTag, child->m_tag, child);
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (!child || child->m_parent != this)
+        return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it != m_children.end())
+        detachChild(static_cast<std::size_t>(it - m_children.begin()), cleanup);
+}
+
+void Node::detachChild(std::size_t index, bool cleanup)
+{
+    Node* child = m_children[index];
+    // Kept alive to the end of the frame: the caller may be the child's own handler.
+    FrameGuard guard(child);
+    if (child->m_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    // The exit handlers may have rearranged the children.
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end() || child->m_parent != this)
+        return;
+    m_children.erase(it);
+    std::erase(m_sortedChildren, child);
+    unindexChild(child);
+    child->m_parent = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    removeChild(getChildByTag(tag), cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup)
+{
+    removeChild(getChildByName(name), cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup)
+{
+    while (!m_children.empty())
+        detachChild(m_children.size() - 1, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    if (m_parent)
+        m_parent->removeChild(this, cleanup);
+}
+
+const std::vector<Node*>& Node::getSortedChildren() const
+{
+    if (m_sortedDirty || m_sortedChildren.size() != m_children.size()) {
+        m_sortedChildren = m_children;
+        std::stable_sort(m_sortedChildren.begin(), m_sortedChildren.end(),
+            [](const Node* a, const Node* b) { return a->m_localZOrder < b->m_localZOrder; });
+        m_sortedDirty = false;
+    }
+    return m_sortedChildren;
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    auto it = m_childrenByTag.find(tag);
+    return it == m_childrenByTag.end() ? nullptr : it->second.front();
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    auto it = m_childrenByName.find(name);
+    return it == m_childrenByName.end() ? nullptr : it->second.front();
+}
+
+bool Node::isAncestorOf(const Node* node) const
+{
+    for (const Node* p = node ? node->m_parent : nullptr; p; p = p->m_parent)
+        if (p == this)
+            return true;
+    return false;
+}
+
+void Node::setTag(int tag)
+{
+    if (tag == m_tag)
+        return;
+    if (m_parent && m_tag != INVALID_TAG)
+        eraseFromIndex(m_parent->m_childrenByTag, m_tag, this);
+    m_tag = tag;
+    if (m_parent && m_tag != INVALID_TAG) {
+        // Keep the index in arrival order so that lookups find the first child.
+        auto& list = m_parent->m_childrenByTag[m_tag];
+        list.insert(std::upper_bound(list.begin(), list.end(), this,
+                        [](const Node* a, const Node* b) { return a->m_orderOfArrival < b->m_orderOfArrival; }),
+            this);
+    }
+}
+
+void Node::setName(const std::string& name)
+{
+    if (name == m_name)
+        return;
+    if (m_parent && !m_name.empty())
+        eraseFromIndex(m_parent->m_childrenByName, m_name, this);
+    m_name = name;
+    if (m_parent && !m_name.empty()) {
+        auto& list = m_parent->m_childrenByName[m_name];
+        list.insert(std::upper_bound(list.begin(), list.end(), this,
+                        [](const Node* a, const Node* b) { return a->m_orderOfArrival < b->m_orderOfArrival; }),
+            this);
+    }
+}
+
+void Node::setLocalZOrder(int z)
+{
+    if (z == m_localZOrder)
+        return;
+    m_localZOrder = z;
+    if (m_parent)
+        m_parent->m_sortedDirty = true;
+}
+
+// ---- colour
+
+uint8_t Node::getDisplayedOpacity() const
+{
+    uint8_t opacity = m_opacity;
+    for (const Node* p = m_parent; p && p->m_cascadeOpacity; p = p->m_parent)
+        opacity = multiplyOpacity(opacity, p->m_opacity);
+    return opacity;
+}
+
+Color3B Node::getDisplayedColor() const
+{
+    Color3B color = m_color;
+    for (const Node* p = m_parent; p && p->m_cascadeColor; p = p->m_parent)
+        color = multiplyColor(color, p->m_color);
+    return color;
+}
+
+// ---- geometry
+
+AffineTransform Node::getNodeToParentTransform() const
+{
+    const float radians = m_rotation * std::numbers::pi_v<float> / 180.0f;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    AffineTransform t;
+    // Clockwise on screen with y up: x' = x cos + y sin, y' = -x sin + y cos.
+    t.a = cosine * m_scaleX;
+    t.b = -sine * m_scaleX;
+    t.c = sine * m_scaleY;
+    t.d = cosine * m_scaleY;
+    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 pivot = m_ignoreAnchorPointForPosition ? m_position + anchor : m_position;
+    t.tx = pivot.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = pivot.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const
+{
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent)
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const
+{
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const
+{
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::getBoundingBox() const
+{
+    return getNodeToParentTransform().applyToRect(Rect(Vec2(), m_contentSize));
+}
+
+// ---- lifecycle
+
+template <class Fn>
+void Node::forEachChildCopy(Fn&& fn)
+{
+    // A handler may add or remove siblings; walk a retained snapshot.
+    RefVector<Node> snapshot;
+    for (Node* child : m_children)
+        snapshot.pushBack(child);
+    for (Node* child : snapshot)
+        if (child->m_parent == this)
+            fn(child);
+}
+
+void Node::onEnter()
+{
+    m_running = true;
+    resume();
+    forEachChildCopy([](Node* child) { child->onEnter(); });
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    forEachChildCopy([](Node* child) { child->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExitTransitionDidStart()
+{
+    forEachChildCopy([](Node* child) { child->onExitTransitionDidStart(); });
+}
+
+void Node::onExit()
+{
+    pause();
+    m_running = false;
+    forEachChildCopy([](Node* child) { child->onExit(); });
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllCallbacks();
+    forEachChildCopy([](Node* child) { child->cleanup(); });
+}
+
+// ---- actions
+
+Action* Node::runAction(Action* action)
+{
+    actionManager().addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAction(Action* action)
+{
+    actionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag)
+{
+    actionManager().removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag)
+{
+    actionManager().removeAllActionsByTag(tag, this);
+}
+
+void Node::stopAllActions()
+{
+    actionManager().removeAllActionsFromTarget(this);
+}
+
+Action* Node::getActionByTag(int tag) const
+{
+    return actionManager().getActionByTag(tag, this);
+}
+
+std::size_t Node::getNumberOfRunningActions() const
+{
+    return actionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+std::size_t Node::getNumberOfRunningActionsByTag(int tag) const
+{
+    return actionManager().getNumberOfRunningActionsByTag(this, tag);
+}
+
+// ---- timers
+
+void Node::schedule(TimerCallback callback, const std::string& key)
+{
+    schedule(std::move(callback), 0, key);
+}
+
+void Node::schedule(TimerCallback callback, float interval, const std::string& key)
+{
+    scheduler().schedule(std::move(callback), this, key, interval, !m_running);
+}
+
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key)
+{
+    scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !m_running);
+}
+
+void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key)
+{
+    scheduler().scheduleOnce(std::move(callback), this, key, delay, !m_running);
+}
+
+void Node::scheduleUpdate()
+{
+    schedule([this](float dt) { update(dt); }, kUpdateKey);
+}
+
+void Node::unschedule(const std::string& key)
+{
+    scheduler().unschedule(key, this);
+}
+
+void Node::unscheduleAllCallbacks()
+{
+    scheduler().unscheduleAllForTarget(this);
+}
+
+bool Node::isScheduled(const std::string& key) const
+{
+    return scheduler().isScheduled(key, this);
+}
+
+void Node::pause()
+{
+    scheduler().pauseTarget(this);
+    actionManager().pauseTarget(this);
+}
+
+void Node::resume()
+{
+    scheduler().resumeTarget(this);
+    actionManager().resumeTarget(this);
+}
+
+// ---- touch listeners
+
+void Node::addTouchListener(TouchListener* listener)
+{
+    if (listener && !m_touchListeners.contains(listener))
+        m_touchListeners.pushBack(listener);
+}
+
+void Node::removeTouchListener(TouchListener* listener)
+{
+    m_touchListeners.eraseObject(listener);
+}
+
+void Node::removeAllTouchListeners()
+{
+    m_touchListeners.clear();
+}
+
+// ---- drawing
+
+DrawCommand Node::makeCommand(const AffineTransform& transform, uint8_t opacity, Color3B color) const
+{
+    DrawCommand command;
+    command.node = const_cast<Node*>(this);
+    command.transform = transform;
+    command.opacity = opacity;
+    command.color = color;
+    command.globalZ = m_globalZOrder;
+    return command;
+}
+
+void Node::collectChildrenDraws(DrawList& list, const AffineTransform& transform, uint8_t opacity, Color3B color,
+    bool negative)
+{
+    for (Node* child : getSortedChildren()) {
+        if ((child->m_localZOrder < 0) != negative)
+            continue;
+        child->collectDraws(list, transform, childOpacity(opacity), childColor(color));
+    }
+}
+
+void Node::collectDraws(DrawList& list, const AffineTransform& parentTransform, uint8_t parentOpacity,
+    Color3B parentColor)
+{
+    if (!m_visible)
+        return;
+    const AffineTransform transform = parentTransform * getNodeToParentTransform();
+    const uint8_t opacity = multiplyOpacity(m_opacity, parentOpacity);
+    const Color3B color = multiplyColor(m_color, parentColor);
+    list.hasGlobalZ = list.hasGlobalZ || m_globalZOrder != 0;
+    collectChildrenDraws(list, transform, opacity, color, true);
+    list.commands.push_back(makeCommand(transform, opacity, color));
+    collectChildrenDraws(list, transform, opacity, color, false);
+}
+
+void Node::drawList(Renderer& renderer, DrawList& list)
+{
+    if (list.hasGlobalZ)
+        std::stable_sort(list.commands.begin(), list.commands.end(),
+            [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
+    for (const DrawCommand& command : list.commands)
+        command.node->draw(renderer, command);
+}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
+    Color3B parentColor)
+{
+    DrawList list;
+    collectDraws(list, parentTransform, parentOpacity, parentColor);
+    drawList(renderer, list);
+}
+
+} // namespace eng

@@ -1,0 +1,26 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+Scene* Scene::create()
+{
+    auto* scene = new Scene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool Scene::init()
+{
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({ 0.5f, 0.5f });
+    setContentSize(Director::getInstance().getWinSize());
+    return true;
+}
+
+} // namespace eng

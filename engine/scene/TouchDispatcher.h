@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Touch.h"
+#include "engine/scene/TouchListener.h"
+#include "engine/scene/Widget.h"
+
+#include <map>
+#include <vector>
+
+namespace eng {
+
+class Node;
+
+// Routes touches to widgets and one-by-one listeners. Input is queued in window
+// coordinates (design units, y up; GLView::convertFramePoint turns a window pixel
+// into one) and dispatched in the first step of the next frame.
+//
+// A new touch asks the receivers of the running scene from the topmost down: by
+// global z, then drawing order (local z, arrival order, children above their
+// parent). On one node its widget is asked before its listeners. Claims are kept
+// per touch; a swallowing claim stops the search. Later events of the touch go
+// only to its claimers, in claim order.
+class TouchDispatcher {
+public:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+
+    void touchBegan(int id, Vec2 location) { queue(Phase::Began, id, location); }
+    void touchMoved(int id, Vec2 location) { queue(Phase::Moved, id, location); }
+    void touchEnded(int id, Vec2 location) { queue(Phase::Ended, id, location); }
+    void touchCancelled(int id, Vec2 location) { queue(Phase::Cancelled, id, location); }
+
+    // Dispatches what was queued into the tree under `root`.
+    void dispatchPending(Node* root);
+    // Drops queued input (while a transition runs).
+    void discardPending() { m_queue.clear(); }
+    // Cancels every claimed touch, telling its claimers.
+    void cancelAll();
+    void reset();
+
+    std::size_t getActiveTouchCount() const { return m_active.size(); }
+    std::size_t getPendingCount() const { return m_queue.size(); }
+
+private:
+    struct Event {
+        Phase phase;
+        int id;
+        Vec2 location;
+    };
+    struct Receiver {
+        RefPtr<Node> node;
+        Widget* widget { nullptr };
+        RefPtr<TouchListener> listener;
+        float globalZ { 0 };
+    };
+    struct ActiveTouch {
+        Touch touch;
+        std::vector<Receiver> claims;
+    };
+
+    void queue(Phase phase, int id, Vec2 location) { m_queue.push_back({ phase, id, location }); }
+    void dispatch(const Event& event, Node* root);
+    void began(ActiveTouch& active, Node* root);
+    void moved(ActiveTouch& active);
+    void finished(ActiveTouch& active, bool cancelled);
+    bool widgetStillTouchable(const Widget* widget) const;
+    static void notifyAncestors(Widget* widget, Widget::TouchEventType type, Touch* touch);
+    static std::vector<Receiver> collectReceivers(Node* root);
+    static void collectInDrawingOrder(Node* node, std::vector<Receiver>& out);
+
+    std::vector<Event> m_queue;
+    std::map<int, ActiveTouch> m_active;
+};
+
+} // namespace eng

@@ -1,0 +1,96 @@
+#include "engine/scene/Widget.h"
+
+#include "engine/scene/Touch.h"
+
+namespace eng {
+
+Widget* Widget::create()
+{
+    auto* widget = new Widget();
+    if (!widget->init()) {
+        delete widget;
+        return nullptr;
+    }
+    widget->autorelease();
+    return widget;
+}
+
+bool Widget::hitTest(Vec2 worldPoint) const
+{
+    const Rect content(Vec2(), getContentSize());
+    if (!content.containsPoint(convertToNodeSpace(worldPoint)))
+        return false;
+    for (const Node* p = getParent(); p; p = p->getParent()) {
+        const auto* clipper = dynamic_cast<const Widget*>(p);
+        if (clipper && clipper->isClippingChildren()
+            && !Rect(Vec2(), clipper->getContentSize()).containsPoint(clipper->convertToNodeSpace(worldPoint)))
+            return false;
+    }
+    return true;
+}
+
+bool Widget::isAncestorsVisible() const
+{
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible())
+            return false;
+    return true;
+}
+
+bool Widget::canClaimTouch(Vec2 worldPoint) const
+{
+    return m_enabled && m_touchEnabled && isRunning() && isAncestorsVisible() && hitTest(worldPoint);
+}
+
+void Widget::setHighlighted(bool highlighted)
+{
+    if (highlighted == m_highlighted)
+        return;
+    m_highlighted = highlighted;
+    onPressStateChanged();
+}
+
+void Widget::emitTouchEvent(TouchEventType type)
+{
+    if (!m_touchEventCallback)
+        return;
+    FrameGuard guard(this);
+    // A copy: the handler may replace the callback or remove the widget.
+    TouchEventCallback callback = m_touchEventCallback;
+    callback(this, type);
+}
+
+bool Widget::onTouchBegan(Touch* touch)
+{
+    if (!canClaimTouch(touch->getLocation()))
+        return false;
+    setHighlighted(true);
+    emitTouchEvent(TouchEventType::BEGAN);
+    return true;
+}
+
+void Widget::onTouchMoved(Touch* touch)
+{
+    setHighlighted(hitTest(touch->getLocation()));
+    emitTouchEvent(TouchEventType::MOVED);
+}
+
+void Widget::onTouchEnded(Touch* touch)
+{
+    const bool inside = hitTest(touch->getLocation());
+    setHighlighted(false);
+    emitTouchEvent(inside ? TouchEventType::ENDED : TouchEventType::CANCELED);
+}
+
+void Widget::onTouchCancelled(Touch*)
+{
+    setHighlighted(false);
+    emitTouchEvent(TouchEventType::CANCELED);
+}
+
+bool Widget::interceptTouchEvent(TouchEventType, Widget*, Touch*)
+{
+    return false;
+}
+
+} // namespace eng
