@@ -18,12 +18,7 @@ constexpr float kMoverSpeed = 0.25f; // of the window width per second
 DemoScene* DemoScene::create()
 {
     auto* scene = new DemoScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleaseIfInitialized(scene, scene->init());
 }
 
 bool DemoScene::init()

@@ -7,12 +7,7 @@ namespace eng {
 Layer* Layer::create()
 {
     auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleaseIfInitialized(layer, layer->init());
 }
 
 bool Layer::init()

@@ -19,12 +19,7 @@ LayerColor* LayerColor::create(Color4B color)
 LayerColor* LayerColor::create(Color4B color, float width, float height)
 {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return autoreleaseIfInitialized(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::initWithColor(Color4B color, float width, float height)

@@ -57,12 +57,7 @@ Color3B multiplyColor(Color3B a, Color3B b)
 Node* Node::create()
 {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleaseIfInitialized(node, node->init());
 }
 
 Node::Node() = default;

@@ -7,12 +7,7 @@ namespace eng {
 Scene* Scene::create()
 {
     auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return autoreleaseIfInitialized(scene, scene->init());
 }
 
 bool Scene::init()

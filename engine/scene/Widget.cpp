@@ -7,12 +7,7 @@ namespace eng {
 Widget* Widget::create()
 {
     auto* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return autoreleaseIfInitialized(widget, widget->init());
 }
 
 bool Widget::hitTest(Vec2 worldPoint) const
