@@ -1,5 +1,7 @@
 #include "tests/support/AssetFolder.h"
 
+#include "engine/base/ReleasePool.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/FontCache.h"
 #include "engine/assets/Image.h"
@@ -61,6 +63,9 @@ AssetFolder::AssetFolder()
 AssetFolder::~AssetFolder()
 {
     clearAssetState();
+    // What the test made is owned by the release pool until a frame ends; end it
+    // here so nothing a test created outlives the test.
+    eng::ReleasePool::instance().drain();
     std::error_code ignored;
     fs::remove_all(m_root, ignored);
 }
