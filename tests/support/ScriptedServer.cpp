@@ -96,6 +96,9 @@ ScriptedServer::ScriptedServer()
         }
         reply(replyFor(recorded), &response);
     };
+    // Headers and body go out in separate writes; without this each reply waits
+    // for the client's delayed acknowledgement.
+    m_server->set_tcp_nodelay(true);
     const char* const anything = ".*";
     m_server->Get(anything, handler);
     m_server->Post(anything, handler);
