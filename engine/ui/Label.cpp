@@ -1,0 +1,200 @@
+#include "engine/ui/Label.h"
+
+#include "engine/assets/FontCache.h"
+#include "engine/ui/TextureQuad.h"
+
+namespace eng {
+
+Label* Label::create()
+{
+    auto* label = new Label();
+    return autoreleaseIfInitialized(label, label->init());
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+    TextHAlignment hAlignment, TextVAlignment vAlignment)
+{
+    Label* label = create();
+    if (!label)
+        return nullptr;
+    label->m_text = text;
+    label->m_fontFile = fontFile;
+    label->m_fontSize = fontSize;
+    label->m_options.dimensions = dimensions;
+    label->m_options.hAlignment = hAlignment;
+    label->m_options.vAlignment = vAlignment;
+    label->refreshFont();
+    return label;
+}
+
+Label* Label::createWithBMFont(const std::string& fontFile, const std::string& text, TextHAlignment hAlignment,
+    float maxLineWidth)
+{
+    Label* label = create();
+    if (!label)
+        return nullptr;
+    label->m_kind = Kind::Bitmap;
+    label->m_text = text;
+    label->m_fontFile = fontFile;
+    label->m_options.hAlignment = hAlignment;
+    label->m_options.maxLineWidth = maxLineWidth;
+    label->refreshFont();
+    return label;
+}
+
+bool Label::init()
+{
+    if (!Node::init())
+        return false;
+    setAnchorPoint({ 0.5f, 0.5f });
+    refreshFont();
+    return true;
+}
+
+void Label::setString(const std::string& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    relayout();
+}
+
+void Label::setTTFFont(const std::string& fontFile, float fontSize)
+{
+    m_kind = Kind::TrueType;
+    m_fontFile = fontFile;
+    m_fontSize = fontSize;
+    refreshFont();
+}
+
+void Label::setFontFile(const std::string& fontFile)
+{
+    m_fontFile = fontFile;
+    refreshFont();
+}
+
+void Label::setFontSize(float size)
+{
+    m_fontSize = size;
+    refreshFont();
+}
+
+void Label::setBMFontFile(const std::string& fontFile)
+{
+    m_kind = Kind::Bitmap;
+    m_fontFile = fontFile;
+    refreshFont();
+}
+
+void Label::setBMFontSize(float size)
+{
+    m_bmFontSize = size;
+    refreshFont();
+}
+
+void Label::setTextColor(Color4B color)
+{
+    m_style.colour = color;
+    m_rasterDirty = true;
+}
+
+void Label::enableOutline(Color4B color, int width)
+{
+    m_style.outline = width > 0;
+    m_style.outlineColour = color;
+    m_style.outlineWidth = width;
+    m_rasterDirty = true;
+}
+
+void Label::enableShadow(Color4B color, Vec2 offset, int blurRadius)
+{
+    m_style.shadow = true;
+    m_style.shadowColour = color;
+    m_style.shadowOffset = offset;
+    m_style.shadowBlur = blurRadius;
+    m_rasterDirty = true;
+}
+
+void Label::enableBold()
+{
+    m_bold = true;
+    refreshFont();
+}
+
+void Label::disableEffect()
+{
+    m_style.outline = false;
+    m_style.shadow = false;
+    m_bold = false;
+    refreshFont();
+}
+
+void Label::setDimensions(float width, float height)
+{
+    m_options.dimensions = Size(width, height);
+    relayout();
+}
+
+void Label::setMaxLineWidth(float width)
+{
+    m_options.maxLineWidth = width;
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment hAlignment)
+{
+    setAlignment(hAlignment, m_options.vAlignment);
+}
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
+{
+    m_options.hAlignment = hAlignment;
+    m_options.vAlignment = vAlignment;
+    relayout();
+}
+
+void Label::setLineHeight(float height)
+{
+    m_options.lineHeight = height;
+    relayout();
+}
+
+void Label::refreshFont()
+{
+    FontCache& fonts = FontCache::getInstance();
+    m_font = m_kind == Kind::Bitmap ? fonts.getBitmapFont(m_fontFile, m_bmFontSize)
+                                    : fonts.getTrueTypeFont(m_fontFile, m_fontSize, m_bold);
+    relayout();
+}
+
+void Label::relayout()
+{
+    m_layout = TextLayout::layout(*m_font, m_text, m_options);
+    Node::setContentSize(m_layout.contentSize);
+    m_rasterDirty = true;
+}
+
+const TextRaster& Label::getRaster()
+{
+    if (m_rasterDirty) {
+        m_raster = TextRasterizer::rasterize(*m_font, m_layout, m_style, m_text);
+        m_rasterTexture = m_raster.texture;
+        m_rasterDirty = false;
+    }
+    return m_raster;
+}
+
+void Label::draw(Renderer& renderer, const DrawCommand& command)
+{
+    const TextRaster& raster = getRaster();
+    if (!raster.texture)
+        return;
+    const Size texture = raster.texture->getContentSize();
+    const float top = getContentSize().height + raster.boxOrigin.y;
+    TextureQuad quad;
+    quad.texture = raster.texture;
+    quad.nodeRect = Rect(-raster.boxOrigin.x, top - texture.height, texture.width, texture.height);
+    quad.draw(renderer, command);
+}
+
+} // namespace eng

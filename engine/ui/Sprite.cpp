@@ -1,0 +1,182 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/ui/TextureQuad.h"
+
+namespace eng {
+
+namespace {
+
+const std::string kNoFile;
+
+Rect wholeTexture(const Texture* texture)
+{
+    return texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
+}
+
+} // namespace
+
+Sprite* Sprite::create()
+{
+    auto* sprite = new Sprite();
+    return autoreleaseIfInitialized(sprite, sprite->init());
+}
+
+Sprite* Sprite::create(const std::string& fileName)
+{
+    auto* sprite = new Sprite();
+    return autoreleaseIfInitialized(sprite, sprite->initWithFile(fileName));
+}
+
+Sprite* Sprite::create(const std::string& fileName, const Rect& rect)
+{
+    Sprite* sprite = create(fileName);
+    if (sprite)
+        sprite->setTextureRect(rect);
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture)
+{
+    auto* sprite = new Sprite();
+    return autoreleaseIfInitialized(sprite, sprite->initWithTexture(texture));
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
+    auto* sprite = new Sprite();
+    return autoreleaseIfInitialized(sprite, sprite->initWithSpriteFrame(frame));
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName)
+{
+    return createWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName));
+}
+
+bool Sprite::init()
+{
+    if (!Node::init())
+        return false;
+    setAnchorPoint({ 0.5f, 0.5f });
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& fileName)
+{
+    if (!init())
+        return false;
+    setTexture(fileName);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture* texture)
+{
+    if (!init())
+        return false;
+    setTexture(texture);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!init())
+        return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(const std::string& fileName)
+{
+    setTexture(fileName.empty() ? nullptr : TextureCache::getInstance().addImage(fileName));
+}
+
+void Sprite::setTexture(Texture* texture)
+{
+    const Rect whole = wholeTexture(texture);
+    showRegion(texture, whole, false, Vec2(), whole.size);
+}
+
+const std::string& Sprite::getFileName() const
+{
+    return m_texture ? m_texture->getFileName() : kNoFile;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame) {
+        setTexture(nullptr);
+        return;
+    }
+    showRegion(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(), frame->getOriginalSize());
+    m_frame = frame;
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName)
+{
+    setSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName));
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const
+{
+    if (!m_frame && m_texture)
+        m_frame = SpriteFrame::create(m_texture, m_rect, m_rotated, m_offset, m_untrimmedSize);
+    return m_frame;
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const
+{
+    if (!frame)
+        return false;
+    return frame == m_frame.get() || (frame->getTexture() == m_texture.get() && frame->getRect() == m_rect);
+}
+
+void Sprite::setTextureRect(const Rect& rect)
+{
+    setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize)
+{
+    showRegion(m_texture, rect, rotated, Vec2(), untrimmedSize);
+}
+
+void Sprite::showRegion(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size untrimmed)
+{
+    m_texture = texture;
+    m_frame = nullptr;
+    m_rect = rect;
+    m_rotated = rotated;
+    m_offset = offset;
+    m_untrimmedSize = untrimmed;
+    Node::setContentSize(untrimmed);
+}
+
+Rect Sprite::getDrawRect() const
+{
+    const Size content = getContentSize();
+    if (m_untrimmedSize.isEmpty())
+        return Rect(Vec2(), content);
+    const float sx = content.width / m_untrimmedSize.width;
+    const float sy = content.height / m_untrimmedSize.height;
+    const Size trimmed = m_rect.size;
+    const Vec2 origin((m_untrimmedSize.width - trimmed.width) / 2 + m_offset.x,
+        (m_untrimmedSize.height - trimmed.height) / 2 + m_offset.y);
+    return Rect(origin.x * sx, origin.y * sy, trimmed.width * sx, trimmed.height * sy);
+}
+
+void Sprite::draw(Renderer& renderer, const DrawCommand& command)
+{
+    if (!m_texture)
+        return;
+    TextureQuad quad;
+    quad.texture = m_texture;
+    quad.textureRect = m_rect;
+    quad.rotated = m_rotated;
+    quad.nodeRect = getDrawRect();
+    quad.flippedX = m_flippedX;
+    quad.flippedY = m_flippedY;
+    quad.draw(renderer, command);
+}
+
+} // namespace eng

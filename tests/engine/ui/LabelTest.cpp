@@ -1,0 +1,112 @@
+#include "UiFixture.h"
+
+#include "engine/assets/FontCache.h"
+#include "engine/ui/Label.h"
+
+using namespace eng;
+
+namespace {
+
+class LabelTest : public uitest::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        if (FontCache::fallbackFontPath(false).empty())
+            GTEST_SKIP() << "no fallback font installed";
+    }
+};
+
+const std::string kSentence = "Dig deeper to find gold, silver and the rare gems of the mine";
+
+TEST_F(LabelTest, ContentSizeIsTheLaidOutSizeAfterEveryChange)
+{
+    Label* label = Label::createWithTTF(kSentence, "Evogria.ttf", 24);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->getFont()->isFallback());
+    EXPECT_EQ(label->getStringNumLines(), 1);
+    const Size oneLine = label->getContentSize();
+    EXPECT_GT(oneLine.width, 200);
+
+    label->setMaxLineWidth(150);
+    EXPECT_GT(label->getStringNumLines(), 2);
+    EXPECT_LE(label->getContentSize().width, 150);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, label->getLineHeight() * label->getStringNumLines());
+
+    label->setMaxLineWidth(0);
+    label->setString("Gold\nSilver\n\nCoal");
+    EXPECT_EQ(label->getStringNumLines(), 4);
+
+    label->setDimensions(300, 100);
+    EXPECT_EQ(label->getContentSize(), Size(300, 100));
+
+    label->setDimensions(0, 0);
+    label->setString("Mine");
+    const float small = label->getContentSize().width;
+    label->setFontSize(48);
+    EXPECT_GT(label->getContentSize().width, small * 1.8f);
+
+    // The tutorial's typographic apostrophe and dash measure like any character.
+    label->setString("Don\xE2\x80\x99t dig \xE2\x80\x93 yet");
+    EXPECT_EQ(label->getStringNumLines(), 1);
+    EXPECT_GT(label->getContentSize().width, 0);
+}
+
+TEST_F(LabelTest, EffectsAreKeptAndGrowOnlyThePixels)
+{
+    Label* label = Label::createWithTTF("Coins", "Evogria.ttf", 30);
+    const Size size = label->getContentSize();
+    label->setTextColor({ 70, 9, 0, 255 });
+    label->enableOutline(Color4B::WHITE, 3);
+    label->enableShadow({ 0, 0, 0, 200 }, { 2, -2 }, 1);
+
+    EXPECT_TRUE(label->isOutlineEnabled());
+    EXPECT_EQ(label->getOutlineSize(), 3);
+    EXPECT_EQ(label->getOutlineColor(), Color4B::WHITE);
+    EXPECT_TRUE(label->isShadowEnabled());
+    EXPECT_EQ(label->getShadowOffset(), Vec2(2, -2));
+    EXPECT_EQ(label->getShadowBlurRadius(), 1);
+    EXPECT_EQ(label->getTextColor(), Color4B(70, 9, 0, 255));
+    EXPECT_EQ(label->getContentSize(), size);
+
+    const TextRaster& raster = label->getRaster();
+    ASSERT_NE(raster.texture, nullptr);
+    EXPECT_EQ(raster.padLeft, 3);
+    EXPECT_EQ(raster.padRight, 3 + 1 + 2);
+    EXPECT_GT(raster.texture->getPixelsWide(), static_cast<int>(size.width));
+
+    // The text colour is in the pixels; the node colour tints the quad.
+    label->setColor({ 255, 0, 0 });
+    uitest::CapturingRenderer renderer;
+    label->visit(renderer);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    EXPECT_EQ(renderer.batches[0].vertices[0].color, Color4B(255, 0, 0, 255));
+    // The box lies over the content rectangle; the padding reaches outside it.
+    const Vec2 lowerLeft = renderer.batches[0].vertices[0].position + label->getAnchorPointInPoints();
+    EXPECT_FLOAT_EQ(lowerLeft.x, -3);
+
+    label->enableBold();
+    EXPECT_TRUE(label->getFont()->isBold());
+    label->disableEffect();
+    EXPECT_FALSE(label->isOutlineEnabled());
+    EXPECT_FALSE(label->isShadowEnabled());
+    EXPECT_FALSE(label->getFont()->isBold());
+}
+
+TEST_F(LabelTest, MissingBitmapFontIsServedAtTheAskedSize)
+{
+    Label* label = Label::createWithBMFont("arial.fnt", "SELECT TIMEZONE");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getKind(), Label::Kind::Bitmap);
+    EXPECT_TRUE(label->getFont()->isFallback());
+    const float native = label->getContentSize().height;
+    label->setBMFontSize(48);
+    EXPECT_GT(label->getContentSize().height, native * 1.5f);
+    EXPECT_EQ(label->getBMFontSize(), 48);
+
+    Label* empty = Label::createWithTTF("", "arial.ttf", 20);
+    EXPECT_EQ(empty->getContentSize(), Size());
+    EXPECT_EQ(empty->getRaster().texture, nullptr);
+}
+
+} // namespace
