@@ -23,6 +23,8 @@ public:
     // Progress 0..1 (easings may overshoot on either side).
     virtual void update(float progress) { (void)progress; }
     virtual bool isDone() const = 0;
+    // False for actions that never end; those cannot be parts of a sequence.
+    virtual bool isFinite() const { return true; }
 
     Node* getTarget() const { return m_target; }
     // The node that runs the action; differs from the target for targeted actions.

@@ -1,6 +1,11 @@
 #include "engine/scene/DemoScene.h"
 
+#include "engine/scene/EaseInOut.h"
+#include "engine/scene/Factory.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/MoveBy.h"
+#include "engine/scene/RepeatForever.h"
+#include "engine/scene/Sequence.h"
 #include "engine/scene/Widget.h"
 
 namespace eng {
@@ -11,7 +16,7 @@ constexpr Color4B kBackground { 24, 32, 48, 255 };
 constexpr Color4B kMover { 220, 160, 40, 255 };
 constexpr Color4B kButton { 60, 160, 90, 255 };
 constexpr Color4B kMarker { 240, 240, 240, 255 };
-constexpr float kMoverSpeed = 0.25f; // of the window width per second
+constexpr float kCrossingTime = 3.0f;
 
 } // namespace
 
@@ -31,18 +36,11 @@ bool DemoScene::init()
     LayerColor* mover = LayerColor::create(kMover, win.width * 0.2f, win.height * 0.2f);
     mover->setPosition(0, win.height * 0.6f);
     addChild(mover, 0, kMovingLayerTag);
-    float direction = 1;
-    mover->schedule(
-        [mover, win, direction](float dt) mutable {
-            const float limit = win.width - mover->getContentSize().width;
-            float x = mover->getPositionX() + direction * kMoverSpeed * win.width * dt;
-            if (x < 0 || x > limit) {
-                direction = -direction;
-                x = x < 0 ? 0 : limit;
-            }
-            mover->setPositionX(x);
-        },
-        "move");
+    const float travel = win.width - mover->getContentSize().width;
+    mover->runAction(RepeatForever::create(Sequence::create({
+        EaseInOut::create(MoveBy::create(kCrossingTime, { travel, 0 }), 2),
+        EaseInOut::create(MoveBy::create(kCrossingTime, { -travel, 0 }), 2),
+    })));
 
     Widget* button = Widget::create();
     button->setContentSize({ win.width * 0.25f, win.height * 0.15f });

@@ -1,6 +1,7 @@
 #include "engine/scene/LayerColor.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Factory.h"
 #include "engine/scene/Renderer.h"
 
 namespace eng {

@@ -57,7 +57,9 @@ Color3B multiplyColor(Color3B a, Color3B b)
 Node* Node::create()
 {
     auto* node = new Node();
-    return autoreleaseIfInitialized(node, node->init());
+    node->init();
+    node->autorelease();
+    return node;
 }
 
 Node::Node() = default;

@@ -181,19 +181,6 @@ protected:
     Node();
     ~Node() override;
 
-    // The tail of every factory: the new object goes to the release pool, or is
-    // deleted when its initialisation failed.
-    template <class T>
-    static T* autoreleaseIfInitialized(T* object, bool initialized)
-    {
-        if (!initialized) {
-            delete object;
-            return nullptr;
-        }
-        object->autorelease();
-        return object;
-    }
-
     static constexpr const char* kUpdateKey = "update";
     void collectChildrenDraws(DrawList& list, const AffineTransform& transform, uint8_t opacity, Color3B color,
         bool negative);

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Factory.h"
 
 namespace eng {
 

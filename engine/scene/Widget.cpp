@@ -1,5 +1,6 @@
 #include "engine/scene/Widget.h"
 
+#include "engine/scene/Factory.h"
 #include "engine/scene/Touch.h"
 
 namespace eng {
