@@ -1,28 +1,24 @@
 #pragma once
 
-#include "engine/base/RefPtr.h"
-#include "engine/scene/ActionInterval.h"
+#include "engine/scene/CompositeAction.h"
 
 namespace eng {
 
 // Runs an action a number of times, restarting it from the target's state at
 // the start of each round.
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction {
 public:
     static Repeat* create(Action* action, unsigned times);
 
     void startWithTarget(Node* target) override;
-    void step(int64_t dtMicroseconds) override;
-    void update(float progress) override;
-    void stop() override;
 
 protected:
     Repeat() = default;
+    void updateTime(double microseconds) override;
 
 private:
-    void updateTime(double microseconds);
+    Action* inner() const { return m_parts.front(); }
 
-    RefPtr<Action> m_inner;
     unsigned m_times { 1 };
     unsigned m_roundsDone { 0 };
 };

@@ -2,8 +2,6 @@
 
 #include "engine/scene/Factory.h"
 
-#include <algorithm>
-
 namespace eng {
 
 Sequence* Sequence::create(std::initializer_list<Action*> actions)
@@ -19,54 +17,39 @@ Sequence* Sequence::createWithActions(const std::vector<Action*>& actions)
 
 bool Sequence::initWithActions(const std::vector<Action*>& actions)
 {
+    if (!setParts(actions))
+        return false;
     m_duration = 0;
-    for (Action* action : actions) {
-        if (!action)
-            continue;
-        if (!action->isFinite())
-            return false;
-        m_actions.pushBack(action);
+    for (Action* part : m_parts) {
         m_starts.push_back(m_duration);
-        m_duration += action->getDurationMicroseconds();
+        m_duration += part->getDurationMicroseconds();
     }
-    return !m_actions.empty();
+    return true;
 }
 
 void Sequence::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
-    m_started.assign(m_actions.size(), false);
-    m_finished.assign(m_actions.size(), false);
+    CompositeAction::startWithTarget(target);
+    m_started.assign(m_parts.size(), false);
+    m_finished.assign(m_parts.size(), false);
 }
 
 void Sequence::startPart(std::size_t index)
 {
     if (!m_started[index]) {
         m_started[index] = true;
-        m_actions.at(index)->startWithTarget(m_target);
+        m_parts.at(index)->startWithTarget(m_target);
     }
-}
-
-void Sequence::step(int64_t dt)
-{
-    m_elapsed += dt;
-    updateTime(static_cast<double>(std::min(m_elapsed, m_duration)));
-}
-
-void Sequence::update(float progress)
-{
-    updateTime(static_cast<double>(progress) * static_cast<double>(m_duration));
 }
 
 void Sequence::updateTime(double time)
 {
-    const std::size_t last = m_actions.size() - 1;
+    const std::size_t last = m_parts.size() - 1;
     for (std::size_t i = 0; i <= last && m_target; ++i) {
-        Action* part = m_actions.at(i);
+        Action* part = m_parts.at(i);
         const double start = static_cast<double>(m_starts[i]);
         const double length = static_cast<double>(part->getDurationMicroseconds());
-        const bool reached = time >= start + length;
-        if (reached && i < last) {
+        if (time >= start + length && i < last) {
             if (!m_finished[i]) {
                 startPart(i);
                 m_finished[i] = true;
@@ -81,14 +64,6 @@ void Sequence::updateTime(double time)
         m_finished[i] = local >= 1;
         break;
     }
-}
-
-void Sequence::stop()
-{
-    for (std::size_t i = 0; i < m_actions.size(); ++i)
-        if (i < m_started.size() && m_started[i])
-            m_actions.at(i)->stop();
-    ActionInterval::stop();
 }
 
 } // namespace eng

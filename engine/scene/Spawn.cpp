@@ -19,58 +19,37 @@ Spawn* Spawn::createWithActions(const std::vector<Action*>& actions)
 
 bool Spawn::initWithActions(const std::vector<Action*>& actions)
 {
+    if (!setParts(actions))
+        return false;
     m_duration = 0;
-    for (Action* action : actions) {
-        if (!action)
-            continue;
-        if (!action->isFinite())
-            return false;
-        m_actions.pushBack(action);
-        m_duration = std::max(m_duration, action->getDurationMicroseconds());
-    }
-    return !m_actions.empty();
+    for (Action* part : m_parts)
+        m_duration = std::max(m_duration, part->getDurationMicroseconds());
+    return true;
 }
 
 void Spawn::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
-    m_finished.assign(m_actions.size(), false);
-    for (Action* action : m_actions)
-        action->startWithTarget(target);
-}
-
-void Spawn::step(int64_t dt)
-{
-    m_elapsed += dt;
-    updateTime(static_cast<double>(std::min(m_elapsed, m_duration)));
-}
-
-void Spawn::update(float progress)
-{
-    updateTime(static_cast<double>(progress) * static_cast<double>(m_duration));
+    CompositeAction::startWithTarget(target);
+    m_finished.assign(m_parts.size(), false);
+    for (Action* part : m_parts)
+        part->startWithTarget(target);
 }
 
 void Spawn::updateTime(double time)
 {
-    for (std::size_t i = 0; i < m_actions.size() && m_target; ++i) {
-        Action* part = m_actions.at(i);
+    for (std::size_t i = 0; i < m_parts.size() && m_target; ++i) {
+        Action* part = m_parts.at(i);
         const int64_t length = part->getDurationMicroseconds();
         // The longest part follows the spawn's own (possibly eased) progress.
         float local = length <= 0 ? 1.0f : static_cast<float>(time / static_cast<double>(length));
-        if (length < m_duration)
+        const bool shorter = length < m_duration;
+        if (shorter)
             local = std::min(local, 1.0f);
-        if (m_finished[i] && local >= 1 && length < m_duration)
+        if (m_finished[i] && local >= 1 && shorter)
             continue;
         part->update(local);
         m_finished[i] = local >= 1;
     }
-}
-
-void Spawn::stop()
-{
-    for (Action* action : m_actions)
-        action->stop();
-    ActionInterval::stop();
 }
 
 } // namespace eng
