@@ -19,6 +19,9 @@ const char* const kInMemory = ":memory:";
 const char* const kSetup[] = {
     "PRAGMA journal_mode=WAL",
     "PRAGMA synchronous=NORMAL",
+    // A deleted value (the token moved out to protected storage) is overwritten
+    // in the file rather than left in a free page.
+    "PRAGMA secure_delete=ON",
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
     "PRAGMA quick_check",
 };
@@ -188,6 +191,10 @@ void SqliteKeyValueStore::writeText(const std::string& key, const std::string& t
 void SqliteKeyValueStore::deleteKey(const std::string& key)
 {
     execute(&SqliteKeyValueStore::m_delete, "delete", key, nullptr, nullptr);
+    // The write-ahead log still holds the pages as they were; fold it into the
+    // file and empty it so the deleted value is gone from disk now, not at close.
+    if (m_db)
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 } // namespace eng

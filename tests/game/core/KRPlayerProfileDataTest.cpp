@@ -124,10 +124,12 @@ TEST(KRPlayerProfileDataOnDiskTest, AMigratedTokenIsGoneFromTheSettingsFileAndSu
     eng::Services::setStore(std::make_shared<eng::SqliteKeyValueStore>(settings));
     eng::Services::setSecureStore(std::make_shared<eng::FileSecureStore>(secrets));
     EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), kToken);
-    eng::Services::reset();
-
-    for (const char* suffix : { "", "-wal", "-journal" })
-        EXPECT_EQ(test::readFileBytes(settings + suffix).find(kToken), std::string::npos) << suffix;
+    // Gone from disk at once, while the store is still open, and after it closes.
+    for (int open = 1; open >= 0; --open) {
+        for (const char* suffix : { "", "-wal", "-journal" })
+            EXPECT_EQ(test::readFileBytes(settings + suffix).find(kToken), std::string::npos) << suffix << open;
+        eng::Services::reset();
+    }
     eng::Services::setStore(std::make_shared<eng::SqliteKeyValueStore>(settings));
     eng::Services::setSecureStore(std::make_shared<eng::FileSecureStore>(secrets));
     EXPECT_FALSE(eng::Services::store().hasKey("authToken"));
