@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/DrawCommand.h"
+#include "engine/scene/Factory.h"
 
 #include <cstddef>
 #include <cstdint>
