@@ -13,7 +13,8 @@
 
 namespace eng {
 class Animation;
-}
+class Node;
+} // namespace eng
 
 #include <cstdint>
 #include <ctime>
@@ -67,6 +68,10 @@ public:
     static std::tm* getCurrentTime();
     // Whole seconds since 1970.
     static int64_t getCurrentLongTime();
+
+    // The entrance of every popup screen: the open sound, then a squash-and-stretch
+    // to full size about the node's anchor point. Null does nothing.
+    static void popUpAnimation(eng::Node* node);
 
     // Frame animations, frames in ascending number order, numbers never padded.
     // From the separate image files "<name>_<n>.png".

@@ -1,14 +1,34 @@
 #include "game/core/GameUtils.h"
 
+#include "game/core/SoundManager.h"
+
 #include "engine/assets/Animation.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ScaleTo.h"
+#include "engine/scene/Sequence.h"
 
 #include <vector>
 
 namespace {
 
 constexpr const char* kFrameExtension = ".png";
+constexpr float kSoundVolume = 10.0f;
+
+struct ScaleStep {
+    float duration;
+    float scaleX;
+    float scaleY;
+};
+
+constexpr ScaleStep kPopUpStart { 0, 0.4f, 0.6f };
+constexpr ScaleStep kPopUpSteps[] {
+    { 0.099f, 1.1f, 1.15f },
+    { 0.0462f, 1.15f, 1.0f },
+    { 0.0462f, 1.15f, 1.06f },
+    { 0.066f, 1.0f, 1.0f },
+};
 
 eng::Animation* animationOf(const std::vector<eng::SpriteFrame*>& frames, int loops, float delay)
 {
@@ -16,6 +36,18 @@ eng::Animation* animationOf(const std::vector<eng::SpriteFrame*>& frames, int lo
 }
 
 } // namespace
+
+void GameUtils::popUpAnimation(eng::Node* node)
+{
+    if (!node)
+        return;
+    SoundManager::playSoundByTag(SOUND_POPUP_OPEN, kSoundVolume, false);
+    node->setScale(kPopUpStart.scaleX, kPopUpStart.scaleY);
+    std::vector<eng::Action*> steps;
+    for (const ScaleStep& step : kPopUpSteps)
+        steps.push_back(eng::ScaleTo::create(step.duration, step.scaleX, step.scaleY));
+    node->runAction(eng::Sequence::createWithActions(steps));
+}
 
 eng::Animation* GameUtils::animationWithImageFiles(const std::string& name, int first, int last, int loops, float delay)
 {

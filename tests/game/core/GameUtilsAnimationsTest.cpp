@@ -1,4 +1,5 @@
 #include "game/core/GameUtils.h"
+#include "game/core/SoundManager.h"
 
 #include "tests/support/AssetFolder.h"
 
@@ -6,6 +7,10 @@
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/RecordingAudioEngine.h"
+#include "engine/services/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,57 @@ TEST_F(GameUtilsAnimationsTest, CachedFramesArePrefixAndNumberInOrderAndMissingO
         for (eng::SpriteFrame* frame : animation->getFrames())
             EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame(frame->getTexture()->getFileName()), frame);
     }
+}
+
+class PopUpAnimationTest : public ::testing::Test {
+protected:
+    PopUpAnimationTest()
+    {
+        eng::Services::setAudio(audio);
+        director().reset();
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        director().step(0);
+    }
+    ~PopUpAnimationTest() override
+    {
+        director().reset();
+        eng::Services::reset();
+    }
+
+    static eng::Director& director() { return eng::Director::getInstance(); }
+
+    std::shared_ptr<eng::RecordingAudioEngine> audio = std::make_shared<eng::RecordingAudioEngine>();
+    eng::Scene* scene = nullptr;
+};
+
+TEST_F(PopUpAnimationTest, PlaysTheOpenSoundAndSquashesToFullSizeInFourSteps)
+{
+    eng::Node* popup = eng::Node::create();
+    scene->addChild(popup);
+    GameUtils::popUpAnimation(popup);
+
+    ASSERT_EQ(audio->playedEffects().size(), 1u);
+    EXPECT_EQ(audio->playedEffects()[0].file, SoundManager::getSoundName(SOUND_POPUP_OPEN));
+    EXPECT_FALSE(audio->playedEffects()[0].loop);
+    EXPECT_EQ(popup->getScaleX(), 0.4f);
+    EXPECT_EQ(popup->getScaleY(), 0.6f);
+
+    director().stepMicroseconds(0);
+    struct Stage {
+        int64_t microseconds;
+        float scaleX, scaleY;
+    };
+    const Stage stages[] { { 99000, 1.1f, 1.15f }, { 46200, 1.15f, 1.0f }, { 46200, 1.15f, 1.06f }, { 66000, 1, 1 } };
+    for (const Stage& stage : stages) {
+        director().stepMicroseconds(stage.microseconds);
+        EXPECT_FLOAT_EQ(popup->getScaleX(), stage.scaleX) << stage.microseconds;
+        EXPECT_FLOAT_EQ(popup->getScaleY(), stage.scaleY) << stage.microseconds;
+    }
+    EXPECT_EQ(popup->getNumberOfRunningActions(), 0u);
+
+    GameUtils::popUpAnimation(nullptr);
+    EXPECT_EQ(audio->playedEffects().size(), 1u);
 }
 
 } // namespace
