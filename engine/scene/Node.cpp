@@ -74,6 +74,8 @@ Node::~Node()
         child->m_parent = nullptr;
         child->release();
     }
+    for (NodeAttachment* attachment : m_attachments)
+        attachment->m_node = nullptr;
 }
 
 // ---- tree
@@ -473,6 +475,27 @@ void Node::removeTouchListener(TouchListener* listener)
 void Node::removeAllTouchListeners()
 {
     m_touchListeners.clear();
+}
+
+// ---- attachments
+
+void Node::addAttachment(NodeAttachment* attachment)
+{
+    if (!attachment || attachment->m_node == this)
+        return;
+    RefPtr<NodeAttachment> keep = attachment;
+    if (attachment->m_node)
+        attachment->m_node->removeAttachment(attachment);
+    attachment->m_node = this;
+    m_attachments.pushBack(attachment);
+}
+
+void Node::removeAttachment(NodeAttachment* attachment)
+{
+    if (!attachment || attachment->m_node != this)
+        return;
+    attachment->m_node = nullptr;
+    m_attachments.eraseObject(attachment);
 }
 
 // ---- drawing

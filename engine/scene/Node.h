@@ -6,6 +6,7 @@
 #include "engine/base/RefVector.h"
 #include "engine/scene/DrawCommand.h"
 #include "engine/scene/Factory.h"
+#include "engine/scene/NodeAttachment.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -166,6 +167,20 @@ public:
     void removeAllTouchListeners();
     const RefVector<TouchListener>& getTouchListeners() const { return m_touchListeners; }
 
+    // ---- attachments of other engine levels, in the order added; adding one that
+    // hangs on another node moves it here
+    void addAttachment(NodeAttachment* attachment);
+    void removeAttachment(NodeAttachment* attachment);
+    const RefVector<NodeAttachment>& getAttachments() const { return m_attachments; }
+    template <class T>
+    T* getAttachment() const
+    {
+        for (NodeAttachment* attachment : m_attachments)
+            if (auto* found = dynamic_cast<T*>(attachment))
+                return found;
+        return nullptr;
+    }
+
     // ---- drawing
     // Draws the subtree: collects what is visible in drawing order, sorts by
     // global z when any is set, then draws each entry.
@@ -224,6 +239,7 @@ private:
     bool m_running { false };
 
     RefVector<TouchListener> m_touchListeners;
+    RefVector<NodeAttachment> m_attachments;
 };
 
 } // namespace eng

@@ -1,0 +1,12 @@
+#include "engine/physics/PhysicsContactListener.h"
+
+namespace eng {
+
+PhysicsContactListener* PhysicsContactListener::create()
+{
+    auto* listener = new PhysicsContactListener();
+    listener->autorelease();
+    return listener;
+}
+
+} // namespace eng

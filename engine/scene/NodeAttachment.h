@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class Node;
+
+// Something another engine level hangs on a node, such as a physics body or a
+// contact listener. The node retains it and lets it go when the node itself goes,
+// so the scene tree alone says what is live. `getNode` is null once detached.
+class NodeAttachment : public Ref {
+public:
+    Node* getNode() const { return m_node; }
+
+protected:
+    NodeAttachment() = default;
+
+private:
+    friend class Node;
+    Node* m_node { nullptr }; // not retained: the node owns the attachment
+};
+
+} // namespace eng
