@@ -119,8 +119,13 @@ void Director::drawFrame()
 {
     Renderer& renderer = getRenderer();
     renderer.beginFrame(getWinSize());
-    if (m_runningScene)
-        m_runningScene->visit(renderer);
+    if (m_runningScene) {
+        // One list kept across frames, so that a steady scene allocates nothing.
+        m_drawList.commands.clear();
+        m_drawList.hasGlobalZ = false;
+        m_runningScene->collectDraws(m_drawList, AffineTransform::identity(), 255, Color3B::WHITE);
+        Node::drawList(renderer, m_drawList);
+    }
     renderer.endFrame();
 }
 

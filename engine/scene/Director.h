@@ -94,6 +94,7 @@ private:
     TouchDispatcher m_touchDispatcher;
     NullRenderer m_nullRenderer;
     Renderer* m_renderer { nullptr };
+    DrawList m_drawList;
     bool m_paused { false };
     bool m_animating { true };
     bool m_displayStats { false };
