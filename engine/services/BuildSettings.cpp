@@ -157,6 +157,11 @@ bool BuildSettings::readFile(const std::string& path)
     return forEachPair(path, [&](const std::string& key, const std::string& value) { assign(key, value, folder); });
 }
 
+bool BuildSettings::readPairs(const std::string& path, const PairHandler& pair)
+{
+    return forEachPair(path, pair);
+}
+
 bool BuildSettings::readLinksFile(const std::string& path)
 {
     const bool read = forEachPair(path, [this](const std::string& name, const std::string& url) {

@@ -33,6 +33,10 @@ public:
     // "key = value" lines, '#' starts a comment: server_url, api_key, links_file
     // and link.<name>. Returns false when the file cannot be read.
     bool readFile(const std::string& path);
+    // Each "key = value" line of a file in that format, for programs that keep
+    // their own keys beside these. False when the file cannot be read.
+    using PairHandler = std::function<void(const std::string& key, const std::string& value)>;
+    static bool readPairs(const std::string& path, const PairHandler& pair);
     // "name = address" lines.
     bool readLinksFile(const std::string& path);
     void applyEnvironment(const Environment& environment);

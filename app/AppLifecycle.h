@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace korvel {
+
+// What the desktop program calls in the application, as the platform's Java side
+// calls the native app: the app-init entry once the GL view exists (it sets the
+// design resolution and runs the first scene; false stops the program), then the
+// background and foreground hooks when the window is minimised and restored.
+struct AppLifecycle {
+    std::function<bool()> launch;
+    std::function<void()> enterBackground;
+    std::function<void()> enterForeground;
+};
+
+// Runs the engine's demo scene; background stops drawing and foreground starts it.
+AppLifecycle demoLifecycle();
+
+} // namespace korvel

@@ -1,0 +1,263 @@
+#include "app/DesktopOptions.h"
+
+#include "engine/services/AppFolders.h"
+#include "engine/services/BuildSettings.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+namespace korvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMinFrameSide = 16;
+constexpr int kMaxFrameSide = 8192;
+const char* const kSettingsOption = "--settings";
+
+// Returns an error message, or "" when the value was taken.
+using Apply = std::function<std::string(DesktopOptions&, const std::string&)>;
+
+struct OptionSpec {
+    const char* name;
+    const char* settingsKey; // null: the command line only
+    bool takesValue;
+    Apply apply;
+};
+
+std::string setText(std::string DesktopOptions::*field, DesktopOptions& options, const std::string& value)
+{
+    if (value.empty())
+        return "needs a value";
+    options.*field = value;
+    return {};
+}
+
+Apply text(std::string DesktopOptions::*field)
+{
+    return [field](DesktopOptions& options, const std::string& value) { return setText(field, options, value); };
+}
+
+std::string setFrame(DesktopOptions& options, const std::string& value)
+{
+    if (!parseFrameSize(value, options.frameWidth, options.frameHeight))
+        return "expected WxH with sides from " + std::to_string(kMinFrameSide) + " to "
+            + std::to_string(kMaxFrameSide) + " pixels (for example 1136x640), got '" + value + "'";
+    return {};
+}
+
+std::string setSeconds(DesktopOptions& options, const std::string& value)
+{
+    double seconds = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, failure] = std::from_chars(value.data(), end, seconds);
+    if (value.empty() || failure != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0)
+        return "expected a number of seconds of at least 0, got '" + value + "'";
+    options.seconds = seconds;
+    return {};
+}
+
+// The engine's build settings read these; they only have to parse here.
+std::string passOn(DesktopOptions&, const std::string&)
+{
+    return {};
+}
+
+const OptionSpec kOptions[] = {
+    { "--frame", "frame", true, setFrame },
+    { "--data-dir", "data_dir", true, text(&DesktopOptions::dataDir) },
+    { "--assets", "assets", true, text(&DesktopOptions::assetsDir) },
+    { "--script", nullptr, true, text(&DesktopOptions::scriptFile) },
+    { "--screenshot", nullptr, true, text(&DesktopOptions::screenshotFile) },
+    { "--seconds", nullptr, true, setSeconds },
+    { "--headless", nullptr, false, [](DesktopOptions& o, const std::string&) { o.headless = true; return std::string(); } },
+    { "--help", nullptr, false, [](DesktopOptions& o, const std::string&) { o.help = true; return std::string(); } },
+    { "--server", nullptr, true, passOn },
+    { "--api-key", nullptr, true, passOn },
+    { "--links", nullptr, true, passOn },
+    { kSettingsOption, nullptr, true, passOn },
+};
+
+const OptionSpec* findOption(const std::string& name)
+{
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+std::string settingsFileFor(const std::vector<std::string>& arguments, const std::string& fallback)
+{
+    std::string file = fallback;
+    const std::string prefix = std::string(kSettingsOption) + "=";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == kSettingsOption && i + 1 < arguments.size())
+            file = arguments[i + 1];
+        else if (arguments[i].rfind(prefix, 0) == 0)
+            file = arguments[i].substr(prefix.size());
+    }
+    return file;
+}
+
+std::string readSettings(DesktopOptions& options, const std::string& file)
+{
+    std::string error;
+    eng::BuildSettings::readPairs(file, [&](const std::string& key, const std::string& value) {
+        for (const OptionSpec& spec : kOptions)
+            if (error.empty() && spec.settingsKey && key == spec.settingsKey)
+                if (std::string problem = spec.apply(options, value); !problem.empty())
+                    error = file + ": " + key + ": " + problem;
+    });
+    return error;
+}
+
+bool writableFolder(const fs::path& folder)
+{
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string checkDataDir(std::string& dataDir)
+{
+    if (dataDir.empty())
+        dataDir = eng::AppFolders::writableFolder();
+    if (dataDir.empty())
+        return "no folder for the game's data: there is no home folder, so name one with --data-dir DIR";
+    std::error_code failure;
+    fs::create_directories(dataDir, failure);
+    if (!fs::is_directory(dataDir, failure))
+        return "--data-dir " + dataDir + ": not a folder and cannot be made one";
+    if (!writableFolder(dataDir))
+        return "--data-dir " + dataDir + ": the folder is not writable";
+    return {};
+}
+
+std::string checkAssets(const std::string& assetsDir)
+{
+    std::error_code failure;
+    if (assetsDir.empty())
+        return {};
+    if (!fs::is_directory(assetsDir, failure))
+        return "--assets " + assetsDir + ": no such folder";
+    if (::access(assetsDir.c_str(), R_OK | X_OK) != 0)
+        return "--assets " + assetsDir + ": the folder cannot be read";
+    return {};
+}
+
+std::string checkScript(const std::string& scriptFile)
+{
+    std::error_code failure;
+    if (scriptFile.empty())
+        return {};
+    if (!fs::is_regular_file(scriptFile, failure) || ::access(scriptFile.c_str(), R_OK) != 0)
+        return "--script " + scriptFile + ": no readable file there";
+    return {};
+}
+
+std::string checkScreenshot(const std::string& screenshotFile)
+{
+    std::error_code failure;
+    if (screenshotFile.empty())
+        return {};
+    if (fs::is_directory(screenshotFile, failure))
+        return "--screenshot " + screenshotFile + ": that is a folder; name a .png file";
+    fs::path folder = fs::path(screenshotFile).parent_path();
+    if (folder.empty())
+        folder = ".";
+    if (!fs::is_directory(folder, failure))
+        return "--screenshot " + screenshotFile + ": the folder " + folder.string() + " does not exist";
+    if (!writableFolder(folder))
+        return "--screenshot " + screenshotFile + ": the folder " + folder.string() + " is not writable";
+    return {};
+}
+
+} // namespace
+
+bool parseFrameSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    const char* middle = begin + x;
+    const char* end = begin + text.size();
+    const auto first = std::from_chars(begin, middle, w);
+    const auto second = std::from_chars(middle + 1, end, h);
+    if (first.ec != std::errc() || first.ptr != middle || second.ec != std::errc() || second.ptr != end)
+        return false;
+    if (w < kMinFrameSide || h < kMinFrameSide || w > kMaxFrameSide || h > kMaxFrameSide)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+OptionsResult parseDesktopOptions(const std::vector<std::string>& arguments, const std::string& settingsFile)
+{
+    OptionsResult result;
+    const std::string file = settingsFileFor(arguments, settingsFile);
+    if (!file.empty())
+        result.error = readSettings(result.options, file);
+    for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            result.error = "unknown option '" + argument + "' (see --help)";
+            break;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!spec->takesValue) {
+                result.error = name + " takes no value";
+                break;
+            }
+            value = argument.substr(equals + 1);
+        } else if (spec->takesValue) {
+            if (i + 1 >= arguments.size()) {
+                result.error = name + " needs a value (see --help)";
+                break;
+            }
+            value = arguments[++i];
+        }
+        if (std::string problem = spec->apply(result.options, value); !problem.empty())
+            result.error = name + ": " + problem;
+    }
+    return result;
+}
+
+std::string checkDesktopPaths(DesktopOptions& options)
+{
+    for (const std::string& problem : { checkDataDir(options.dataDir), checkAssets(options.assetsDir),
+             checkScript(options.scriptFile), checkScreenshot(options.screenshotFile) })
+        if (!problem.empty())
+            return problem;
+    return {};
+}
+
+std::string desktopUsage(const std::string& program)
+{
+    return "usage: " + program + R"( [options]
+  --frame WxH        window size in device pixels (default 1136x640)
+  --server URL       the game server's base address
+  --api-key KEY      the key every request to the server carries
+  --data-dir DIR     where the key-value store and protected storage live
+  --assets DIR       the game's art, fonts and sounds
+  --headless         no window: an off-screen frame, game time advancing one
+                     animation interval per frame
+  --script FILE      run a play script (see README.md)
+  --screenshot FILE  write the last frame as PNG
+  --seconds N        quit after N seconds of game time
+  --settings FILE    the settings file to read (keys frame, data_dir, assets,
+                     server_url, api_key, links_file)
+  --help             this text
+)";
+}
+
+} // namespace korvel

@@ -1,0 +1,246 @@
+#include "app/DesktopProgram.h"
+
+#include "app/DesktopServices.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/services/AppFolders.h"
+#include "engine/services/BuildSettings.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace korvel {
+
+namespace {
+
+const char* const kTag = "desktop";
+const char* const kTitle = "The Korvel Miner";
+// The mouse is one finger.
+constexpr int kMouseTouchId = 0;
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+eng::Director& director()
+{
+    return eng::Director::getInstance();
+}
+
+} // namespace
+
+DesktopProgram::DesktopProgram(DesktopOptions options, AppLifecycle lifecycle, std::vector<std::string> arguments)
+    : m_options(std::move(options))
+    , m_lifecycle(std::move(lifecycle))
+    , m_arguments(std::move(arguments))
+{
+}
+
+DesktopProgram::~DesktopProgram()
+{
+    stop();
+}
+
+bool DesktopProgram::start(std::string& error)
+{
+    auto& files = eng::FileUtils::getInstance();
+    if (!m_options.assetsDir.empty())
+        files.setAssetRoot(m_options.assetsDir);
+    if (!m_options.dataDir.empty())
+        files.setWritablePath(m_options.dataDir + "/");
+
+    std::string message;
+    m_display = DesktopDisplay::open(kTitle, m_options.frameWidth, m_options.frameHeight, m_options.headless, message);
+    if (!m_display) {
+        error = message;
+        return false;
+    }
+    if (!message.empty())
+        std::fprintf(stderr, "korvel-miner: %s\n", message.c_str());
+    m_options.headless = m_display->isHeadless();
+    m_renderer = eng::SdlRenderer::create(m_display->getRenderer(), m_options.frameWidth, m_options.frameHeight);
+    if (!m_renderer) {
+        error = std::string("cannot draw a frame: ") + SDL_GetError();
+        m_display.reset();
+        return false;
+    }
+    installDesktopServices(m_options.dataDir, m_arguments, m_options.headless, director().getAnimationInterval());
+
+    eng::GLView* view = eng::GLView::createWithFrameSize(
+        kTitle, { static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight) });
+    director().setOpenGLView(view);
+    director().setRenderer(m_renderer.get());
+    m_started = true;
+    if (m_lifecycle.launch && !m_lifecycle.launch()) {
+        error = "the application did not finish launching";
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void DesktopProgram::stop()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    director().reset();
+    m_renderer.reset();
+    m_display.reset();
+}
+
+void DesktopProgram::runFrame()
+{
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    pumpEvents();
+    const float interval = director().getAnimationInterval();
+    director().step(interval);
+    m_gameTime += interval;
+    if (isHeadless())
+        return;
+    m_renderer->present();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin)
+        / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < interval)
+        SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+}
+
+void DesktopProgram::pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
+}
+
+void DesktopProgram::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        requestQuit();
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+        handleMouse(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopProgram::handleWindowEvent(const SDL_Event& event)
+{
+    const bool minimised = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
+    const bool restored = event.window.event == SDL_WINDOWEVENT_RESTORED;
+    if (minimised && !m_background) {
+        m_background = true;
+        if (m_lifecycle.enterBackground)
+            m_lifecycle.enterBackground();
+    } else if (restored && m_background) {
+        m_background = false;
+        if (m_lifecycle.enterForeground)
+            m_lifecycle.enterForeground();
+    }
+}
+
+void DesktopProgram::handleMouse(const SDL_Event& event)
+{
+    if (event.type != SDL_MOUSEMOTION && event.button.button != SDL_BUTTON_LEFT)
+        return;
+    const bool motion = event.type == SDL_MOUSEMOTION;
+    const float x = static_cast<float>(motion ? event.motion.x : event.button.x);
+    const float y = static_cast<float>(motion ? event.motion.y : event.button.y);
+    const eng::Vec2 point = toWindowPoint(m_display ? m_display->toFramePixel(x, y) : eng::Vec2(x, y));
+    auto& touches = director().getTouchDispatcher();
+    if (event.type == SDL_MOUSEBUTTONDOWN && !m_mouseDown) {
+        m_mouseDown = true;
+        touches.touchBegan(kMouseTouchId, point);
+    } else if (motion && m_mouseDown) {
+        touches.touchMoved(kMouseTouchId, point);
+    } else if (event.type == SDL_MOUSEBUTTONUP && m_mouseDown) {
+        m_mouseDown = false;
+        touches.touchEnded(kMouseTouchId, point);
+    }
+}
+
+eng::Vec2 DesktopProgram::toWindowPoint(eng::Vec2 framePixel) const
+{
+    if (eng::GLView* view = director().getOpenGLView())
+        return view->convertFramePoint(framePixel);
+    return framePixel;
+}
+
+bool DesktopProgram::saveScreenshot(const std::string& path, std::string& error) const
+{
+    if (!m_renderer) {
+        error = "nothing has been drawn";
+        return false;
+    }
+    return m_renderer->saveScreenshot(path, &error);
+}
+
+bool DesktopProgram::reachedTimeLimit() const
+{
+    // Half a frame of slack keeps float sums from adding or losing a frame.
+    return m_options.seconds && m_gameTime + director().getAnimationInterval() / 2 >= *m_options.seconds;
+}
+
+int DesktopProgram::runLoop()
+{
+    while (!m_quit && !reachedTimeLimit())
+        runFrame();
+    return kExitOk;
+}
+
+int DesktopProgram::run()
+{
+    std::string error;
+    if (!start(error)) {
+        std::fprintf(stderr, "korvel-miner: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    if (isHeadless() && !m_options.seconds && m_options.scriptFile.empty()) {
+        m_options.seconds = DesktopOptions::kDefaultHeadlessSeconds;
+        std::fprintf(stderr, "korvel-miner: headless without --seconds or --script: running %g s of game time\n",
+            *m_options.seconds);
+    }
+    int status = runLoop();
+    if (!m_options.screenshotFile.empty()) {
+        if (saveScreenshot(m_options.screenshotFile, error))
+            std::fprintf(stderr, "korvel-miner: screenshot written to %s\n", m_options.screenshotFile.c_str());
+        else {
+            std::fprintf(stderr, "korvel-miner: %s\n", error.c_str());
+            status = kExitFailure;
+        }
+    }
+    stop();
+    return status;
+}
+
+int runDesktopMain(int argc, char** argv, AppLifecycle lifecycle)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::string program = argc > 0 ? argv[0] : "korvel-miner";
+    OptionsResult parsed = parseDesktopOptions(arguments, eng::BuildSettings::defaultFilePath());
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "korvel-miner: %s\n", parsed.error.c_str());
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::fputs(desktopUsage(program).c_str(), stdout);
+        return kExitOk;
+    }
+    if (const std::string problem = checkDesktopPaths(parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "korvel-miner: %s\n", problem.c_str());
+        return kExitUsage;
+    }
+    DesktopProgram desktop(std::move(parsed.options), std::move(lifecycle), arguments);
+    return desktop.run();
+}
+
+} // namespace korvel

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/assets/Image.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Renderer.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace eng {
+
+// The desktop renderer over SDL2's 2D renderer. A frame is drawn into a canvas of
+// the frame size (device pixels); the design area is stretched over it (exact fit),
+// and `present` shows the canvas on the renderer's output, whatever that output's
+// size. Keeping the frame in a texture of its own is what lets a screenshot read
+// the last frame back at any time.
+//
+// Engine textures are uploaded on first use and kept in their renderer slot until
+// the texture dies or the renderer shuts down. A placeholder texture (a missing
+// image) draws as a box in a colour derived from its name with the name inside.
+//
+// A clip group draws its stencil and its content into targets of their own and,
+// at its end, merges the content into the surrounding target through the stencil
+// (see ClipMask). It reads pixels back, so it is slow, but it is exact, nests, and
+// needs no stencil buffer, which SDL's 2D renderer does not have.
+class SdlRenderer : public Renderer {
+public:
+    // Draws through `renderer` (not owned; it must outlive this object or see
+    // `shutdown` first). Null when the renderer cannot draw into textures.
+    static std::unique_ptr<SdlRenderer> create(SDL_Renderer* renderer, int frameWidth, int frameHeight);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Size designSize) override;
+    void endFrame() override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount, const int* indices,
+        std::size_t indexCount) override;
+    void beginClipStencil() override;
+    void beginClipContent(bool inverted, float alphaThreshold) override;
+    void endClip() override;
+
+    // Shows the last frame on the renderer's output, stretched to it.
+    void present();
+    // The last frame, frame-sized RGBA.
+    Image captureFrame() const;
+    // Writes the last frame as PNG. False (with `error` set) when it cannot.
+    bool saveScreenshot(const std::string& path, std::string* error = nullptr) const;
+
+    int getFrameWidth() const { return m_frameWidth; }
+    int getFrameHeight() const { return m_frameHeight; }
+    // Engine textures that hold an uploaded copy right now.
+    std::size_t getUploadedTextureCount() const { return m_uploaded.size(); }
+    // Frees every uploaded texture and off-screen target; the renderer draws nothing afterwards.
+    void shutdown();
+
+private:
+    struct ClipGroup {
+        SDL_Texture* parent { nullptr };
+        SDL_Texture* stencil { nullptr };
+        SDL_Texture* content { nullptr };
+        bool inverted { false };
+        float alphaThreshold { 1 };
+    };
+
+    SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight);
+    bool initCanvas();
+    void toPixels(const Vertex* vertices, std::size_t count, std::vector<SDL_Vertex>& out) const;
+    SDL_Texture* uploaded(const Texture& texture);
+    void drawPlaceholder(const Texture& texture, std::vector<SDL_Vertex>& vertices, const int* indices,
+        std::size_t indexCount);
+    Texture* captionFor(const std::string& fileName);
+    SDL_Texture* acquireTarget();
+    void releaseTarget(SDL_Texture* target);
+    void setTarget(SDL_Texture* target);
+    std::vector<std::uint8_t> readTarget(SDL_Texture* target) const;
+    void composeClip(const ClipGroup& group);
+    void dropOpenClips();
+
+    SDL_Renderer* m_renderer { nullptr };
+    int m_frameWidth { 0 };
+    int m_frameHeight { 0 };
+    float m_scaleX { 1 };
+    float m_scaleY { 1 };
+    SDL_Texture* m_canvas { nullptr };
+    SDL_Texture* m_target { nullptr };
+    SDL_Texture* m_composite { nullptr };
+    std::vector<SDL_Texture*> m_freeTargets;
+    std::vector<ClipGroup> m_clips;
+    std::unordered_set<const Texture*> m_uploaded;
+    std::unordered_map<std::string, RefPtr<Texture>> m_captions;
+    std::vector<SDL_Vertex> m_scratch;
+};
+
+} // namespace eng

@@ -1,0 +1,72 @@
+#include "app/DesktopProgram.h"
+#include "engine/assets/Image.h"
+#include "engine/services/Services.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct FrameCase {
+    int width;
+    int height;
+    double seconds;
+};
+
+class HeadlessRunTest : public ::testing::TestWithParam<FrameCase> {
+protected:
+    void TearDown() override { eng::Services::reset(); }
+};
+
+// The demo scene through the whole program, as `--headless --seconds N
+// --screenshot FILE` runs it.
+TEST_P(HeadlessRunTest, WritesAFrameSizedScreenshotThatIsNotOneColour)
+{
+    const FrameCase& c = GetParam();
+    test::TemporaryFolder folder;
+    korvel::DesktopOptions options;
+    options.frameWidth = c.width;
+    options.frameHeight = c.height;
+    options.headless = true;
+    options.seconds = c.seconds;
+    options.dataDir = folder.file("data");
+    options.screenshotFile = folder.file("shot.png");
+    ASSERT_EQ(korvel::checkDesktopPaths(options), "");
+    korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    EXPECT_EQ(program.run(), 0);
+
+    eng::Image shot;
+    ASSERT_TRUE(shot.initWithFile(folder.file("shot.png")));
+    EXPECT_EQ(shot.getWidth(), c.width);
+    EXPECT_EQ(shot.getHeight(), c.height);
+    std::set<std::uint32_t> colours;
+    const auto& pixels = shot.getPixels();
+    for (std::size_t i = 0; i < pixels.size() && colours.size() < 3; i += 4 * 97)
+        colours.insert(pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16);
+    EXPECT_GE(colours.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HeadlessRunTest,
+    ::testing::Values(FrameCase { 1136, 640, 2 }, FrameCase { 2340, 1080, 0.2 }, FrameCase { 1024, 768, 0.2 }),
+    [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
+{
+    test::TemporaryFolder folder;
+    korvel::DesktopOptions options;
+    options.headless = true;
+    options.dataDir = folder.path();
+    korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    std::string error;
+    ASSERT_TRUE(program.start(error)) << error;
+    EXPECT_TRUE(program.isHeadless());
+    for (int i = 0; i < 30; ++i)
+        program.runFrame();
+    EXPECT_NEAR(program.getGameTime(), 0.5, 1e-4);
+    program.stop();
+    eng::Services::reset();
+}
+
+} // namespace

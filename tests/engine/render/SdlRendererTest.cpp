@@ -1,0 +1,236 @@
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/render/ClipMask.h"
+#include "engine/render/PlaceholderArt.h"
+#include "engine/render/SdlRenderer.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using eng::Color4B;
+using eng::Rect;
+
+// A 100 x 50 frame over a 200 x 100 design area: one design unit is half a pixel,
+// and design y = 0 is the bottom pixel row.
+constexpr int kFrameWidth = 100;
+constexpr int kFrameHeight = 50;
+constexpr eng::Size kDesign { 200, 100 };
+constexpr Color4B kBlack { 0, 0, 0, 255 };
+constexpr Color4B kWhite { 255, 255, 255, 255 };
+constexpr Color4B kRed { 255, 0, 0, 255 };
+const Rect kWholeDesign { 0, 0, 200, 100 };
+
+void drawQuad(eng::Renderer& renderer, Rect rect, Color4B color, const eng::Texture* texture = nullptr)
+{
+    static constexpr int kIndices[6] = { 0, 1, 2, 2, 1, 3 };
+    const eng::Vertex quad[4] = {
+        { { rect.getMinX(), rect.getMinY() }, color, { 0, 1 } },
+        { { rect.getMaxX(), rect.getMinY() }, color, { 1, 1 } },
+        { { rect.getMinX(), rect.getMaxY() }, color, { 0, 0 } },
+        { { rect.getMaxX(), rect.getMaxY() }, color, { 1, 0 } },
+    };
+    renderer.drawTriangles(texture, quad, 4, kIndices, 6);
+}
+
+// The software renderer on a plain surface: no video driver, no window.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        renderer = eng::SdlRenderer::create(sdl, kFrameWidth, kFrameHeight);
+        ASSERT_NE(renderer, nullptr);
+        renderer->beginFrame(kDesign);
+    }
+    void TearDown() override
+    {
+        renderer.reset();
+        eng::ReleasePool::instance().drain();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+
+    // Ends the frame and reads it back.
+    Color4B pixel(int x, int y)
+    {
+        if (!frame.getWidth()) {
+            renderer->endFrame();
+            frame = renderer->captureFrame();
+        }
+        const std::size_t at = (static_cast<std::size_t>(y) * kFrameWidth + x) * eng::Image::kBytesPerPixel;
+        const auto& p = frame.getPixels();
+        return { p[at], p[at + 1], p[at + 2], p[at + 3] };
+    }
+
+    SDL_Surface* surface { nullptr };
+    SDL_Renderer* sdl { nullptr };
+    std::unique_ptr<eng::SdlRenderer> renderer;
+    eng::Image frame;
+};
+
+::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 2)
+{
+    const int d[4] = { actual.r - expected.r, actual.g - expected.g, actual.b - expected.b, actual.a - expected.a };
+    for (int v : d)
+        if (v > tolerance || v < -tolerance)
+            return ::testing::AssertionFailure() << "got (" << +actual.r << "," << +actual.g << "," << +actual.b << ","
+                                                 << +actual.a << ") expected (" << +expected.r << "," << +expected.g
+                                                 << "," << +expected.b << "," << +expected.a << ")";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SdlRendererTest, DesignAreaIsStretchedOverTheFrameWithYUp)
+{
+    // The lower-left design quarter is the lower-left pixel quarter.
+    drawQuad(*renderer, { 0, 0, 100, 50 }, kRed);
+    EXPECT_TRUE(near(pixel(5, 45), kRed));
+    EXPECT_TRUE(near(pixel(45, 27), kRed));
+    EXPECT_TRUE(near(pixel(5, 5), kBlack));
+    EXPECT_TRUE(near(pixel(55, 45), kBlack));
+}
+
+TEST_F(SdlRendererTest, ColourAlphaBlendsOverWhatIsBelow)
+{
+    drawQuad(*renderer, kWholeDesign, { 0, 0, 255, 255 });
+    drawQuad(*renderer, kWholeDesign, { 255, 0, 0, 128 });
+    EXPECT_TRUE(near(pixel(50, 25), { 128, 0, 127, 255 }));
+}
+
+TEST_F(SdlRendererTest, TexturesUploadOnceAreTintedAndAreFreedWithTheTextureOrTheRenderer)
+{
+    // Top row red, green; bottom row blue, white.
+    std::vector<std::uint8_t> rgba { 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 };
+    eng::RefPtr<eng::Texture> texture = eng::Texture::createWithRGBA(2, 2, rgba, "quads");
+    drawQuad(*renderer, kWholeDesign, kWhite, texture.get());
+    drawQuad(*renderer, { 0, 0, 200, 100 }, kWhite, texture.get());
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 1u);
+    EXPECT_TRUE(near(pixel(10, 10), kRed, 40));
+    EXPECT_TRUE(near(pixel(90, 10), { 0, 255, 0, 255 }, 40));
+    EXPECT_TRUE(near(pixel(10, 40), { 0, 0, 255, 255 }, 40));
+    EXPECT_TRUE(near(pixel(90, 40), kWhite, 40));
+
+    eng::RefPtr<eng::Texture> white = eng::Texture::createWithRGBA(1, 1, { 255, 255, 255, 255 });
+    renderer->beginFrame(kDesign);
+    frame = {};
+    drawQuad(*renderer, kWholeDesign, { 255, 0, 0, 255 }, white.get());
+    EXPECT_TRUE(near(pixel(50, 25), kRed));
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 2u);
+
+    white = nullptr;
+    eng::ReleasePool::instance().drain();
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 1u);
+    renderer->shutdown();
+    EXPECT_EQ(texture->getRendererHandle(), nullptr);
+    EXPECT_EQ(renderer->getUploadedTextureCount(), 0u);
+}
+
+TEST_F(SdlRendererTest, PlaceholderIsABoxInItsNameColourWithTheNameInside)
+{
+    eng::RefPtr<eng::Texture> missing = eng::Texture::createPlaceholder("common/Play_Btn.png", { 64, 64 });
+    drawQuad(*renderer, kWholeDesign, kWhite, missing.get());
+    const eng::Color3B box = eng::PlaceholderArt::colorForName("common/Play_Btn.png");
+    EXPECT_TRUE(near(pixel(1, 1), Color4B(box)));
+    EXPECT_TRUE(near(pixel(98, 48), Color4B(box)));
+    int caption = 0;
+    for (int x = 0; x < kFrameWidth; ++x)
+        caption += near(pixel(x, kFrameHeight / 2), Color4B(box), 30) ? 0 : 1;
+    EXPECT_GT(caption, 4) << "no caption drawn across the middle row";
+}
+
+TEST(PlaceholderArtTest, ColourDependsOnlyOnTheNameAndTheCaptionDropsTheFolder)
+{
+    EXPECT_EQ(eng::PlaceholderArt::colorForName("a.png"), eng::PlaceholderArt::colorForName("a.png"));
+    EXPECT_NE(eng::PlaceholderArt::colorForName("a.png"), eng::PlaceholderArt::colorForName("b.png"));
+    EXPECT_EQ(eng::PlaceholderArt::captionForName("common/Shop/Buy.png"), "Buy.png");
+    EXPECT_EQ(eng::PlaceholderArt::captionForName("Buy.png"), "Buy.png");
+}
+
+struct ClipCase {
+    const char* name;
+    bool inverted;
+    float threshold;
+    Color4B stencilColour;
+    Color4B centre; // inside the stencil square
+    Color4B corner; // outside it
+};
+
+class ClipGroupTest : public SdlRendererTest, public ::testing::WithParamInterface<ClipCase> { };
+
+TEST_P(ClipGroupTest, ContentShowsOnlyWhereTheStencilCounts)
+{
+    const ClipCase& c = GetParam();
+    drawQuad(*renderer, kWholeDesign, { 0, 0, 255, 255 });
+    renderer->beginClipStencil();
+    drawQuad(*renderer, { 50, 25, 100, 50 }, c.stencilColour);
+    renderer->beginClipContent(c.inverted, c.threshold);
+    drawQuad(*renderer, kWholeDesign, kWhite);
+    renderer->endClip();
+    EXPECT_TRUE(near(pixel(50, 25), c.centre));
+    EXPECT_TRUE(near(pixel(3, 3), c.corner));
+}
+
+constexpr Color4B kBlue { 0, 0, 255, 255 };
+INSTANTIATE_TEST_SUITE_P(Cases, ClipGroupTest,
+    ::testing::Values(ClipCase { "plain", false, 1, kRed, kWhite, kBlue },
+        ClipCase { "inverted", true, 1, kRed, kBlue, kWhite },
+        ClipCase { "faintStencilBelowThreshold", false, 0.5f, { 255, 0, 0, 100 }, kBlue, kBlue },
+        ClipCase { "faintStencilNoThreshold", false, 1, { 255, 0, 0, 100 }, kWhite, kBlue },
+        ClipCase { "invertedFaintBelowThreshold", true, 0.5f, { 255, 0, 0, 100 }, kWhite, kWhite }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlRendererTest, ClipGroupsNestAndKeepHalfTransparentContentColours)
+{
+    renderer->beginClipStencil();
+    drawQuad(*renderer, { 0, 0, 100, 100 }, kWhite); // left half
+    renderer->beginClipContent(false, 1);
+    renderer->beginClipStencil();
+    drawQuad(*renderer, { 0, 0, 200, 50 }, kWhite); // bottom half
+    renderer->beginClipContent(false, 1);
+    drawQuad(*renderer, kWholeDesign, { 255, 0, 0, 128 });
+    renderer->endClip();
+    renderer->endClip();
+    EXPECT_TRUE(near(pixel(20, 40), { 128, 0, 0, 255 }));
+    EXPECT_TRUE(near(pixel(20, 10), kBlack));
+    EXPECT_TRUE(near(pixel(80, 40), kBlack));
+}
+
+TEST(ClipMaskTest, UndoesPremultipliedColourAndClearsMaskedPixels)
+{
+    std::vector<std::uint8_t> content { 64, 32, 0, 128, 200, 200, 200, 255, 10, 10, 10, 0 };
+    const std::vector<std::uint8_t> stencil { 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255 };
+    eng::ClipMask::apply(content, stencil, false, 1);
+    EXPECT_EQ(content, (std::vector<std::uint8_t> { 128, 64, 0, 128, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_FALSE(eng::ClipMask::stencilCounts(0, 1));
+    EXPECT_TRUE(eng::ClipMask::stencilCounts(1, 1));
+    EXPECT_FALSE(eng::ClipMask::stencilCounts(127, 0.5f));
+    EXPECT_TRUE(eng::ClipMask::stencilCounts(128, 0.5f));
+}
+
+TEST_F(SdlRendererTest, ScreenshotIsAFrameSizedPngOfTheLastFrame)
+{
+    test::TemporaryFolder folder;
+    drawQuad(*renderer, { 0, 0, 100, 100 }, kRed);
+    renderer->endFrame();
+    ASSERT_TRUE(renderer->saveScreenshot(folder.file("shot.png")));
+    eng::Image image;
+    ASSERT_TRUE(image.initWithFile(folder.file("shot.png")));
+    EXPECT_EQ(image.getWidth(), kFrameWidth);
+    EXPECT_EQ(image.getHeight(), kFrameHeight);
+    EXPECT_EQ(image.getPixels()[0], 255);
+    std::string error;
+    EXPECT_FALSE(renderer->saveScreenshot(folder.file("no/such/folder/shot.png"), &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+} // namespace
