@@ -21,6 +21,7 @@ void TouchDispatcher::dispatch(const Event& event, Node* root)
         if (m_active.count(event.id))
             finished(m_active[event.id], true);
         m_active.erase(event.id);
+        notifyBeganObservers(Touch(event.id, event.location));
         ActiveTouch& active = m_active[event.id];
         active.touch = Touch(event.id, event.location);
         began(active, root);
@@ -178,6 +179,28 @@ void TouchDispatcher::reset()
 {
     m_queue.clear();
     m_active.clear();
+    m_beganObservers.clear();
+}
+
+int TouchDispatcher::addBeganObserver(BeganObserver observer)
+{
+    const int id = m_nextObserverId++;
+    m_beganObservers.emplace(id, std::move(observer));
+    return id;
+}
+
+void TouchDispatcher::removeBeganObserver(int id)
+{
+    m_beganObservers.erase(id);
+}
+
+void TouchDispatcher::notifyBeganObservers(const Touch& touch)
+{
+    // A copy: an observer may remove itself or others.
+    const auto observers = m_beganObservers;
+    for (const auto& [id, observer] : observers)
+        if (m_beganObservers.count(id))
+            observer(touch);
 }
 
 } // namespace eng

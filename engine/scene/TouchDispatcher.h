@@ -5,6 +5,7 @@
 #include "engine/scene/TouchListener.h"
 #include "engine/scene/Widget.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,13 @@ public:
     void cancelAll();
     void reset();
 
+    // Told of every new touch before any receiver is asked, whoever claims it: a
+    // focused control (an edit box) hears of a tap elsewhere even when a swallowing
+    // widget above takes that tap. Observers stay until removed; reset() drops them.
+    using BeganObserver = std::function<void(const Touch&)>;
+    int addBeganObserver(BeganObserver observer);
+    void removeBeganObserver(int id);
+
     std::size_t getActiveTouchCount() const { return m_active.size(); }
     std::size_t getPendingCount() const { return m_queue.size(); }
 
@@ -68,8 +76,12 @@ private:
     static std::vector<Receiver> collectReceivers(Node* root);
     static void collectInDrawingOrder(Node* node, std::vector<Receiver>& out);
 
+    void notifyBeganObservers(const Touch& touch);
+
     std::vector<Event> m_queue;
     std::map<int, ActiveTouch> m_active;
+    std::map<int, BeganObserver> m_beganObservers;
+    int m_nextObserverId { 1 };
 };
 
 } // namespace eng

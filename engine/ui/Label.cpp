@@ -162,8 +162,12 @@ void Label::setLineHeight(float height)
 void Label::refreshFont()
 {
     FontCache& fonts = FontCache::getInstance();
-    m_font = m_kind == Kind::Bitmap ? fonts.getBitmapFont(m_fontFile, m_bmFontSize)
-                                    : fonts.getTrueTypeFont(m_fontFile, m_fontSize, m_bold);
+    if (m_kind == Kind::Bitmap)
+        m_font = fonts.getBitmapFont(m_fontFile, m_bmFontSize);
+    else if (m_fontFile.empty()) // the system font, which is not missing art
+        m_font = fonts.getTrueTypeFont(FontCache::fallbackFontPath(m_bold), m_fontSize, m_bold);
+    else
+        m_font = fonts.getTrueTypeFont(m_fontFile, m_fontSize, m_bold);
     relayout();
 }
 

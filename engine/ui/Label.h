@@ -24,7 +24,8 @@ class Label : public Node {
 public:
     enum class Kind { TrueType, Bitmap };
 
-    // A TrueType label in the fallback font, size 12.
+    // A TrueType label in the system font (the fallback face), size 12. An empty
+    // font file name always means the system font.
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
         Size dimensions = {}, TextHAlignment hAlignment = TextHAlignment::Left,
