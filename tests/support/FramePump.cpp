@@ -37,11 +37,22 @@ void FramePump::step()
 
 bool FramePump::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
+    return pollUntil(done, limit, true);
+}
+
+bool FramePump::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return pollUntil(done, limit, false);
+}
+
+bool FramePump::pollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, bool stepping)
+{
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        step();
+        if (stepping)
+            step();
         if (!done())
             std::this_thread::sleep_for(kPause);
     }

@@ -24,6 +24,12 @@ public:
     static void step();
     // Returns whether `done` held before the limit.
     static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kDefaultLimit);
+    // Waits, without running any frame, until `done` holds: for conditions about
+    // work that must still be queued (a completion that has arrived but not run).
+    static bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kDefaultLimit);
+
+private:
+    static bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, bool stepping);
 };
 
 // Collects the responses of requests, noting whether each completion ran on the

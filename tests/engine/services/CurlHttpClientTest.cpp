@@ -199,10 +199,10 @@ TEST_F(CurlHttpClientTest, ShutdownWithTransfersInFlightIsClean)
         client.send(request(HttpMethod::Get, "/slow"));
         client.send(request(HttpMethod::Get, "/fast"));
         // The fast one's completion is queued but has not run when the client goes.
-        ASSERT_TRUE(test::FramePump::pumpUntil([] { return eng::MainThreadQueue::instance().pendingCount() > 0; }));
+        ASSERT_TRUE(test::FramePump::waitUntil([] { return eng::MainThreadQueue::instance().pendingCount() > 0; }));
         eng::MainThreadQueue::instance().clear();
         client.send(request(HttpMethod::Get, "/fast"));
-        ASSERT_TRUE(test::FramePump::pumpUntil([&] {
+        ASSERT_TRUE(test::FramePump::waitUntil([&] {
             return server.requestCount() == 4 && eng::MainThreadQueue::instance().pendingCount() > 0;
         }));
     }
