@@ -34,8 +34,12 @@ std::unique_ptr<DesktopDisplay> DesktopDisplay::open(const std::string& title, i
 
 bool DesktopDisplay::openWindow(const std::string& title, bool headless, std::string& message)
 {
-    if (headless)
+    if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+        // The window's own framebuffer: presenting through a GL texture would load
+        // the system's GL drivers for nothing and make frames depend on them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         message = SDL_GetError();
         return false;
