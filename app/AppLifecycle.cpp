@@ -1,5 +1,10 @@
 #include "app/AppLifecycle.h"
 
+#include "game/core/AppInit.h"
+#include "game/core/GameApplication.h"
+#include "game/town/KRHomeScene.h"
+
+#include "engine/scene/Application.h"
 #include "engine/scene/DemoScene.h"
 #include "engine/scene/Director.h"
 
@@ -14,6 +19,25 @@ AppLifecycle demoLifecycle()
     };
     lifecycle.enterBackground = [] { eng::Director::getInstance().stopAnimation(); };
     lifecycle.enterForeground = [] { eng::Director::getInstance().startAnimation(); };
+    return lifecycle;
+}
+
+AppLifecycle gameLifecycle()
+{
+    AppLifecycle lifecycle;
+    lifecycle.launch = [] {
+        GameApplication::setFirstSceneFactory(&KRHomeScene::createScene);
+        korvel_app_init(nullptr);
+        return eng::Application::getInstance()->launch();
+    };
+    lifecycle.enterBackground = [] {
+        if (eng::Application* application = eng::Application::getInstance())
+            application->applicationDidEnterBackground();
+    };
+    lifecycle.enterForeground = [] {
+        if (eng::Application* application = eng::Application::getInstance())
+            application->applicationWillEnterForeground();
+    };
     return lifecycle;
 }
 

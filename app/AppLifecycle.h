@@ -17,4 +17,8 @@ struct AppLifecycle {
 // Runs the engine's demo scene; background stops drawing and foreground starts it.
 AppLifecycle demoLifecycle();
 
+// The game: the app-init entry, then the application's own launch (the home
+// screen first) and its background and foreground hooks.
+AppLifecycle gameLifecycle();
+
 } // namespace korvel

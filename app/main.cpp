@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv)
 {
-    return korvel::runDesktopMain(argc, argv, korvel::demoLifecycle());
+    return korvel::runDesktopMain(argc, argv, korvel::gameLifecycle());
 }

@@ -6,10 +6,10 @@ namespace eng {
 class Scene;
 }
 
-// Placeholder for the home screen: a coloured layer with a title band, so the
-// launch has something to show. It is to be replaced, not extended, when the
-// real title screen (continue, new game, links) is built; keep only the
-// createScene signature its callers use.
+// Placeholder for the home screen: a coloured layer with the game's title on a
+// band, so the launch has something to show. It is to be replaced, not
+// extended, when the real title screen (continue, new game, links) is built;
+// keep only the createScene signature its callers use.
 class KRHomeScene : public eng::Layer {
 public:
     static constexpr const char* kLayerName = "KRHomeScene";
