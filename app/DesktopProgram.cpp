@@ -1,6 +1,7 @@
 #include "app/DesktopProgram.h"
 
 #include "app/DesktopServices.h"
+#include "app/ScriptRunner.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -128,6 +129,10 @@ void DesktopProgram::handleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         handleMouse(event);
         break;
+    case SDL_TEXTINPUT:
+    case SDL_KEYDOWN:
+        handleKey(event);
+        break;
     default:
         break;
     }
@@ -168,6 +173,42 @@ void DesktopProgram::handleMouse(const SDL_Event& event)
     }
 }
 
+void DesktopProgram::handleKey(const SDL_Event& event)
+{
+    // A keyboard with nothing to type into is normal; only scripts are told.
+    std::string ignored;
+    if (event.type == SDL_TEXTINPUT) {
+        m_keyboard.type(event.text.text, ignored);
+        return;
+    }
+    switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+        m_keyboard.press("Backspace", ignored);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        m_keyboard.press("Enter", ignored);
+        break;
+    default:
+        break;
+    }
+}
+
+bool DesktopProgram::typeText(const std::string& text, std::string& error)
+{
+    return m_keyboard.type(text, error);
+}
+
+bool DesktopProgram::pressKey(const std::string& name, std::string& error)
+{
+    return m_keyboard.press(name, error);
+}
+
+float DesktopProgram::getFrameSeconds() const
+{
+    return director().getAnimationInterval();
+}
+
 eng::Vec2 DesktopProgram::toWindowPoint(eng::Vec2 framePixel) const
 {
     if (eng::GLView* view = director().getOpenGLView())
@@ -197,6 +238,20 @@ int DesktopProgram::runLoop()
     return kExitOk;
 }
 
+int DesktopProgram::runScript()
+{
+    ScriptRunner runner(*this);
+    const ScriptRunner::Outcome outcome = runner.runFile(m_options.scriptFile);
+    if (!outcome.ok) {
+        std::fprintf(stderr, "korvel-miner: script failed: %s\n", outcome.message.c_str());
+        return kExitFailure;
+    }
+    // A window stays open for a person to go on playing; headless is done.
+    if (outcome.quit || isHeadless())
+        return kExitOk;
+    return runLoop();
+}
+
 int DesktopProgram::run()
 {
     std::string error;
@@ -209,7 +264,7 @@ int DesktopProgram::run()
         std::fprintf(stderr, "korvel-miner: headless without --seconds or --script: running %g s of game time\n",
             *m_options.seconds);
     }
-    int status = runLoop();
+    int status = m_options.scriptFile.empty() ? runLoop() : runScript();
     if (!m_options.screenshotFile.empty()) {
         if (saveScreenshot(m_options.screenshotFile, error))
             std::fprintf(stderr, "korvel-miner: screenshot written to %s\n", m_options.screenshotFile.c_str());

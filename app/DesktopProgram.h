@@ -3,6 +3,8 @@
 #include "app/AppLifecycle.h"
 #include "app/DesktopDisplay.h"
 #include "app/DesktopOptions.h"
+#include "app/KeyboardInput.h"
+#include "app/ScriptHost.h"
 #include "engine/render/SdlRenderer.h"
 
 #include <memory>
@@ -20,10 +22,10 @@ namespace korvel {
 //
 // Game time advances one animation interval per frame, windowed or not; a window
 // only waits for the wall clock between frames, so a headless run is repeatable.
-class DesktopProgram {
+class DesktopProgram : public ScriptHost {
 public:
     DesktopProgram(DesktopOptions options, AppLifecycle lifecycle, std::vector<std::string> arguments = {});
-    ~DesktopProgram();
+    ~DesktopProgram() override;
     DesktopProgram(const DesktopProgram&) = delete;
     DesktopProgram& operator=(const DesktopProgram&) = delete;
 
@@ -35,12 +37,13 @@ public:
     // `error` set when the program cannot run.
     bool start(std::string& error);
     // One frame: pending events, the director's step, showing it (windowed).
-    void runFrame();
+    void runFrame() override;
     void stop();
 
     void handleEvent(const SDL_Event& event);
     void requestQuit() { m_quit = true; }
-    bool isQuitRequested() const { return m_quit; }
+    bool isQuitRequested() const override { return m_quit; }
+    float getFrameSeconds() const override;
     // Game time run so far, in seconds.
     double getGameTime() const { return m_gameTime; }
     bool isHeadless() const { return m_display && m_display->isHeadless(); }
@@ -49,13 +52,17 @@ public:
     const DesktopOptions& getOptions() const { return m_options; }
 
     // A frame pixel (origin top-left, y down) as the scene tree's window point.
-    eng::Vec2 toWindowPoint(eng::Vec2 framePixel) const;
-    bool saveScreenshot(const std::string& path, std::string& error) const;
+    eng::Vec2 toWindowPoint(eng::Vec2 framePixel) const override;
+    bool saveScreenshot(const std::string& path, std::string& error) const override;
+    bool typeText(const std::string& text, std::string& error) override;
+    bool pressKey(const std::string& name, std::string& error) override;
 
 private:
     void pumpEvents();
     void handleWindowEvent(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    int runScript();
     bool reachedTimeLimit() const;
     int runLoop();
 
@@ -64,6 +71,7 @@ private:
     std::vector<std::string> m_arguments;
     std::unique_ptr<DesktopDisplay> m_display;
     std::unique_ptr<eng::SdlRenderer> m_renderer;
+    KeyboardInput m_keyboard;
     double m_gameTime { 0 };
     bool m_started { false };
     bool m_quit { false };

@@ -1,0 +1,79 @@
+#include "app/NodeInfo.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Widget.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace korvel::NodeInfo {
+
+std::string kind(const eng::Node& node)
+{
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::optional<std::string> text(const eng::Node& node)
+{
+    if (const auto* label = dynamic_cast<const eng::Label*>(&node))
+        return label->getString();
+    if (const auto* button = dynamic_cast<const eng::Button*>(&node))
+        return button->getTitleText();
+    return std::nullopt;
+}
+
+std::optional<std::string> image(const eng::Node& node)
+{
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(&node))
+        return sprite->getFileName();
+    if (const auto* button = dynamic_cast<const eng::Button*>(&node)) {
+        const eng::Texture* shown = button->getDisplayedTexture();
+        return shown ? shown->getFileName() : std::string();
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> enabled(const eng::Node& node)
+{
+    if (const auto* widget = dynamic_cast<const eng::Widget*>(&node))
+        return widget->isEnabled();
+    return std::nullopt;
+}
+
+eng::Rect worldRect(const eng::Node& node)
+{
+    const eng::Size size = node.getContentSize();
+    const eng::AffineTransform toWorld = node.getNodeToWorldTransform();
+    const eng::Vec2 corners[4] = { toWorld.apply({ 0, 0 }), toWorld.apply({ size.width, 0 }),
+        toWorld.apply({ 0, size.height }), toWorld.apply({ size.width, size.height }) };
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const eng::Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return { minX, minY, maxX - minX, maxY - minY };
+}
+
+bool isShown(const eng::Node& node)
+{
+    for (const eng::Node* at = &node; at; at = at->getParent())
+        if (!at->isVisible())
+            return false;
+    return true;
+}
+
+} // namespace korvel::NodeInfo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <optional>
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+namespace korvel {
+
+// What the play scripts and the tree dump read off a node.
+namespace NodeInfo {
+
+// The node's most derived class without its namespace ("Button", "DemoScene").
+std::string kind(const eng::Node& node);
+// The text a person sees on it: a label's string, a button's title, an edit box's
+// text; none for nodes that show no text of their own.
+std::optional<std::string> text(const eng::Node& node);
+// The image a sprite or button shows ("" when it shows none); none for other nodes.
+std::optional<std::string> image(const eng::Node& node);
+// Whether it reacts to touch at all; none for nodes that are not widgets.
+std::optional<bool> enabled(const eng::Node& node);
+// The content rectangle in world space (design units, y up), axis-aligned.
+eng::Rect worldRect(const eng::Node& node);
+// The node and all its ancestors are visible.
+bool isShown(const eng::Node& node);
+
+} // namespace NodeInfo
+
+} // namespace korvel

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/ScriptHost.h"
+
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+// Runs a play script: one command a line, blank lines and lines starting with
+// '#' skipped. Commands:
+//   wait SECONDS              run frames for that much game time
+//   tap TARGET                press and release at the centre of the target's
+//                             world rectangle, through the normal touch dispatch
+//   down X Y | move X Y | up X Y   the finger at a frame pixel (top-left origin)
+//   type TEXT                 type into the edit box being edited ("..." keeps spaces)
+//   key NAME                  Backspace or Enter
+//   screenshot FILE           the last frame as PNG
+//   dump FILE                 the running scene's tree as JSON
+//   expect TARGET             the target exists and is shown
+//   expect-text TARGET TEXT   the target shows exactly TEXT
+//   quit                      end the program here
+// TARGET is what NodeFinder reads. The whole script is checked before the first
+// command runs; the first failing command ends the run.
+class ScriptRunner {
+public:
+    struct Outcome {
+        bool ok { true };
+        // The script said quit (or the window was closed).
+        bool quit { false };
+        int line { 0 };
+        // "FILE:LINE: COMMAND: REASON" on failure.
+        std::string message;
+    };
+
+    explicit ScriptRunner(ScriptHost& host) : m_host(host) { }
+
+    Outcome runFile(const std::string& path);
+    Outcome run(const std::string& text, const std::string& sourceName);
+
+private:
+    struct Command;
+    using Handler = bool (ScriptRunner::*)(const Command&, std::string&);
+    struct Command {
+        int line { 0 };
+        std::string source;
+        Handler handler { nullptr };
+        std::vector<std::string> arguments;
+        double x { 0 };
+        double y { 0 };
+    };
+
+    struct CommandSpec;
+    static const CommandSpec* findCommand(const std::string& name);
+    bool parseLine(const std::string& text, Command& command, std::string& error) const;
+    void frames(int count);
+    bool queueTouch(int phase, eng::Vec2 windowPoint);
+
+    bool waitFor(const Command& command, std::string& error);
+    bool tap(const Command& command, std::string& error);
+    bool fingerDown(const Command& command, std::string& error);
+    bool fingerMove(const Command& command, std::string& error);
+    bool fingerUp(const Command& command, std::string& error);
+    bool type(const Command& command, std::string& error);
+    bool key(const Command& command, std::string& error);
+    bool screenshot(const Command& command, std::string& error);
+    bool dump(const Command& command, std::string& error);
+    bool expect(const Command& command, std::string& error);
+    bool expectText(const Command& command, std::string& error);
+    bool quit(const Command& command, std::string& error);
+
+    ScriptHost& m_host;
+    bool m_quit { false };
+    bool m_fingerDown { false };
+};
+
+} // namespace korvel

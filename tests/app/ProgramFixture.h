@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/DesktopProgram.h"
+#include "engine/services/Services.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace apptest {
+
+// A headless program, started, with its data in a temporary folder.
+class ProgramFixture : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        program.reset();
+        eng::Services::reset();
+    }
+
+    korvel::DesktopOptions headlessOptions() const
+    {
+        korvel::DesktopOptions options;
+        options.headless = true;
+        options.frameWidth = 480;
+        options.frameHeight = 320;
+        options.dataDir = folder.path();
+        return options;
+    }
+    // The demo's hooks around another launch.
+    static korvel::AppLifecycle launching(std::function<bool()> launch)
+    {
+        korvel::AppLifecycle lifecycle = korvel::demoLifecycle();
+        lifecycle.launch = std::move(launch);
+        return lifecycle;
+    }
+    void start(korvel::AppLifecycle lifecycle = korvel::demoLifecycle())
+    {
+        program = std::make_unique<korvel::DesktopProgram>(
+            headlessOptions(), std::move(lifecycle), std::vector<std::string> { "--settings", folder.file("none") });
+        std::string error;
+        ASSERT_TRUE(program->start(error)) << error;
+    }
+
+    test::TemporaryFolder folder;
+    std::unique_ptr<korvel::DesktopProgram> program;
+};
+
+} // namespace apptest

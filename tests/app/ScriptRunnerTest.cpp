@@ -1,0 +1,152 @@
+#include "ProgramFixture.h"
+#include "app/ScriptRunner.h"
+#include "engine/scene/DemoScene.h"
+#include "engine/scene/Director.h"
+
+#include <picojson.h>
+
+namespace {
+
+using korvel::ScriptRunner;
+
+picojson::value readJson(const std::string& path)
+{
+    picojson::value value;
+    const std::string error = picojson::parse(value, test::readFileBytes(path));
+    EXPECT_EQ(error, "") << path;
+    return value;
+}
+
+// The node of the dump whose tag is `tag`, depth first.
+const picojson::object* findTag(const picojson::value& node, int tag)
+{
+    const auto& object = node.get<picojson::object>();
+    if (object.at("tag").get<double>() == tag)
+        return &object;
+    for (const auto& child : object.at("children").get<picojson::array>())
+        if (const auto* found = findTag(child, tag))
+            return found;
+    return nullptr;
+}
+
+class ScriptRunnerTest : public apptest::ProgramFixture {
+protected:
+    ScriptRunner::Outcome run(const std::string& script)
+    {
+        ScriptRunner runner(*program);
+        return runner.run(script, "play.txt");
+    }
+};
+
+TEST_F(ScriptRunnerTest, TappingTheDemoButtonChangesTheDump)
+{
+    start();
+    const std::string before = folder.file("before.json");
+    const std::string after = folder.file("after.json");
+    const auto outcome = run("# look, tap, look\nwait 2\ndump " + before + "\ntap tag:2\nexpect tag:3\ndump " + after
+        + "\nscreenshot " + folder.file("shot.png") + "\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_FALSE(outcome.quit);
+
+    const picojson::value first = readJson(before);
+    const picojson::value second = readJson(after);
+    const auto* widget = findTag(first, eng::DemoScene::kWidgetTag);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->at("kind").get<std::string>(), "Widget");
+    EXPECT_TRUE(widget->at("enabled").get<bool>());
+    // Centred at (0.5, 0.25) of a 480 x 320 frame, a quarter wide and 0.15 high.
+    const auto& rect = widget->at("rect").get<picojson::object>();
+    EXPECT_DOUBLE_EQ(rect.at("x").get<double>(), 180);
+    EXPECT_DOUBLE_EQ(rect.at("y").get<double>(), 56);
+    EXPECT_DOUBLE_EQ(rect.at("width").get<double>(), 120);
+    EXPECT_DOUBLE_EQ(rect.at("height").get<double>(), 48);
+    EXPECT_FALSE(findTag(first, eng::DemoScene::kMarkerTag)->at("visible").get<bool>());
+    EXPECT_TRUE(findTag(second, eng::DemoScene::kMarkerTag)->at("visible").get<bool>());
+    EXPECT_EQ(test::readFileBytes(folder.file("shot.png")).substr(1, 3), "PNG");
+}
+
+TEST_F(ScriptRunnerTest, FailuresNameTheLineTheReasonAndTheNearestNames)
+{
+    start(launching([] {
+        auto* scene = eng::Scene::create();
+        auto* hud = eng::Node::create();
+        hud->setName("HUD_LAYER");
+        scene->addChild(hud);
+        auto* coins = eng::Node::create();
+        coins->setName("COINS");
+        coins->setTag(100);
+        hud->addChild(coins);
+        auto* hidden = eng::Node::create();
+        hidden->setName("PAUSE");
+        hidden->setVisible(false);
+        hud->addChild(hidden);
+        eng::Director::getInstance().runWithScene(scene);
+        return true;
+    }));
+    const struct {
+        const char* script;
+        int line;
+        const char* message;
+    } cases[] = {
+        { "wait 0.1\nexpect name:HUD_LAYER/tag:100\nexpect name:HUD_LAYR\n", 3,
+            "play.txt:3: expect name:HUD_LAYR: nothing matches name:HUD_LAYR (nearest: name:HUD_LAYER" },
+        { "expect name:PAUSE\n", 1, "the target exists but is not shown" },
+        { "tap name:PAUSE\n", 1, "the target is not shown" },
+        { "expect-text name:COINS 5\n", 1, "the target (Node) shows no text" },
+        { "wait 1\nwiat 1\n", 2, "play.txt:2: wiat 1: unknown command 'wiat'" },
+        { "wait soon\n", 1, "expected a number of seconds" },
+        { "down 10\n", 1, "expected X Y" },
+        { "up 10 10\n", 1, "the finger is not down" },
+        { "tap HUD_LAYER\n", 1, "a target step starts with name:, tag: or text:" },
+        { "expect tag:x1\n", 1, "tag:x1 is not a whole number" },
+        { "expect text:\"Ok\n", 1, "is not closed" },
+        { "key Escape\n", 1, "unknown key 'Escape'" },
+        { "type hello\n", 1, "no edit box is being edited" },
+        { "quit now\n", 1, "takes nothing" },
+    };
+    for (const auto& c : cases) {
+        const auto outcome = run(c.script);
+        EXPECT_FALSE(outcome.ok) << c.script;
+        EXPECT_EQ(outcome.line, c.line) << c.script;
+        EXPECT_NE(outcome.message.find(c.message), std::string::npos) << outcome.message;
+    }
+    // A script is checked whole before it runs: the bad last line stops the wait.
+    const double before = program->getGameTime();
+    EXPECT_FALSE(run("wait 5\nbogus\n").ok);
+    EXPECT_EQ(program->getGameTime(), before);
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere)
+{
+    start();
+    const auto outcome = run("wait 0.5\nquit\nwait 10\n");
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_TRUE(outcome.quit);
+    EXPECT_NEAR(program->getGameTime(), 0.5, 1e-3);
+}
+
+TEST(ScriptProgramTest, SameScriptTwiceGivesIdenticalDumpsAndAFailingExpectExitsNonZero)
+{
+    test::TemporaryFolder folder;
+    const auto runProgram = [&](const std::string& script, const std::string& name) {
+        test::writeFileBytes(folder.file(name + ".txt"), script);
+        korvel::DesktopOptions options;
+        options.headless = true;
+        options.dataDir = folder.path();
+        options.scriptFile = folder.file(name + ".txt");
+        korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none") });
+        const int status = program.run();
+        eng::Services::reset();
+        return status;
+    };
+    const std::string play = "wait 0.7\ntap tag:2\nwait 1.3\ndown 100 100\nmove 120 90\nup 130 90\ndump ";
+    EXPECT_EQ(runProgram(play + folder.file("one.json") + "\n", "one"), 0);
+    EXPECT_EQ(runProgram(play + folder.file("two.json") + "\n", "two"), 0);
+    const std::string one = test::readFileBytes(folder.file("one.json"));
+    EXPECT_GT(one.size(), 100u);
+    EXPECT_EQ(one, test::readFileBytes(folder.file("two.json")));
+
+    EXPECT_NE(runProgram("wait 0.1\nexpect name:Missing\n", "fails"), 0);
+}
+
+} // namespace
