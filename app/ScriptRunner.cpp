@@ -233,48 +233,49 @@ bool ScriptRunner::waitFor(const Command& command, std::string&)
     return true;
 }
 
+eng::Node* ScriptRunner::findTarget(const std::string& target, std::string& error)
+{
+    const NodeFinder::Result found = NodeFinder::find(eng::Director::getInstance().getRunningScene(), target);
+    error = found.error;
+    return found.node;
+}
+
 bool ScriptRunner::tap(const Command& command, std::string& error)
 {
-    const NodeFinder::Result found
-        = NodeFinder::find(eng::Director::getInstance().getRunningScene(), command.arguments[0]);
-    if (!found.node) {
-        error = found.error;
+    const eng::Node* node = findTarget(command.arguments[0], error);
+    if (!node)
         return false;
-    }
-    if (!NodeInfo::isShown(*found.node)) {
+    if (!NodeInfo::isShown(*node)) {
         error = "the target is not shown";
         return false;
     }
-    const eng::Rect rect = NodeInfo::worldRect(*found.node);
+    const eng::Rect rect = NodeInfo::worldRect(*node);
     const eng::Vec2 centre { rect.getMidX(), rect.getMidY() };
     return queueTouch(kBegan, centre) && queueTouch(kEnded, centre);
 }
 
-bool ScriptRunner::fingerDown(const Command& command, std::string& error)
+bool ScriptRunner::finger(int phase, const Command& command, std::string& error)
 {
-    if (m_fingerDown) {
-        error = "the finger is already down (up first)";
+    if (m_fingerDown == (phase == kBegan)) {
+        error = m_fingerDown ? "the finger is already down (up first)" : "the finger is not down (down first)";
         return false;
     }
-    return queueTouch(kBegan, m_host.toWindowPoint({ static_cast<float>(command.x), static_cast<float>(command.y) }));
+    return queueTouch(phase, m_host.toWindowPoint({ static_cast<float>(command.x), static_cast<float>(command.y) }));
+}
+
+bool ScriptRunner::fingerDown(const Command& command, std::string& error)
+{
+    return finger(kBegan, command, error);
 }
 
 bool ScriptRunner::fingerMove(const Command& command, std::string& error)
 {
-    if (!m_fingerDown) {
-        error = "the finger is not down (down first)";
-        return false;
-    }
-    return queueTouch(kMoved, m_host.toWindowPoint({ static_cast<float>(command.x), static_cast<float>(command.y) }));
+    return finger(kMoved, command, error);
 }
 
 bool ScriptRunner::fingerUp(const Command& command, std::string& error)
 {
-    if (!m_fingerDown) {
-        error = "the finger is not down (down first)";
-        return false;
-    }
-    return queueTouch(kEnded, m_host.toWindowPoint({ static_cast<float>(command.x), static_cast<float>(command.y) }));
+    return finger(kEnded, command, error);
 }
 
 bool ScriptRunner::type(const Command& command, std::string& error)
@@ -310,26 +311,20 @@ bool ScriptRunner::dump(const Command& command, std::string& error)
 
 bool ScriptRunner::expect(const Command& command, std::string& error)
 {
-    const NodeFinder::Result found
-        = NodeFinder::find(eng::Director::getInstance().getRunningScene(), command.arguments[0]);
-    if (!found.node)
-        error = found.error;
-    else if (!NodeInfo::isShown(*found.node))
+    const eng::Node* node = findTarget(command.arguments[0], error);
+    if (node && !NodeInfo::isShown(*node))
         error = "the target exists but is not shown";
-    return error.empty();
+    return node && error.empty();
 }
 
 bool ScriptRunner::expectText(const Command& command, std::string& error)
 {
-    const NodeFinder::Result found
-        = NodeFinder::find(eng::Director::getInstance().getRunningScene(), command.arguments[0]);
-    if (!found.node) {
-        error = found.error;
+    const eng::Node* node = findTarget(command.arguments[0], error);
+    if (!node)
         return false;
-    }
-    const auto text = NodeInfo::text(*found.node);
+    const auto text = NodeInfo::text(*node);
     if (!text)
-        error = "the target (" + NodeInfo::kind(*found.node) + ") shows no text";
+        error = "the target (" + NodeInfo::kind(*node) + ") shows no text";
     else if (*text != command.arguments[1])
         error = "the target shows \"" + *text + "\", not \"" + command.arguments[1] + "\"";
     return error.empty();

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace eng {
+class Node;
+}
+
 namespace korvel {
 
 // Runs a play script: one command a line, blank lines and lines starting with
@@ -55,6 +59,8 @@ private:
     bool parseLine(const std::string& text, Command& command, std::string& error) const;
     void frames(int count);
     bool queueTouch(int phase, eng::Vec2 windowPoint);
+    bool finger(int phase, const Command& command, std::string& error);
+    static eng::Node* findTarget(const std::string& target, std::string& error);
 
     bool waitFor(const Command& command, std::string& error);
     bool tap(const Command& command, std::string& error);
