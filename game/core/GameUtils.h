@@ -11,15 +11,16 @@
 
 #include "engine/base/RefVector.h"
 
-namespace eng {
-class Animation;
-class Node;
-} // namespace eng
-
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Animate;
+class Animation;
+class Node;
+} // namespace eng
 
 // Static helpers and the game's fixed catalogues. Server names are matched after
 // lower-casing the whole name, then exactly; unknown names give the none value.
@@ -73,7 +74,20 @@ public:
     // to full size about the node's anchor point. Null does nothing.
     static void popUpAnimation(eng::Node* node);
 
-    // Frame animations, frames in ascending number order, numbers never padded.
+    // Frame-animation actions for a sprite, each frame shown for delay seconds and
+    // the run played loops times; the sprite keeps the last frame. Frames come in
+    // ascending number order, numbers never padded; last < first gives no frames.
+    // The separate image files "<name>_<n>.png":
+    static eng::Animate* PlayAnimationWithSprites(const std::string& name, int first, int last, int loops, float delay);
+    static eng::Animate* playDynamiteBlastAnimation(const std::string& name, int first, int last, int loops,
+                                                    float delay);
+    // The sheet's frames "<prefix><n>.png", after loading the sheet into the cache:
+    static eng::Animate* playBlastAnimation(const std::string& sheet, const std::string& prefix, int first, int last,
+                                            int loops, float delay);
+    static eng::Animate* playHelicopterScene(const std::string& sheet, const std::string& prefix, int first, int last,
+                                             int loops, float delay);
+
+    // The frame records behind those actions.
     // From the separate image files "<name>_<n>.png".
     static eng::Animation* animationWithImageFiles(const std::string& name, int first, int last, int loops, float delay);
     // From the cached sprite frames "<prefix><n>.png"; loads nothing, and a frame

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/ScaleTo.h"
 #include "engine/scene/Sequence.h"
+#include "engine/ui/Animate.h"
 
 #include <vector>
 
@@ -68,4 +69,28 @@ eng::Animation* GameUtils::animationWithCachedFrames(const std::string& prefix, 
         if (eng::SpriteFrame* frame = cache.getSpriteFrameByName(prefix + std::to_string(number) + kFrameExtension))
             frames.push_back(frame);
     return animationOf(frames, loops, delay);
+}
+
+eng::Animate* GameUtils::PlayAnimationWithSprites(const std::string& name, int first, int last, int loops, float delay)
+{
+    return eng::Animate::create(animationWithImageFiles(name, first, last, loops, delay));
+}
+
+eng::Animate* GameUtils::playDynamiteBlastAnimation(const std::string& name, int first, int last, int loops,
+                                                    float delay)
+{
+    return PlayAnimationWithSprites(name, first, last, loops, delay);
+}
+
+eng::Animate* GameUtils::playBlastAnimation(const std::string& sheet, const std::string& prefix, int first, int last,
+                                            int loops, float delay)
+{
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    return eng::Animate::create(animationWithCachedFrames(prefix, first, last, loops, delay));
+}
+
+eng::Animate* GameUtils::playHelicopterScene(const std::string& sheet, const std::string& prefix, int first, int last,
+                                             int loops, float delay)
+{
+    return playBlastAnimation(sheet, prefix, first, last, loops, delay);
 }
