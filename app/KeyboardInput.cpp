@@ -1,5 +1,8 @@
 #include "app/KeyboardInput.h"
 
+#include "engine/scene/Director.h"
+#include "engine/ui/EditBox.h"
+
 namespace korvel {
 
 namespace {
@@ -20,24 +23,53 @@ const KeyName* findKey(const std::string& name)
     return nullptr;
 }
 
-const char* const kNoEditBox = "no edit box is being edited";
+// The topmost edit box being edited (the last one drawn), if any.
+eng::EditBox* editingBox(eng::Node* node)
+{
+    eng::EditBox* found = nullptr;
+    for (eng::Node* child : node->getSortedChildren())
+        if (eng::EditBox* inner = editingBox(child))
+            found = inner;
+    if (found)
+        return found;
+    auto* box = dynamic_cast<eng::EditBox*>(node);
+    return box && box->isEditing() ? box : nullptr;
+}
+
+eng::EditBox* editingBox(std::string& error)
+{
+    eng::Node* scene = eng::Director::getInstance().getRunningScene();
+    eng::EditBox* box = scene ? editingBox(scene) : nullptr;
+    if (!box)
+        error = "no edit box is being edited";
+    return box;
+}
 
 } // namespace
 
-bool KeyboardInput::type(const std::string&, std::string& error)
+bool KeyboardInput::type(const std::string& utf8, std::string& error)
 {
-    error = kNoEditBox;
-    return false;
+    eng::EditBox* box = editingBox(error);
+    if (box)
+        box->insertText(utf8);
+    return box;
 }
 
 bool KeyboardInput::press(const std::string& keyName, std::string& error)
 {
-    if (!findKey(keyName)) {
+    const KeyName* key = findKey(keyName);
+    if (!key) {
         error = "unknown key '" + keyName + "' (Backspace, Enter)";
         return false;
     }
-    error = kNoEditBox;
-    return false;
+    eng::EditBox* box = editingBox(error);
+    if (!box)
+        return false;
+    if (key->key == Key::Backspace)
+        box->deleteBackward();
+    else
+        box->pressReturn();
+    return true;
 }
 
 } // namespace korvel

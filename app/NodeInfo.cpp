@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Widget.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 
@@ -29,6 +30,8 @@ std::optional<std::string> text(const eng::Node& node)
 {
     if (const auto* label = dynamic_cast<const eng::Label*>(&node))
         return label->getString();
+    if (const auto* box = dynamic_cast<const eng::EditBox*>(&node))
+        return box->getText();
     if (const auto* button = dynamic_cast<const eng::Button*>(&node))
         return button->getTitleText();
     return std::nullopt;

@@ -1,7 +1,9 @@
 #include "ProgramFixture.h"
+#include "app/ScriptRunner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Widget.h"
+#include "engine/ui/EditBox.h"
 
 #include <SDL.h>
 
@@ -114,6 +116,78 @@ TEST_F(InputTest, ClosingTheWindowQuits)
     quit.type = SDL_QUIT;
     send(quit);
     EXPECT_TRUE(program->isQuitRequested());
+}
+
+} // namespace
+
+namespace {
+
+class TypingTest : public apptest::ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        start(launching([] {
+            auto* scene = eng::Scene::create();
+            auto* box = eng::EditBox::create({ 200, 40 }, nullptr);
+            box->setName("name");
+            box->setPosition(240, 200);
+            box->setMaxLength(5);
+            box->setInputFlag(eng::EditBox::InputFlag::LOWERCASE_ALL_CHARACTERS);
+            scene->addChild(box);
+            eng::Director::getInstance().runWithScene(scene);
+            return true;
+        }));
+        program->runFrame();
+    }
+    korvel::ScriptRunner::Outcome run(const std::string& script)
+    {
+        korvel::ScriptRunner runner(*program);
+        return runner.run(script, "typing.txt");
+    }
+    void send(const SDL_Event& event)
+    {
+        program->handleEvent(event);
+        program->runFrame();
+    }
+};
+
+TEST_F(TypingTest, TypedTextGoesToTheEditedBoxWithinItsMaximumLength)
+{
+    // Nothing is being edited yet.
+    const auto outcome = run("type Hello\n");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.line, 1) << outcome.message;
+
+    const auto typed = run("tap name:name\n"
+                           "type HeLLoWorld\n"
+                           "expect-text name:name hello\n"
+                           "key Backspace\n"
+                           "type \"\xC3\x84\xE2\x82\xAC\"\n" // two characters, five bytes: one fits
+                           "expect-text name:name hell\xC3\xA4\n"
+                           "key Enter\n"
+                           "type more\n");
+    EXPECT_EQ(typed.line, 8) << typed.message;
+    EXPECT_NE(typed.message.find("no edit box is being edited"), std::string::npos);
+}
+
+TEST_F(TypingTest, KeyboardEventsTypeAndATapOutsideEndsEditing)
+{
+    ASSERT_TRUE(run("tap name:name\n").ok);
+    SDL_Event text {};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ABCDEFG", sizeof(text.text.text));
+    send(text);
+    SDL_Event backspace {};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    send(backspace);
+    EXPECT_TRUE(run("expect-text name:name abcd\n").ok);
+    // Frame pixel (10, 10) is far from the box.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    send(mouseButton(SDL_MOUSEBUTTONUP, 10, 10));
+    send(text);
+    const auto outcome = run("expect-text name:name abcd\ntype x\n");
+    EXPECT_EQ(outcome.line, 2) << outcome.message;
 }
 
 } // namespace
