@@ -48,14 +48,15 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
 
     Node* getParent() const { return m_parent; }
-    // Arrival order.
-    const std::vector<Node*>& getChildren() const { return m_children; }
-    std::size_t getChildrenCount() const { return m_children.size(); }
+    // Arrival order. These four lookups are virtual so that a container that keeps
+    // its content in an inner node (a scroll view) answers for that content.
+    virtual const std::vector<Node*>& getChildren() const { return m_children; }
+    virtual std::size_t getChildrenCount() const { return m_children.size(); }
     // Local z order, arrival order for equal z.
     const std::vector<Node*>& getSortedChildren() const;
     // First direct child with the tag or name, in arrival order; O(1).
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(const std::string& name) const;
     template <class T>
     T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
     template <class T>

@@ -1,0 +1,152 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+
+#include <string>
+
+using namespace eng;
+using Type = Widget::TouchEventType;
+
+namespace {
+
+class ScrollViewTest : public uitest::UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        view = ScrollView::create();
+        view->setContentSize({ 200, 100 });
+        view->setInnerContainerSize({ 600, 500 });
+        view->setPosition({ 100, 100 }); // shows 100..300 x 100..200
+        scene->addChild(view);
+    }
+    ScrollView* view { nullptr };
+};
+
+TEST_F(ScrollViewTest, PercentsAreClampedAndRunFromTopLeft)
+{
+    view->setDirection(ScrollView::Direction::BOTH);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -400)); // the top-left shows first
+    EXPECT_FLOAT_EQ(view->getScrolledPercentVertical(), 0);
+    EXPECT_FLOAT_EQ(view->getScrolledPercentHorizontal(), 0);
+
+    struct Case {
+        Vec2 asked;
+        Vec2 percent;
+        Vec2 inner;
+    };
+    const Case cases[] = {
+        { { 50, 25 }, { 50, 25 }, { -200, -300 } },
+        { { 100, 100 }, { 100, 100 }, { -400, 0 } },
+        { { 150, -20 }, { 100, 0 }, { -400, -400 } },
+        { { -1, 250 }, { 0, 100 }, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        view->jumpToPercentBothDirection(c.asked);
+        EXPECT_EQ(view->getScrolledPercentBothDirection(), c.percent) << c.asked.x << "," << c.asked.y;
+        EXPECT_EQ(view->getInnerContainerPosition(), c.inner) << c.asked.x << "," << c.asked.y;
+    }
+
+    // No more content than view: always 0.
+    view->setInnerContainerSize({ 50, 50 });
+    EXPECT_EQ(view->getInnerContainerSize(), Size(200, 100));
+    view->jumpToPercentBothDirection({ 70, 70 });
+    EXPECT_EQ(view->getScrolledPercentBothDirection(), Vec2(0, 0));
+}
+
+TEST_F(ScrollViewTest, ScrollToPercentTakesItsTimeAndAttenuationLeadsEarly)
+{
+    ScrollView* plain = view;
+    ScrollView* eased = ScrollView::create();
+    eased->setContentSize({ 200, 100 });
+    eased->setInnerContainerSize({ 200, 500 });
+    scene->addChild(eased);
+
+    plain->scrollToPercentVertical(100, 1, false);
+    eased->scrollToPercentVertical(140, 1, true); // clamped to 100
+    frames(31);
+    EXPECT_TRUE(plain->isScrolling());
+    const float plainHalf = plain->getScrolledPercentVertical();
+    EXPECT_NEAR(plainHalf, 50, 2);
+    EXPECT_GT(eased->getScrolledPercentVertical(), plainHalf + 20);
+    frames(40);
+    EXPECT_FALSE(plain->isScrolling());
+    EXPECT_FLOAT_EQ(plain->getScrolledPercentVertical(), 100);
+    EXPECT_FLOAT_EQ(eased->getScrolledPercentVertical(), 100);
+}
+
+TEST_F(ScrollViewTest, ChildrenLiveInTheInnerContainerAndMoveWithIt)
+{
+    Sprite* gem = Sprite::create("gem.png");
+    gem->setPosition({ 50, 450 });
+    view->addChild(gem, 0, 77);
+    EXPECT_EQ(gem->getParent(), view->getInnerContainer());
+    EXPECT_EQ(view->getChildByTag(77), gem);
+    EXPECT_EQ(view->getChildrenCount(), 1u);
+    EXPECT_EQ(gem->convertToWorldSpace({}), Vec2(100 + 50 - 32, 100 + 50 - 32));
+
+    view->setInnerContainerPosition({ -10, -300 });
+    EXPECT_EQ(gem->convertToWorldSpace({}), Vec2(100 + 40 - 32, 100 + 150 - 32));
+    view->removeChildByTag(77);
+    EXPECT_EQ(view->getChildrenCount(), 0u);
+    EXPECT_EQ(view->getInnerContainer()->getParent(), view);
+}
+
+TEST_F(ScrollViewTest, ADragCancelsTheChildButtonAndScrolls)
+{
+    assets.writePng("Cell.png", 100, 40);
+    Button* button = Button::create("Cell.png");
+    button->setPosition({ 100, 460 }); // world centre (200, 160)
+    std::vector<std::string> log;
+    button->addTouchEventListener([&](Ref*, Type type) {
+        static const char* const names[] = { "began", "moved", "ended", "canceled" };
+        log.push_back(names[static_cast<int>(type)]);
+    });
+    view->addChild(button);
+    view->setSwallowTouches(false);
+
+    // A short wobble is still a tap.
+    touchDown({ 200, 160 });
+    touchMove({ 200, 154 });
+    touchUp({ 200, 154 });
+    EXPECT_EQ(log, (std::vector<std::string> { "began", "moved", "ended" }));
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -400));
+
+    log.clear();
+    drag({ 200, 160 }, { 200, 190 });
+    EXPECT_EQ(log, (std::vector<std::string> { "began", "moved", "canceled" })); // the first step is under the threshold
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -370));
+    EXPECT_EQ(button->convertToWorldSpace(button->getAnchorPointInPoints()), Vec2(200, 190));
+
+    // A touch outside the view reaches neither.
+    log.clear();
+    tap({ 200, 250 });
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ScrollViewTest, EdgesStopTheContentOrBounceBack)
+{
+    struct Case {
+        bool bounce;
+        float whileHeld;
+    };
+    for (const Case c : { Case { false, -400 }, Case { true, -425 } }) {
+        view->jumpToTop();
+        view->setBounceEnabled(c.bounce);
+        touchDown({ 200, 150 });
+        touchMove({ 200, 150 - 25 - ScrollView::kDragThreshold });
+        touchMove({ 200, 100.0f });
+        EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, c.whileHeld) << c.bounce;
+        touchUp({ 200, 100 });
+        frames(30);
+        EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -400) << c.bounce;
+    }
+    // Disabled, it neither scrolls nor takes touches.
+    view->setEnabled(false);
+    drag({ 200, 150 }, { 200, 190 });
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -400);
+}
+
+} // namespace
