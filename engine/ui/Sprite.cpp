@@ -1,8 +1,11 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/ui/TextureQuad.h"
+
+#include <algorithm>
 
 namespace eng {
 
@@ -163,6 +166,36 @@ Rect Sprite::getDrawRect() const
     const Vec2 origin((m_untrimmedSize.width - trimmed.width) / 2 + m_offset.x,
         (m_untrimmedSize.height - trimmed.height) / 2 + m_offset.y);
     return Rect(origin.x * sx, origin.y * sy, trimmed.width * sx, trimmed.height * sy);
+}
+
+float Sprite::getAlphaAt(Vec2 point) const
+{
+    const Rect drawn = getDrawRect();
+    if (!m_texture || drawn.size.isEmpty() || !drawn.containsPoint(point))
+        return -1;
+    const auto& pixels = m_texture->getPixels();
+    if (pixels.empty())
+        return 1;
+    // Share of the way across the drawn rectangle, from the image's top-left.
+    float u = (point.x - drawn.getMinX()) / drawn.size.width;
+    float v = 1 - (point.y - drawn.getMinY()) / drawn.size.height;
+    if (m_flippedX)
+        u = 1 - u;
+    if (m_flippedY)
+        v = 1 - v;
+    float x = m_rect.getMinX() + u * m_rect.size.width;
+    float y = m_rect.getMinY() + v * m_rect.size.height;
+    if (m_rotated) {
+        // Stored turned clockwise: the frame's top edge runs down the region's right side.
+        x = m_rect.getMinX() + (1 - v) * m_rect.size.height;
+        y = m_rect.getMinY() + u * m_rect.size.width;
+    }
+    const int px = std::clamp(static_cast<int>(x), 0, m_texture->getPixelsWide() - 1);
+    const int py = std::clamp(static_cast<int>(y), 0, m_texture->getPixelsHigh() - 1);
+    constexpr std::size_t kAlphaByte = 3;
+    const std::size_t index = (static_cast<std::size_t>(py) * static_cast<std::size_t>(m_texture->getPixelsWide())
+                                  + static_cast<std::size_t>(px)) * Image::kBytesPerPixel + kAlphaByte;
+    return static_cast<float>(pixels[index]) / 255.0f;
 }
 
 void Sprite::draw(Renderer& renderer, const DrawCommand& command)

@@ -60,6 +60,9 @@ public:
     // Where the image is drawn in node space: the trimmed rectangle inside the
     // untrimmed one, both stretched to the content size.
     Rect getDrawRect() const;
+    // The image's alpha (0..1) under a point of node space: -1 outside the drawn
+    // rectangle, 1 over a placeholder (it has no pixels to ask).
+    float getAlphaAt(Vec2 point) const;
 
     void draw(Renderer& renderer, const DrawCommand& command) override;
 

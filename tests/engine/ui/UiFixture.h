@@ -5,6 +5,7 @@
 #include "tests/engine/scene/SceneFixture.h"
 #include "tests/support/AssetFolder.h"
 
+#include <string>
 #include <vector>
 
 namespace uitest {
@@ -70,7 +71,7 @@ public:
     void endClip() override { clipCalls.push_back("end"); }
 
     std::vector<Batch> batches;
-    std::vector<const char*> clipCalls;
+    std::vector<std::string> clipCalls;
 };
 
 } // namespace uitest

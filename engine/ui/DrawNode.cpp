@@ -1,0 +1,267 @@
+#include "engine/ui/DrawNode.h"
+
+#include "engine/scene/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr unsigned kCapSegments = 12;
+constexpr float kFullTurn = 6.28318530718f;
+
+Color4B toBytes(Color4F c, const DrawCommand& command)
+{
+    const auto channel = [](float value, uint8_t tint) {
+        return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * static_cast<float>(tint)));
+    };
+    return { channel(c.r, command.color.r), channel(c.g, command.color.g), channel(c.b, command.color.b),
+        channel(c.a, command.opacity) };
+}
+
+bool counts(Color4F color, float alphaThreshold)
+{
+    return alphaThreshold >= 1 || color.a > alphaThreshold;
+}
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b)
+{
+    const Vec2 ab = b - a;
+    const float lengthSquared = ab.x * ab.x + ab.y * ab.y;
+    const float t = lengthSquared > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / lengthSquared, 0.0f, 1.0f)
+                                      : 0.0f;
+    return p.distance(a + ab * t);
+}
+
+bool insidePolygon(Vec2 p, const std::vector<Vec2>& points)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vec2 a = points[i], b = points[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Triangles in node space, turned into vertices by the node's transform.
+class TriangleBatch {
+public:
+    explicit TriangleBatch(const DrawCommand& command)
+        : m_command(command)
+    {
+    }
+    int add(Vec2 point, Color4B color)
+    {
+        m_vertices.push_back({ m_command.transform.apply(point), color, {} });
+        return static_cast<int>(m_vertices.size()) - 1;
+    }
+    void triangle(int a, int b, int c) { m_indices.insert(m_indices.end(), { a, b, c }); }
+    void fan(Vec2 centre, const std::vector<Vec2>& rim, Color4B color)
+    {
+        const int hub = add(centre, color);
+        const int first = static_cast<int>(m_vertices.size());
+        for (Vec2 p : rim)
+            add(p, color);
+        for (std::size_t i = 0; i < rim.size(); ++i)
+            triangle(hub, first + static_cast<int>(i), first + static_cast<int>((i + 1) % rim.size()));
+    }
+    void quadAlong(Vec2 from, Vec2 to, float halfWidth, Color4B color)
+    {
+        const Vec2 along = to - from;
+        const float length = along.length();
+        if (length <= 0 || halfWidth <= 0)
+            return;
+        const Vec2 normal = Vec2(-along.y, along.x) * (halfWidth / length);
+        const int a = add(from - normal, color), b = add(to - normal, color);
+        const int c = add(from + normal, color), d = add(to + normal, color);
+        triangle(a, b, c);
+        triangle(c, b, d);
+    }
+    void flush(Renderer& renderer)
+    {
+        if (!m_indices.empty())
+            renderer.drawTriangles(nullptr, m_vertices.data(), m_vertices.size(), m_indices.data(), m_indices.size());
+    }
+
+private:
+    const DrawCommand& m_command;
+    std::vector<Vertex> m_vertices;
+    std::vector<int> m_indices;
+};
+
+std::vector<Vec2> circleRim(Vec2 centre, float radius, float angle, unsigned segments, Vec2 scale)
+{
+    std::vector<Vec2> rim;
+    const unsigned count = std::max(3u, segments);
+    for (unsigned i = 0; i < count; ++i) {
+        const float a = angle + kFullTurn * static_cast<float>(i) / static_cast<float>(count);
+        rim.push_back(centre + Vec2(std::cos(a) * radius * scale.x, std::sin(a) * radius * scale.y));
+    }
+    return rim;
+}
+
+} // namespace
+
+DrawNode* DrawNode::create(float lineWidth)
+{
+    auto* node = new DrawNode();
+    node->m_lineWidth = lineWidth;
+    return autoreleaseIfInitialized(node, node->init());
+}
+
+bool DrawNode::init()
+{
+    return Node::init();
+}
+
+void DrawNode::drawSolidCircle(Vec2 centre, float radius, float angle, unsigned segments, Color4F color)
+{
+    drawSolidCircle(centre, radius, angle, segments, 1, 1, color);
+}
+
+void DrawNode::drawSolidCircle(Vec2 centre, float radius, float angle, unsigned segments, float scaleX, float scaleY,
+    Color4F color)
+{
+    Shape shape;
+    shape.kind = Shape::Kind::SolidCircle;
+    shape.points = { centre };
+    shape.radius = radius;
+    shape.angle = angle;
+    shape.segments = segments;
+    shape.scale = { scaleX, scaleY };
+    shape.fillColor = color;
+    m_shapes.push_back(std::move(shape));
+}
+
+void DrawNode::drawDot(Vec2 position, float radius, Color4F color)
+{
+    drawSolidCircle(position, radius, 0, kCapSegments, color);
+}
+
+void DrawNode::drawLine(Vec2 from, Vec2 to, Color4F color)
+{
+    Shape shape;
+    shape.kind = Shape::Kind::Line;
+    shape.points = { from, to };
+    shape.lineWidth = m_lineWidth;
+    shape.fillColor = color;
+    m_shapes.push_back(std::move(shape));
+}
+
+void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color)
+{
+    Shape shape;
+    shape.kind = Shape::Kind::Segment;
+    shape.points = { from, to };
+    shape.radius = radius;
+    shape.fillColor = color;
+    m_shapes.push_back(std::move(shape));
+}
+
+void DrawNode::drawPolygon(const Vec2* points, std::size_t count, Color4F fillColor, float borderWidth,
+    Color4F borderColor)
+{
+    if (!points || count < 3)
+        return;
+    Shape shape;
+    shape.kind = Shape::Kind::Polygon;
+    shape.points.assign(points, points + count);
+    shape.fillColor = fillColor;
+    shape.borderWidth = borderWidth;
+    shape.borderColor = borderColor;
+    m_shapes.push_back(std::move(shape));
+}
+
+void DrawNode::drawSolidPoly(const Vec2* points, std::size_t count, Color4F color)
+{
+    drawPolygon(points, count, color, 0, color);
+}
+
+void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4F color)
+{
+    const Vec2 corners[4] = { origin, { destination.x, origin.y }, destination, { origin.x, destination.y } };
+    drawSolidPoly(corners, 4, color);
+}
+
+void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4F color)
+{
+    const Vec2 corners[4] = { origin, { destination.x, origin.y }, destination, { origin.x, destination.y } };
+    for (int i = 0; i < 4; ++i)
+        drawLine(corners[i], corners[(i + 1) % 4], color);
+}
+
+bool DrawNode::containsPoint(Vec2 p, float alphaThreshold) const
+{
+    for (const Shape& shape : m_shapes) {
+        switch (shape.kind) {
+        case Shape::Kind::SolidCircle: {
+            const Vec2 d = p - shape.points[0];
+            const float rx = shape.radius * shape.scale.x, ry = shape.radius * shape.scale.y;
+            if (rx > 0 && ry > 0 && counts(shape.fillColor, alphaThreshold)
+                && (d.x * d.x) / (rx * rx) + (d.y * d.y) / (ry * ry) <= 1)
+                return true;
+            break;
+        }
+        case Shape::Kind::Line:
+        case Shape::Kind::Segment: {
+            const float reach = shape.kind == Shape::Kind::Line ? shape.lineWidth / 2 : shape.radius;
+            if (counts(shape.fillColor, alphaThreshold)
+                && distanceToSegment(p, shape.points[0], shape.points[1]) <= reach)
+                return true;
+            break;
+        }
+        case Shape::Kind::Polygon:
+            if (counts(shape.fillColor, alphaThreshold) && shape.fillColor.a > 0 && insidePolygon(p, shape.points))
+                return true;
+            if (shape.borderWidth > 0 && counts(shape.borderColor, alphaThreshold))
+                for (std::size_t i = 0; i < shape.points.size(); ++i)
+                    if (distanceToSegment(p, shape.points[i], shape.points[(i + 1) % shape.points.size()])
+                        <= shape.borderWidth)
+                        return true;
+            break;
+        }
+    }
+    return false;
+}
+
+void DrawNode::draw(Renderer& renderer, const DrawCommand& command)
+{
+    if (m_shapes.empty() || command.opacity == 0)
+        return;
+    TriangleBatch batch(command);
+    for (const Shape& shape : m_shapes) {
+        const Color4B fill = toBytes(shape.fillColor, command);
+        switch (shape.kind) {
+        case Shape::Kind::SolidCircle:
+            batch.fan(shape.points[0], circleRim(shape.points[0], shape.radius, shape.angle, shape.segments, shape.scale),
+                fill);
+            break;
+        case Shape::Kind::Line:
+            batch.quadAlong(shape.points[0], shape.points[1], shape.lineWidth / 2, fill);
+            break;
+        case Shape::Kind::Segment:
+            batch.quadAlong(shape.points[0], shape.points[1], shape.radius, fill);
+            for (Vec2 end : shape.points)
+                batch.fan(end, circleRim(end, shape.radius, 0, kCapSegments, { 1, 1 }), fill);
+            break;
+        case Shape::Kind::Polygon: {
+            Vec2 centre;
+            for (Vec2 p : shape.points)
+                centre += p;
+            if (shape.fillColor.a > 0)
+                batch.fan(centre / static_cast<float>(shape.points.size()), shape.points, fill);
+            if (shape.borderWidth > 0)
+                for (std::size_t i = 0; i < shape.points.size(); ++i)
+                    batch.quadAlong(shape.points[i], shape.points[(i + 1) % shape.points.size()], shape.borderWidth,
+                        toBytes(shape.borderColor, command));
+            break;
+        }
+        }
+    }
+    batch.flush(renderer);
+}
+
+} // namespace eng
