@@ -1,18 +1,9 @@
 #include "engine/ui/Button.h"
 
-#include "engine/assets/TextureCache.h"
 #include "engine/ui/TextureQuad.h"
+#include "engine/ui/WidgetImage.h"
 
 namespace eng {
-
-namespace {
-
-Texture* textureFor(const std::string& fileName)
-{
-    return fileName.empty() ? nullptr : TextureCache::getInstance().addImage(fileName);
-}
-
-} // namespace
 
 Button* Button::create()
 {
@@ -48,18 +39,18 @@ void Button::loadTextures(const std::string& normalImage, const std::string& pre
 
 void Button::loadTextureNormal(const std::string& fileName)
 {
-    m_normal = textureFor(fileName);
+    m_normal = loadWidgetImage(fileName);
     adaptSize();
 }
 
 void Button::loadTexturePressed(const std::string& fileName)
 {
-    m_pressed = textureFor(fileName);
+    m_pressed = loadWidgetImage(fileName);
 }
 
 void Button::loadTextureDisabled(const std::string& fileName)
 {
-    m_disabled = textureFor(fileName);
+    m_disabled = loadWidgetImage(fileName);
 }
 
 Texture* Button::getDisplayedTexture() const

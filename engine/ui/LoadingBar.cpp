@@ -1,7 +1,7 @@
 #include "engine/ui/LoadingBar.h"
 
-#include "engine/assets/TextureCache.h"
 #include "engine/ui/TextureQuad.h"
+#include "engine/ui/WidgetImage.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ bool LoadingBar::init()
 
 void LoadingBar::loadTexture(const std::string& fileName)
 {
-    m_texture = fileName.empty() ? nullptr : TextureCache::getInstance().addImage(fileName);
+    m_texture = loadWidgetImage(fileName);
     setContentSize(m_texture ? m_texture->getContentSize() : Size());
 }
 

@@ -1,22 +1,13 @@
 #include "engine/ui/Slider.h"
 
-#include "engine/assets/TextureCache.h"
 #include "engine/scene/Touch.h"
 #include "engine/ui/TextureQuad.h"
+#include "engine/ui/WidgetImage.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace eng {
-
-namespace {
-
-Texture* textureFor(const std::string& fileName)
-{
-    return fileName.empty() ? nullptr : TextureCache::getInstance().addImage(fileName);
-}
-
-} // namespace
 
 Slider* Slider::create()
 {
@@ -45,7 +36,7 @@ bool Slider::init()
 
 void Slider::loadBarTexture(const std::string& fileName)
 {
-    m_bar = textureFor(fileName);
+    m_bar = loadWidgetImage(fileName);
     setContentSize(m_bar ? m_bar->getContentSize() : Size());
 }
 
@@ -58,22 +49,22 @@ void Slider::loadSlidBallTextures(const std::string& normal, const std::string& 
 
 void Slider::loadSlidBallTextureNormal(const std::string& fileName)
 {
-    m_ballNormal = textureFor(fileName);
+    m_ballNormal = loadWidgetImage(fileName);
 }
 
 void Slider::loadSlidBallTexturePressed(const std::string& fileName)
 {
-    m_ballPressed = textureFor(fileName);
+    m_ballPressed = loadWidgetImage(fileName);
 }
 
 void Slider::loadSlidBallTextureDisabled(const std::string& fileName)
 {
-    m_ballDisabled = textureFor(fileName);
+    m_ballDisabled = loadWidgetImage(fileName);
 }
 
 void Slider::loadProgressBarTexture(const std::string& fileName)
 {
-    m_progress = textureFor(fileName);
+    m_progress = loadWidgetImage(fileName);
 }
 
 Texture* Slider::getDisplayedBallTexture() const

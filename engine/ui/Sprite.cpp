@@ -2,8 +2,8 @@
 
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/ui/TextureQuad.h"
+#include "engine/ui/WidgetImage.h"
 
 #include <algorithm>
 
@@ -91,7 +91,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 
 void Sprite::setTexture(const std::string& fileName)
 {
-    setTexture(fileName.empty() ? nullptr : TextureCache::getInstance().addImage(fileName));
+    setTexture(loadWidgetImage(fileName));
 }
 
 void Sprite::setTexture(Texture* texture)
