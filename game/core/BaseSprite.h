@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/ui/Sprite.h"
+
+#include <string>
+
+namespace eng {
+class Animation;
+}
+
+// The sprite that the widget factories and the miner return: it remembers the
+// image it was made from, whatever frame it shows later.
+class BaseSprite : public eng::Sprite {
+public:
+    // Never null for a missing image: the sprite shows the image's placeholder.
+    static BaseSprite* createWithFileName(const std::string& fileName);
+
+    const std::string& getFileName() const { return m_fileName; }
+    void setFileName(const std::string& fileName) { m_fileName = fileName; }
+    int getType() const { return m_type; }
+    void setType(int type) { m_type = type; }
+    bool isReadyForDeletion() const { return m_readyForDeletion; }
+    void setReadyForDeletion(bool ready) { m_readyForDeletion = ready; }
+
+    // Runs the frames on this sprite, once through the animation's loops or forever.
+    void playAnimationForSprite(eng::Animation* animation, bool forever);
+
+protected:
+    BaseSprite() = default;
+
+private:
+    std::string m_fileName;
+    int m_type { 0 };
+    bool m_readyForDeletion { false };
+};
