@@ -78,6 +78,17 @@ TEST_F(GameUtilsItemsTest, DetailsGiveTheCatalogueRowAndOutOfRangeGivesTheNoneRe
     }
 }
 
+TEST_F(GameUtilsItemsTest, TheRecordTakesTheBuyPriceBeforeTheSellPrice)
+{
+    ShopItemData* record = new ShopItemData("LANTERN", "Lantern2.png", 20, 10, SHOP_ITEM_LANTERN);
+    EXPECT_EQ(record->buyPrice, 20);
+    EXPECT_EQ(record->sellPrice, 10);
+    EXPECT_EQ(record->itemType, SHOP_ITEM_LANTERN);
+    EXPECT_EQ(record->serverId, "");
+    EXPECT_EQ(record->serverName, "");
+    record->release();
+}
+
 TEST_F(GameUtilsItemsTest, TheTokenItemIsNamedFromTheStoredRateAtEachCall)
 {
     const std::pair<float, std::string> cases[] = { { 1.5f, "1.50 GLINTERS" }, { 0.125f, "0.12 GLINTERS" },
