@@ -4,6 +4,7 @@
 #include "game/core/AppInit.h"
 #include "game/core/GameApplication.h"
 #include "game/core/KRGameState.h"
+#include "game/core/KRPlayerProfileData.h"
 #include "game/town/KRHomeScene.h"
 
 #include "engine/base/Log.h"
@@ -14,6 +15,9 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -45,6 +49,42 @@ TEST(GameLifecycleTest, LaunchesHeadlessIntoTheHomeScene)
     program.stop();
     gameApplicationOwner().reset();
     eng::Services::reset();
+}
+
+// A second run on the same machine keeps what the first one stored, except the
+// two flags that every launch writes.
+TEST(GameLifecycleTest, ARestartKeepsTheStoredDataAndRewritesTheStartFlags)
+{
+    test::TemporaryFolder folder;
+    const auto launchAndThen = [&](const std::function<void()>& inside) {
+        korvel::DesktopOptions options;
+        options.headless = true;
+        options.dataDir = folder.path();
+        korvel::DesktopProgram program(options, korvel::gameLifecycle(), { "--settings", folder.file("none.conf") });
+        std::string error;
+        ASSERT_TRUE(program.start(error)) << error;
+        program.runFrame();
+        inside();
+        program.stop();
+        gameApplicationOwner().reset();
+        eng::Services::reset();
+    };
+
+    launchAndThen([] {
+        KRGameState::setCoins(42.5f);
+        KRGameState::setLadderCountInBag(3);
+        KRPlayerProfileData::getInstance()->setPlayerUserName("digger");
+        // The run ended in the mine after the home screen had answered its reset.
+        KRGameState::setMineExited(true);
+        KRGameState::setResetSessionStatus(false);
+    });
+    launchAndThen([] {
+        EXPECT_FLOAT_EQ(KRGameState::getCoins(), 42.5f);
+        EXPECT_EQ(KRGameState::getLadderCountInBag(), 3);
+        EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerUserName(), "digger");
+        EXPECT_FALSE(KRGameState::isMineExited());
+        EXPECT_TRUE(KRGameState::getResetSessionStatus());
+    });
 }
 
 } // namespace
