@@ -12,7 +12,8 @@ namespace eng {
 // blended over the frame once, and with every pixel outside the clip cleared. A
 // stencil pixel counts when its alpha is above `alphaThreshold` (0..1); at 1 or
 // more, every pixel the stencil drew with any alpha counts. Inverted, content
-// shows only where the stencil does not count.
+// shows only where the stencil does not count. (At 1 or more the renderer hands
+// in the stencil's bare coverage, so every pixel its shapes cover counts.)
 namespace ClipMask {
 
 bool stencilCounts(std::uint8_t stencilAlpha, float alphaThreshold);

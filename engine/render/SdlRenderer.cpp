@@ -31,25 +31,23 @@ SDL_Color toSdl(Color4B color)
     return { color.r, color.g, color.b, color.a };
 }
 
-struct PixelBounds {
-    float minX { std::numeric_limits<float>::max() };
-    float minY { std::numeric_limits<float>::max() };
-    float maxX { std::numeric_limits<float>::lowest() };
-    float maxY { std::numeric_limits<float>::lowest() };
-    uint8_t alpha { 0 };
-};
-
-PixelBounds boundsOf(const std::vector<SDL_Vertex>& vertices)
+eng::Rect texCoordBounds(const std::vector<SDL_Vertex>& vertices)
 {
-    PixelBounds bounds;
+    float minU = vertices[0].tex_coord.x, maxU = minU, minV = vertices[0].tex_coord.y, maxV = minV;
     for (const SDL_Vertex& v : vertices) {
-        bounds.minX = std::min(bounds.minX, v.position.x);
-        bounds.minY = std::min(bounds.minY, v.position.y);
-        bounds.maxX = std::max(bounds.maxX, v.position.x);
-        bounds.maxY = std::max(bounds.maxY, v.position.y);
-        bounds.alpha = std::max(bounds.alpha, v.color.a);
+        minU = std::min(minU, v.tex_coord.x);
+        maxU = std::max(maxU, v.tex_coord.x);
+        minV = std::min(minV, v.tex_coord.y);
+        maxV = std::max(maxV, v.tex_coord.y);
     }
-    return bounds;
+    return { minU, minV, maxU - minU, maxV - minV };
+}
+
+bool overlapInside(const eng::Rect& a, const eng::Rect& b)
+{
+    constexpr float kEdge = 1e-4f;
+    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > kEdge
+        && std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > kEdge;
 }
 
 } // namespace
@@ -103,6 +101,7 @@ void SdlRenderer::shutdown()
     if (!m_renderer)
         return;
     dropOpenClips();
+    m_caption = {};
     // Releasing a slot erases the texture from m_uploaded, so walk a copy.
     const std::vector<const Texture*> uploaded(m_uploaded.begin(), m_uploaded.end());
     for (const Texture* texture : uploaded)
@@ -135,6 +134,7 @@ void SdlRenderer::endFrame()
 {
     if (!m_renderer)
         return;
+    flushCaption();
     if (!m_clips.empty()) {
         platformLog(LogLevel::Warn, kTag, "%zu clip group(s) left open at the end of a frame", m_clips.size());
         dropOpenClips();
@@ -168,9 +168,11 @@ void SdlRenderer::toPixels(const Vertex* vertices, std::size_t count, std::vecto
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, std::size_t vertexCount,
     const int* indices, std::size_t indexCount)
 {
-    if (!m_renderer || !vertices || vertexCount == 0)
+    if (!m_renderer || !vertices || vertexCount == 0 || isDiscarding())
         return;
     toPixels(vertices, vertexCount, m_scratch);
+    if (m_caption.texture && m_caption.texture != texture)
+        flushCaption();
     if (texture && texture->isPlaceholder()) {
         drawPlaceholder(*texture, m_scratch, indices, indexCount);
         return;
@@ -180,6 +182,20 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         return;
     SDL_RenderGeometry(m_renderer, sdlTexture, m_scratch.data(), static_cast<int>(m_scratch.size()), indices,
         indices ? static_cast<int>(indexCount) : 0);
+    drawCoverage(indices, indexCount);
+}
+
+void SdlRenderer::drawCoverage(const int* indices, std::size_t indexCount)
+{
+    if (m_clips.empty() || !m_clips.back().coverage || m_target != m_clips.back().stencil)
+        return;
+    for (SDL_Vertex& v : m_scratch)
+        v.color = { 255, 255, 255, 255 };
+    SDL_Texture* stencil = m_target;
+    setTarget(m_clips.back().coverage);
+    SDL_RenderGeometry(m_renderer, nullptr, m_scratch.data(), static_cast<int>(m_scratch.size()), indices,
+        indices ? static_cast<int>(indexCount) : 0);
+    setTarget(stencil);
 }
 
 SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
@@ -223,21 +239,50 @@ void SdlRenderer::drawPlaceholder(const Texture& texture, std::vector<SDL_Vertex
     SDL_RenderGeometry(m_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices,
         indices ? static_cast<int>(indexCount) : 0);
 
-    const PixelBounds bounds = boundsOf(vertices);
-    Texture* caption = captionFor(texture.getFileName());
+    addCaptionPiece(texture, vertices);
+}
+
+void SdlRenderer::addCaptionPiece(const Texture& texture, const std::vector<SDL_Vertex>& vertices)
+{
+    const Rect piece = texCoordBounds(vertices);
+    const bool samePlaceholder = m_caption.texture == &texture
+        && std::none_of(m_caption.pieces.begin(), m_caption.pieces.end(),
+            [&](const Rect& earlier) { return overlapInside(earlier, piece); });
+    if (!samePlaceholder) {
+        flushCaption();
+        m_caption.texture = &texture;
+        m_caption.minX = m_caption.minY = std::numeric_limits<float>::max();
+        m_caption.maxX = m_caption.maxY = std::numeric_limits<float>::lowest();
+    }
+    m_caption.pieces.push_back(piece);
+    for (const SDL_Vertex& v : vertices) {
+        m_caption.minX = std::min(m_caption.minX, v.position.x);
+        m_caption.minY = std::min(m_caption.minY, v.position.y);
+        m_caption.maxX = std::max(m_caption.maxX, v.position.x);
+        m_caption.maxY = std::max(m_caption.maxY, v.position.y);
+        m_caption.alpha = std::max(m_caption.alpha, v.color.a);
+    }
+}
+
+void SdlRenderer::flushCaption()
+{
+    const PendingCaption pending = std::exchange(m_caption, {});
+    if (!pending.texture || pending.alpha == 0)
+        return;
+    Texture* caption = captionFor(pending.texture->getFileName());
     SDL_Texture* sdlCaption = caption ? uploaded(*caption) : nullptr;
-    if (!sdlCaption || bounds.alpha == 0)
+    if (!sdlCaption)
         return;
     const float width = static_cast<float>(caption->getPixelsWide());
     const float height = static_cast<float>(caption->getPixelsHigh());
-    const float boxWidth = bounds.maxX - bounds.minX - 2 * kCaptionMargin;
-    const float boxHeight = bounds.maxY - bounds.minY - 2 * kCaptionMargin;
+    const float boxWidth = pending.maxX - pending.minX - 2 * kCaptionMargin;
+    const float boxHeight = pending.maxY - pending.minY - 2 * kCaptionMargin;
     const float scale = std::min({ 1.0f, boxWidth / width, boxHeight / height });
     if (height * scale < kMinimumCaptionHeight)
         return;
-    const SDL_FRect place { (bounds.minX + bounds.maxX - width * scale) / 2,
-        (bounds.minY + bounds.maxY - height * scale) / 2, width * scale, height * scale };
-    SDL_SetTextureAlphaMod(sdlCaption, bounds.alpha);
+    const SDL_FRect place { (pending.minX + pending.maxX - width * scale) / 2,
+        (pending.minY + pending.maxY - height * scale) / 2, width * scale, height * scale };
+    SDL_SetTextureAlphaMod(sdlCaption, pending.alpha);
     SDL_RenderCopyF(m_renderer, sdlCaption, nullptr, &place);
     SDL_SetTextureAlphaMod(sdlCaption, 255);
 }
@@ -278,6 +323,8 @@ void SdlRenderer::releaseTarget(SDL_Texture* target)
 
 void SdlRenderer::setTarget(SDL_Texture* target)
 {
+    // A caption belongs to the target its box was drawn into.
+    flushCaption();
     m_target = target;
     SDL_SetRenderTarget(m_renderer, target);
 }
@@ -289,13 +336,16 @@ void SdlRenderer::beginClipStencil()
     ClipGroup group;
     group.parent = m_target;
     group.stencil = acquireTarget();
+    group.coverage = acquireTarget();
     m_clips.push_back(group);
-    // Without a target the stencil draws nowhere, and the group shows nothing.
-    setTarget(group.stencil ? group.stencil : m_canvas);
-    if (group.stencil) {
+    for (SDL_Texture* target : { group.coverage, group.stencil }) {
+        if (!target)
+            continue;
+        setTarget(target);
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
         SDL_RenderClear(m_renderer);
     }
+    m_clips.back().broken = !group.stencil || !group.coverage;
 }
 
 void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
@@ -307,8 +357,9 @@ void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
     group.alphaThreshold = alphaThreshold;
     if (!group.content)
         group.content = acquireTarget();
-    setTarget(group.content ? group.content : group.parent);
+    group.broken = group.broken || !group.content;
     if (group.content) {
+        setTarget(group.content);
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
         SDL_RenderClear(m_renderer);
     }
@@ -321,17 +372,18 @@ void SdlRenderer::endClip()
     const ClipGroup group = m_clips.back();
     m_clips.pop_back();
     composeClip(group);
-    releaseTarget(group.stencil);
-    releaseTarget(group.content);
+    releaseGroup(group);
     setTarget(group.parent);
 }
 
 void SdlRenderer::composeClip(const ClipGroup& group)
 {
-    if (!group.stencil || !group.content)
+    if (group.broken)
         return;
     std::vector<std::uint8_t> content = readTarget(group.content);
-    ClipMask::apply(content, readTarget(group.stencil), group.inverted, group.alphaThreshold);
+    const bool everyPixel = group.alphaThreshold >= 1;
+    ClipMask::apply(content, readTarget(everyPixel ? group.coverage : group.stencil), group.inverted,
+        group.alphaThreshold);
     SDL_UpdateTexture(m_composite, nullptr, content.data(), m_frameWidth * kBytesPerPixel);
     setTarget(group.parent);
     SDL_RenderCopy(m_renderer, m_composite, nullptr, nullptr);
@@ -340,10 +392,20 @@ void SdlRenderer::composeClip(const ClipGroup& group)
 void SdlRenderer::dropOpenClips()
 {
     while (!m_clips.empty()) {
-        releaseTarget(m_clips.back().stencil);
-        releaseTarget(m_clips.back().content);
+        releaseGroup(m_clips.back());
         m_clips.pop_back();
     }
+}
+
+bool SdlRenderer::isDiscarding() const
+{
+    return std::any_of(m_clips.begin(), m_clips.end(), [](const ClipGroup& group) { return group.broken; });
+}
+
+void SdlRenderer::releaseGroup(const ClipGroup& group)
+{
+    for (SDL_Texture* target : { group.stencil, group.coverage, group.content })
+        releaseTarget(target);
 }
 
 std::vector<std::uint8_t> SdlRenderer::readTarget(SDL_Texture* target) const

@@ -28,7 +28,8 @@ namespace eng {
 //
 // A clip group draws its stencil and its content into targets of their own and,
 // at its end, merges the content into the surrounding target through the stencil
-// (see ClipMask). It reads pixels back, so it is slow, but it is exact, nests, and
+// (see ClipMask). The stencil is also drawn as bare coverage: without an alpha
+// threshold every pixel its shapes cover counts, transparent or not. It reads pixels back, so it is slow, but it is exact, nests, and
 // needs no stencil buffer, which SDL's 2D renderer does not have.
 class SdlRenderer : public Renderer {
 public:
@@ -62,12 +63,24 @@ public:
     void shutdown();
 
 private:
+    // The caption of the placeholder being drawn, written once its last piece is.
+    struct PendingCaption {
+        const Texture* texture { nullptr };
+        float minX { 0 }, minY { 0 }, maxX { 0 }, maxY { 0 };
+        uint8_t alpha { 0 };
+        // Texture coordinates of each piece so far: a piece that overlaps one is
+        // another copy of the image, not the next piece of this one.
+        std::vector<Rect> pieces;
+    };
     struct ClipGroup {
         SDL_Texture* parent { nullptr };
         SDL_Texture* stencil { nullptr };
+        SDL_Texture* coverage { nullptr };
         SDL_Texture* content { nullptr };
         bool inverted { false };
         float alphaThreshold { 1 };
+        // A target could not be made: the group draws nothing.
+        bool broken { false };
     };
 
     SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight);
@@ -76,12 +89,17 @@ private:
     SDL_Texture* uploaded(const Texture& texture);
     void drawPlaceholder(const Texture& texture, std::vector<SDL_Vertex>& vertices, const int* indices,
         std::size_t indexCount);
+    void addCaptionPiece(const Texture& texture, const std::vector<SDL_Vertex>& vertices);
+    void flushCaption();
     Texture* captionFor(const std::string& fileName);
     SDL_Texture* acquireTarget();
     void releaseTarget(SDL_Texture* target);
     void setTarget(SDL_Texture* target);
     std::vector<std::uint8_t> readTarget(SDL_Texture* target) const;
     void composeClip(const ClipGroup& group);
+    void drawCoverage(const int* indices, std::size_t indexCount);
+    void releaseGroup(const ClipGroup& group);
+    bool isDiscarding() const;
     void dropOpenClips();
 
     SDL_Renderer* m_renderer { nullptr };
@@ -97,6 +115,7 @@ private:
     std::unordered_set<const Texture*> m_uploaded;
     std::unordered_map<std::string, RefPtr<Texture>> m_captions;
     std::vector<SDL_Vertex> m_scratch;
+    PendingCaption m_caption;
 };
 
 } // namespace eng

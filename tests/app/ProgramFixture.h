@@ -24,8 +24,8 @@ protected:
     {
         korvel::DesktopOptions options;
         options.headless = true;
-        options.frameWidth = 480;
-        options.frameHeight = 320;
+        options.frameWidth = frameWidth;
+        options.frameHeight = frameHeight;
         options.dataDir = folder.path();
         return options;
     }
@@ -44,6 +44,8 @@ protected:
         ASSERT_TRUE(program->start(error)) << error;
     }
 
+    int frameWidth { 480 };
+    int frameHeight { 320 };
     test::TemporaryFolder folder;
     std::unique_ptr<korvel::DesktopProgram> program;
 };

@@ -186,7 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClipGroupTest,
         ClipCase { "inverted", true, 1, kRed, kBlue, kWhite },
         ClipCase { "faintStencilBelowThreshold", false, 0.5f, { 255, 0, 0, 100 }, kBlue, kBlue },
         ClipCase { "faintStencilNoThreshold", false, 1, { 255, 0, 0, 100 }, kWhite, kBlue },
-        ClipCase { "invertedFaintBelowThreshold", true, 0.5f, { 255, 0, 0, 100 }, kWhite, kWhite }),
+        ClipCase { "invertedFaintBelowThreshold", true, 0.5f, { 255, 0, 0, 100 }, kWhite, kWhite },
+        // Without a threshold the shape counts even where it is fully transparent.
+        ClipCase { "transparentStencilNoThreshold", false, 1, { 255, 0, 0, 0 }, kWhite, kBlue },
+        ClipCase { "transparentStencilWithThreshold", false, 0.01f, { 255, 0, 0, 0 }, kBlue, kBlue }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdlRendererTest, ClipGroupsNestAndKeepHalfTransparentContentColours)
