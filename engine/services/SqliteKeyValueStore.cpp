@@ -13,6 +13,8 @@ namespace {
 
 const char* const kTag = "store";
 const char* const kInMemory = ":memory:";
+// Answers "ok", or one row per damage it finds.
+const char* const kIntegrityCheck = "PRAGMA quick_check";
 
 // Run once per opened file; the last one reads the file, so a file that is not a
 // database fails here rather than at the first get.
@@ -23,7 +25,7 @@ const char* const kSetup[] = {
     // in the file rather than left in a free page.
     "PRAGMA secure_delete=ON",
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
-    "PRAGMA quick_check",
+    kIntegrityCheck,
 };
 const char* const kSelect = "SELECT value FROM settings WHERE key = ?1";
 const char* const kUpsert
@@ -38,8 +40,8 @@ bool isCorruption(int code)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Steps a set-up statement through all its rows; quick_check answers "ok" or
-// the damage it found.
+// Steps a set-up statement through all its rows; damage reported by the
+// integrity check counts as corruption.
 int runSetup(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* statement = nullptr;
@@ -50,7 +52,7 @@ int runSetup(sqlite3* db, const char* sql)
         if (code == SQLITE_ROW && sqlite3_column_count(statement) == 1) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             const std::string_view answer = text ? text : "";
-            damaged = damaged || (std::string_view(sql) == kSetup[3] && answer != "ok");
+            damaged = damaged || (sql == kIntegrityCheck && answer != "ok");
         }
     }
     sqlite3_finalize(statement);

@@ -105,11 +105,29 @@ TEST_F(SqliteKeyValueStoreTest, ValuesOutliveTheStoreAndDeleteReachesTheFile)
     EXPECT_TRUE(reopened.getBool("ExitMine", true));
 }
 
+// A real store file whose header names a live page as the first free one: every
+// query still works, only the integrity check at opening sees the damage (and
+// writes would reuse that page).
+std::string storeWithADamagedFreeList(const std::string& path)
+{
+    {
+        SqliteKeyValueStore store(path);
+        for (int i = 0; i < 400; ++i)
+            store.setString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = test::readFileBytes(path);
+    const std::size_t firstFreePage = 32; // big-endian page number in the header
+    if (bytes.size() > firstFreePage + 4)
+        bytes.replace(firstFreePage, 4, std::string("\0\0\0\3", 4));
+    return bytes;
+}
+
 TEST_F(SqliteKeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore)
 {
     const std::string damaged[] = {
         "this is not a database at all, just some text that fills a page" + std::string(4096, 'x'),
         std::string("SQLite format 3\0", 16) + std::string(8192, '\x7f'),
+        storeWithADamagedFreeList(folder.file("sound.db")),
     };
     for (const std::string& bytes : damaged) {
         test::TemporaryFolder scratch;
@@ -120,7 +138,7 @@ TEST_F(SqliteKeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore
         EXPECT_TRUE(store.isOnDisk());
         EXPECT_EQ(store.getInt("GoldCount", 3), 3);
         EXPECT_TRUE(log.contains("moved aside")) << log.text();
-        EXPECT_EQ(test::readFileBytes(file + ".corrupt-1"), bytes);
+        EXPECT_TRUE(test::readFileBytes(file + ".corrupt-1") == bytes) << "the damaged file is kept aside as it was";
         store.setInt("GoldCount", 9);
         EXPECT_EQ(SqliteKeyValueStore(file).getInt("GoldCount"), 9);
     }
