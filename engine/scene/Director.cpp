@@ -46,6 +46,13 @@ bool Director::isInTransition() const
     return m_runningScene && m_runningScene->isTransition();
 }
 
+bool Director::isLeaving(const Node* node) const
+{
+    const auto* transition = dynamic_cast<const TransitionScene*>(m_runningScene.get());
+    const Scene* out = transition ? transition->getOutScene() : nullptr;
+    return node && out && (node == out || out->isAncestorOf(node));
+}
+
 Scene* Director::activeScene() const
 {
     if (auto* transition = dynamic_cast<TransitionScene*>(m_runningScene.get()))

@@ -35,6 +35,9 @@ public:
     // The scene being run: a transition while one is in progress.
     Scene* getRunningScene() const { return m_runningScene.get(); }
     bool isInTransition() const;
+    // True while a transition runs and the node belongs to the scene it takes
+    // out: such a node starts no timer or action until it is cleaned up.
+    bool isLeaving(const Node* node) const;
 
     // ---- frame
     void step(float dt);

@@ -31,6 +31,13 @@ ActionManager& actionManager()
     return Director::getInstance().getActionManager();
 }
 
+// Timers and actions of a node wait while it is outside the running tree, and
+// for good while its scene is being faded out.
+bool startsPaused(const Node* node)
+{
+    return !node->isRunning() || Director::getInstance().isLeaving(node);
+}
+
 template <class Key>
 void eraseFromIndex(std::unordered_map<Key, std::vector<Node*>>& index, const Key& key, Node* node)
 {
@@ -334,7 +341,8 @@ void Node::forEachChildCopy(Fn&& fn)
 void Node::onEnter()
 {
     m_running = true;
-    resume();
+    if (!Director::getInstance().isLeaving(this))
+        resume();
     forEachChildCopy([](Node* child) { child->onEnter(); });
 }
 
@@ -366,7 +374,7 @@ void Node::cleanup()
 
 Action* Node::runAction(Action* action)
 {
-    actionManager().addAction(action, this, !m_running);
+    actionManager().addAction(action, this, startsPaused(this));
     return action;
 }
 
@@ -414,17 +422,17 @@ void Node::schedule(TimerCallback callback, const std::string& key)
 
 void Node::schedule(TimerCallback callback, float interval, const std::string& key)
 {
-    scheduler().schedule(std::move(callback), this, key, interval, !m_running);
+    scheduler().schedule(std::move(callback), this, key, interval, startsPaused(this));
 }
 
 void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key)
 {
-    scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !m_running);
+    scheduler().schedule(std::move(callback), this, key, interval, repeat, delay, startsPaused(this));
 }
 
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key)
 {
-    scheduler().scheduleOnce(std::move(callback), this, key, delay, !m_running);
+    scheduler().scheduleOnce(std::move(callback), this, key, delay, startsPaused(this));
 }
 
 void Node::scheduleUpdate()

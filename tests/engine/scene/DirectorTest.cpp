@@ -3,6 +3,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Action.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/MoveBy.h"
 #include "engine/scene/TouchListener.h"
 #include "engine/scene/TransitionFade.h"
 
@@ -190,6 +191,29 @@ TEST_F(DirectorTest, FadeTransitionOrderDurationTouchesAndTicks)
     EXPECT_EQ(second->ticks, 18) << "the incoming scene runs during the fade";
     EXPECT_EQ(log, (Log { "in enter", "out exit", "out cleanup", "in finished" }));
     EXPECT_EQ(director().getRunningScene(), second);
+}
+
+TEST_F(DirectorTest, NothingNewStartsInTheOutgoingSceneDuringTheFade)
+{
+    // A task that lands during the fade (a reply for the old screen) starts a
+    // timer and an action on one of its nodes, and adds a ticking child.
+    Node* old = Node::create();
+    scene->addChild(old);
+    int ticks = 0;
+    director().replaceScene(TransitionFade::create(0.3f, Scene::create()));
+    frames(1);
+    ASSERT_TRUE(director().isInTransition());
+    MainThreadQueue::instance().post([&] {
+        old->schedule([&](float) { ++ticks; }, "late");
+        old->runAction(MoveBy::create(0.1f, { 50, 0 }));
+        Node* added = Node::create();
+        added->schedule([&](float) { ticks += 100; }, "late");
+        old->addChild(added);
+    });
+    while (director().isInTransition())
+        frames(1);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(old->getPositionX(), 0);
 }
 
 TEST_F(DirectorTest, FadeDrawsTheOutgoingSceneThenTheIncomingUnderAColourCover)
