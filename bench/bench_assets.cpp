@@ -4,6 +4,8 @@
 #include "engine/assets/TextRasterizer.h"
 #include "engine/base/ReleasePool.h"
 
+#include "tests/support/LabelTexts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,27 +16,10 @@ namespace {
 constexpr float kFontSize = 30;
 constexpr float kWrapWidth = 300;
 
-std::vector<std::string> labelTexts(int count)
-{
-    static const char* const words[] = { "Gold", "silver", "coal", "ladder", "lantern", "dynamite", "miner\u2019s",
-        "pick", "water", "bread", "\u2013", "streak", "caravan", "shop", "Glinter", "42", "tiles", "map" };
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) {
-        std::string text;
-        const int length = 2 + i % 14;
-        for (int w = 0; w < length; ++w) {
-            text += words[(i * 7 + w * 3) % std::size(words)];
-            text += (w % 6 == 5) ? "\n" : " ";
-        }
-        texts.push_back(std::move(text));
-    }
-    return texts;
-}
-
 void layOutLabels(benchmark::State& state)
 {
     const eng::Font& font = *eng::FontCache::getInstance().getTrueTypeFont("Evogria.ttf", kFontSize);
-    const std::vector<std::string> texts = labelTexts(static_cast<int>(state.range(0)));
+    const std::vector<std::string> texts = test::labelTexts(static_cast<int>(state.range(0)));
     eng::TextLayoutOptions options;
     options.maxLineWidth = kWrapWidth;
     for (auto _ : state) {
@@ -49,7 +34,7 @@ void layOutLabels(benchmark::State& state)
 void rasterizeLabels(benchmark::State& state)
 {
     const eng::Font& font = *eng::FontCache::getInstance().getTrueTypeFont("Evogria.ttf", kFontSize);
-    const std::vector<std::string> texts = labelTexts(static_cast<int>(state.range(0)));
+    const std::vector<std::string> texts = test::labelTexts(static_cast<int>(state.range(0)));
     eng::TextLayoutOptions options;
     options.maxLineWidth = kWrapWidth;
     eng::TextStyle style;

@@ -6,6 +6,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TableView.h"
 
+#include "tests/support/LabelTexts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,27 +22,11 @@ constexpr eng::Size kRow { 600, 80 };
 // Rows moved by the fixed-distance scroll, one row per step.
 constexpr int kFixedSteps = 50;
 
-std::vector<std::string> labelTexts(int count)
-{
-    static const char* const words[] = { "Gold", "silver", "coal", "ladder", "lantern", "dynamite", "miner\u2019s",
-        "pick", "water", "bread", "\u2013", "streak", "caravan", "shop", "Glinter", "42", "tiles", "map" };
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) {
-        std::string text;
-        for (int w = 0; w < 2 + i % 14; ++w) {
-            text += words[(i * 7 + w * 3) % std::size(words)];
-            text += (w % 6 == 5) ? "\n" : " ";
-        }
-        texts.push_back(std::move(text));
-    }
-    return texts;
-}
-
 // Made, styled, wrapped and measured, as a screen's setup does; `draw` also makes
 // each label's pixels, as the first frame after it does.
 void buildLabels(benchmark::State& state, bool draw)
 {
-    const std::vector<std::string> texts = labelTexts(static_cast<int>(state.range(0)));
+    const std::vector<std::string> texts = test::labelTexts(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         float height = 0;
         for (const std::string& text : texts) {
