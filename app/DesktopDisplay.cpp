@@ -13,6 +13,11 @@ namespace {
 constexpr float kScreenShare = 0.92f;
 const char* const kOffscreenDriver = "offscreen";
 
+bool isOffscreenDriver(const std::string& driver)
+{
+    return driver == kOffscreenDriver || driver == "dummy";
+}
+
 } // namespace
 
 std::unique_ptr<DesktopDisplay> DesktopDisplay::open(const std::string& title, int frameWidth, int frameHeight,
@@ -35,16 +40,30 @@ std::unique_ptr<DesktopDisplay> DesktopDisplay::open(const std::string& title, i
 bool DesktopDisplay::openWindow(const std::string& title, bool headless, std::string& message)
 {
     if (headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+        // Above the environment: an SDL_VIDEODRIVER left set for a desktop must not
+        // stop a headless run.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
         // The window's own framebuffer: presenting through a GL texture would load
         // the system's GL drivers for nothing and make frames depend on them.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    } else {
+        // A desktop picks its own driver (an earlier headless display may have set one).
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         message = SDL_GetError();
         return false;
     }
     m_videoStarted = true;
+    // SDL falls back on its off-screen drivers by itself; that is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!headless && driver && isOffscreenDriver(driver)) {
+        message = std::string("SDL found no display, only its ") + driver + " driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_videoStarted = false;
+        return false;
+    }
     int width = m_frameWidth;
     int height = m_frameHeight;
     SDL_Rect usable;

@@ -97,6 +97,11 @@ void DesktopProgram::runFrame()
     const Uint64 begin = SDL_GetPerformanceCounter();
     pumpEvents();
     const float interval = director().getAnimationInterval();
+    // A minimised window is a paused activity: the loop waits for the restore.
+    if (m_background && !isHeadless()) {
+        SDL_Delay(static_cast<Uint32>(interval * 1000));
+        return;
+    }
     director().step(interval);
     m_gameTime += interval;
     if (isHeadless())

@@ -22,6 +22,8 @@ namespace korvel {
 //
 // Game time advances one animation interval per frame, windowed or not; a window
 // only waits for the wall clock between frames, so a headless run is repeatable.
+// While the window is minimised no frame runs, as on a phone whose activity is
+// paused.
 class DesktopProgram : public ScriptHost {
 public:
     DesktopProgram(DesktopOptions options, AppLifecycle lifecycle, std::vector<std::string> arguments = {});

@@ -1,3 +1,4 @@
+#include "app/DesktopDisplay.h"
 #include "app/DesktopProgram.h"
 #include "engine/assets/Image.h"
 #include "engine/services/Services.h"
@@ -5,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -67,6 +71,45 @@ TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
     EXPECT_NEAR(program.getGameTime(), 0.5, 1e-4);
     program.stop();
     eng::Services::reset();
+}
+
+} // namespace
+
+namespace {
+
+// Restores an environment variable when it goes.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedVariable()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(DisplayTest, NoDisplayFallsBackToHeadlessAndSaysSo)
+{
+    const ScopedVariable driver("SDL_VIDEODRIVER", "no-such-display");
+    std::string message;
+    auto display = korvel::DesktopDisplay::open("test", 64, 32, false, message);
+    ASSERT_NE(display, nullptr) << message;
+    EXPECT_TRUE(display->isHeadless());
+    EXPECT_NE(message.find("no display could be opened"), std::string::npos) << message;
+    EXPECT_NE(message.find("running headless"), std::string::npos);
+    EXPECT_NE(display->getRenderer(), nullptr);
 }
 
 } // namespace
