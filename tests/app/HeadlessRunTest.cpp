@@ -2,12 +2,11 @@
 #include "app/DesktopProgram.h"
 #include "engine/assets/Image.h"
 #include "engine/services/Services.h"
+#include "tests/support/EnvironmentScope.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -77,32 +76,9 @@ TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
 
 namespace {
 
-// Restores an environment variable when it goes.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 TEST(DisplayTest, NoDisplayFallsBackToHeadlessAndSaysSo)
 {
-    const ScopedVariable driver("SDL_VIDEODRIVER", "no-such-display");
+    const test::EnvironmentScope driver("SDL_VIDEODRIVER", "no-such-display");
     std::string message;
     auto display = korvel::DesktopDisplay::open("test", 64, 32, false, message);
     ASSERT_NE(display, nullptr) << message;

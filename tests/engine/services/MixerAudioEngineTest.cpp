@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 #include "engine/services/MixerAudioEngine.h"
+#include "tests/support/EnvironmentScope.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,28 +27,6 @@ std::string silentWav(std::uint32_t samples)
         + le(44100, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) + std::string(dataBytes, '\0');
 }
 
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const char* value)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value, 1);
-    }
-    ~EnvironmentScope()
-    {
-        if (m_old.empty())
-            ::unsetenv(m_name);
-        else
-            ::setenv(m_name, m_old.c_str(), 1);
-    }
-
-private:
-    const char* m_name;
-    std::string m_old;
-};
-
 class MixerAudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,7 +39,7 @@ protected:
         return [this](const std::string& file) { return folder.file(file); };
     }
 
-    EnvironmentScope driver { "SDL_AUDIODRIVER", "dummy" };
+    test::EnvironmentScope driver { "SDL_AUDIODRIVER", "dummy" };
     test::TemporaryFolder folder;
 };
 
@@ -124,7 +103,7 @@ TEST_F(MixerAudioEngineTest, MusicReplacesAndStops)
 
 TEST_F(MixerAudioEngineTest, WithoutADeviceItKeepsItsStateSilently)
 {
-    EnvironmentScope none("SDL_AUDIODRIVER", "no-such-driver");
+    test::EnvironmentScope none("SDL_AUDIODRIVER", "no-such-driver");
     eng::LogCapture log;
     MixerAudioEngine audio(resolver());
     EXPECT_FALSE(audio.hasOutput());
