@@ -85,7 +85,8 @@ std::string Button::getTitleText() const
 
 void Button::setTitleFontName(const std::string& fontFile)
 {
-    getTitleLabel()->setFontFile(fontFile);
+    Label* title = getTitleLabel();
+    title->setFont(fontFile, title->getKind() == Label::Kind::Bitmap ? title->getBMFontSize() : title->getFontSize());
     adaptSize();
 }
 
@@ -96,13 +97,16 @@ std::string Button::getTitleFontName() const
 
 void Button::setTitleFontSize(float size)
 {
-    getTitleLabel()->setFontSize(size);
+    Label* title = getTitleLabel();
+    title->setFont(title->getFontFile(), size);
     adaptSize();
 }
 
 float Button::getTitleFontSize() const
 {
-    return m_title ? m_title->getFontSize() : kDefaultTitleFontSize;
+    if (!m_title)
+        return kDefaultTitleFontSize;
+    return m_title->getKind() == Label::Kind::Bitmap ? m_title->getBMFontSize() : m_title->getFontSize();
 }
 
 void Button::setTitleColor(Color3B color)
@@ -133,12 +137,12 @@ void Button::resetContentSize()
 
 void Button::adaptSize()
 {
-    if (!m_customSize) {
-        if (m_normal)
-            Widget::setContentSize(m_normal->getContentSize());
-        else
-            Widget::setContentSize(m_title ? m_title->getContentSize() : Size());
-    }
+    if (m_customSize)
+        return;
+    const Size size = m_normal ? m_normal->getContentSize() : m_title ? m_title->getContentSize() : Size();
+    if (size == getContentSize())
+        return;
+    Widget::setContentSize(size);
     centreTitle();
 }
 

@@ -19,8 +19,10 @@ namespace eng {
 //   one, grown by the zoom scale when pressing zooms (off by default). Zooming
 //   changes only the drawing, never the hit area or the node's scale.
 // - Touch: enabled and touch-enabled from creation; the Widget rules apply.
-// - Title: a TrueType label centred on the button, made on first use; a label
-//   child like any other, so callers can style it through getTitleLabel.
+// - Title: a label centred on the button when it is made and whenever the
+//   button's size changes, made on first use; a label child like any other, so
+//   callers can style and move it through getTitleLabel. A ".fnt" font name makes
+//   it a bitmap-font title at the title size.
 // Anchored at its centre.
 class Button : public Widget {
 public:

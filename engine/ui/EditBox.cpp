@@ -4,20 +4,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Touch.h"
 
-#include <string_view>
 
 namespace eng {
 
 namespace {
 
-constexpr std::string_view kBitmapFontSuffix = ".fnt";
 constexpr const char* kBullet = "\xE2\x80\xA2";
-
-bool isBitmapFontName(const std::string& name)
-{
-    return name.size() >= kBitmapFontSuffix.size()
-        && name.compare(name.size() - kBitmapFontSuffix.size(), kBitmapFontSuffix.size(), kBitmapFontSuffix) == 0;
-}
 
 // Basic Latin and Latin-1 capitals; other scripts pass unchanged.
 char32_t toLower(char32_t c)
@@ -109,12 +101,7 @@ void EditBox::setFont(const std::string& fontName, float fontSize)
 {
     m_fontName = fontName;
     m_fontSize = fontSize;
-    if (isBitmapFontName(fontName)) {
-        m_label->setBMFontFile(fontName);
-        m_label->setBMFontSize(fontSize);
-    } else {
-        m_label->setTTFFont(fontName, fontSize);
-    }
+    m_label->setFont(fontName, fontSize);
 }
 
 void EditBox::setFontColor(Color4B color)

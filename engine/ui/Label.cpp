@@ -3,6 +3,8 @@
 #include "engine/assets/FontCache.h"
 #include "engine/ui/TextureQuad.h"
 
+#include <string_view>
+
 namespace eng {
 
 Label* Label::create()
@@ -57,6 +59,25 @@ void Label::setString(const std::string& text)
         return;
     m_text = text;
     relayout();
+}
+
+bool Label::isBitmapFontName(const std::string& fontFile)
+{
+    constexpr std::string_view kSuffix = ".fnt";
+    return fontFile.size() >= kSuffix.size()
+        && fontFile.compare(fontFile.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+void Label::setFont(const std::string& fontFile, float size)
+{
+    if (isBitmapFontName(fontFile)) {
+        m_kind = Kind::Bitmap;
+        m_fontFile = fontFile;
+        m_bmFontSize = size;
+        refreshFont();
+    } else {
+        setTTFFont(fontFile, size);
+    }
 }
 
 void Label::setTTFFont(const std::string& fontFile, float fontSize)

@@ -39,6 +39,10 @@ public:
     const std::string& getString() const { return m_text; }
     void setString(const std::string& text);
 
+    // Either kind by name: a ".fnt" file is a bitmap font at `size` (its bitmap-font
+    // size), anything else a TrueType font.
+    void setFont(const std::string& fontFile, float size);
+    static bool isBitmapFontName(const std::string& fontFile);
     // TrueType font file and size; switches a bitmap label to TrueType.
     void setTTFFont(const std::string& fontFile, float fontSize);
     const std::string& getFontFile() const { return m_fontFile; }

@@ -12,6 +12,8 @@ namespace eng {
 namespace {
 
 constexpr const char* kAutoScrollKey = "scrollView.autoScroll";
+// After the clip phases of ClipRect.
+constexpr int kScrollBarPhase = ClipRect::END + 1;
 constexpr float kFullPercent = 100;
 constexpr float kScrollBarWidth = 4;
 constexpr Color4B kScrollBarColor { 128, 128, 128, 160 };
@@ -354,21 +356,28 @@ bool ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
 void ScrollView::collectDraws(DrawList& list, const AffineTransform& parentTransform, uint8_t parentOpacity,
     Color3B parentColor)
 {
-    if (!isVisible() || !m_clipping) {
-        Widget::collectDraws(list, parentTransform, parentOpacity, parentColor);
+    if (!isVisible())
         return;
-    }
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
-    ClipRect::pushBegin(list, *this, transform);
+    if (m_clipping)
+        ClipRect::pushBegin(list, *this, transform);
     Widget::collectDraws(list, parentTransform, parentOpacity, parentColor);
-    ClipRect::pushEnd(list, *this, transform);
+    // The bars go over the content.
+    if (m_scrollBar) {
+        const auto opacity = static_cast<uint8_t>(getOpacity() * parentOpacity / 255);
+        DrawCommand bars = makeCommand(transform, opacity, parentColor);
+        bars.phase = kScrollBarPhase;
+        list.commands.push_back(bars);
+    }
+    if (m_clipping)
+        ClipRect::pushEnd(list, *this, transform);
 }
 
 void ScrollView::draw(Renderer& renderer, const DrawCommand& command)
 {
     if (ClipRect::draw(renderer, command, getContentSize()))
         return;
-    if (m_scrollBar)
+    if (command.phase == kScrollBarPhase)
         drawScrollBars(renderer, command);
 }
 

@@ -134,6 +134,19 @@ TEST_F(ButtonTest, HitAreaOfTitleOnlyAndSizedButtons)
     EXPECT_EQ(titled->getContentSize(), Size(500, 500));
     tap({ 640, 540 });
     EXPECT_EQ(log, (Log { "title began", "title ended" }));
+    EXPECT_EQ(titled->getTitleLabel()->getPosition(), Vec2(250, 250));
+
+    // A title moved by the caller stays put; a ".fnt" name makes a bitmap-font title.
+    Button* cell = Button::create("Play_Btn.png");
+    cell->setTitleFontName("arial.fnt");
+    cell->setTitleFontSize(80);
+    cell->getTitleLabel()->setPosition(45, 20);
+    cell->setTitleText("Buy");
+    EXPECT_EQ(cell->getTitleLabel()->getPosition(), Vec2(45, 20));
+    EXPECT_EQ(cell->getTitleLabel()->getKind(), Label::Kind::Bitmap);
+    EXPECT_EQ(cell->getTitleLabel()->getBMFontSize(), 80);
+    EXPECT_EQ(cell->getTitleFontSize(), 80);
+    EXPECT_EQ(cell->getContentSize(), Size(100, 40));
 }
 
 TEST_F(ButtonTest, ZoomOnPressIsOffByDefaultAndNeverMovesTheHitArea)

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
@@ -120,9 +121,11 @@ TEST_F(ScrollViewTest, ADragCancelsTheChildButtonAndScrolls)
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -370));
     EXPECT_EQ(button->convertToWorldSpace(button->getAnchorPointInPoints()), Vec2(200, 190));
 
-    // A touch outside the view reaches neither.
+    // A child scrolled out of the view takes no touch there.
     log.clear();
-    tap({ 200, 250 });
+    view->jumpToTop();
+    button->setPosition({ 100, 300 }); // world centre (200, 0), below the view
+    tap({ 200, 0 });
     EXPECT_TRUE(log.empty());
 }
 
@@ -147,6 +150,27 @@ TEST_F(ScrollViewTest, EdgesStopTheContentOrBounceBack)
     view->setEnabled(false);
     drag({ 200, 150 }, { 200, 190 });
     EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -400);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScrollViewTest, DrawsItsContentInsideAClipOfTheViewWithTheBarOnTop)
+{
+    view->addChild(LayerColor::create({ 200, 0, 0, 255 }, 600, 500));
+    uitest::CapturingRenderer renderer;
+    view->visit(renderer);
+    EXPECT_EQ(renderer.clipCalls, (std::vector<std::string> { "stencil", "content", "end" }));
+    ASSERT_EQ(renderer.batches.size(), 3u); // the view's rectangle, the content, the vertical bar
+    EXPECT_EQ(renderer.batches[0].vertices[3].position, Vec2(300, 200));
+    EXPECT_EQ(renderer.batches[1].vertices[0].color, Color4B(200, 0, 0, 255));
+
+    view->setClippingEnabled(false);
+    view->setScrollBarEnabled(false);
+    view->visit(renderer);
+    EXPECT_EQ(renderer.clipCalls.size(), 3u); // nothing new
+    EXPECT_EQ(renderer.batches.size(), 4u);
 }
 
 } // namespace
