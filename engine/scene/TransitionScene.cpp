@@ -11,7 +11,8 @@ namespace {
 void pauseSubtree(Node* node)
 {
     node->pause();
-    for (Node* child : node->getChildren())
+    // The real children: a scroll view answers getChildren for its inner container.
+    for (Node* child : node->getSortedChildren())
         pauseSubtree(child);
 }
 
