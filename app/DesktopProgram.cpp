@@ -67,6 +67,10 @@ bool DesktopProgram::start(std::string& error)
         m_display.reset();
         return false;
     }
+    SDL_RendererInfo info {};
+    SDL_GetRendererInfo(m_display->getRenderer(), &info);
+    eng::platformLog(eng::LogLevel::Info, kTag, "%dx%d frame, %s, SDL renderer %s", m_options.frameWidth,
+        m_options.frameHeight, m_options.headless ? "headless" : "in a window", info.name ? info.name : "?");
     installDesktopServices(m_options.dataDir, m_arguments, m_options.headless, director().getAnimationInterval());
 
     eng::GLView* view = eng::GLView::createWithFrameSize(

@@ -1,6 +1,7 @@
 #include "app/KeyboardInput.h"
 
-#include "engine/scene/Director.h"
+#include "app/NodeInfo.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 
 namespace korvel {
@@ -38,7 +39,7 @@ eng::EditBox* editingBox(eng::Node* node)
 
 eng::EditBox* editingBox(std::string& error)
 {
-    eng::Node* scene = eng::Director::getInstance().getRunningScene();
+    eng::Node* scene = korvel::NodeInfo::currentScene();
     eng::EditBox* box = scene ? editingBox(scene) : nullptr;
     if (!box)
         error = "no edit box is being edited";

@@ -1,6 +1,8 @@
 #include "app/NodeInfo.h"
 
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine/scene/Widget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
@@ -77,6 +79,14 @@ bool isShown(const eng::Node& node)
         if (!at->isVisible())
             return false;
     return true;
+}
+
+eng::Scene* currentScene()
+{
+    eng::Scene* running = eng::Director::getInstance().getRunningScene();
+    if (auto* transition = dynamic_cast<eng::TransitionScene*>(running))
+        return transition->getInScene();
+    return running;
 }
 
 } // namespace korvel::NodeInfo

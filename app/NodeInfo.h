@@ -7,6 +7,7 @@
 
 namespace eng {
 class Node;
+class Scene;
 }
 
 namespace korvel {
@@ -27,6 +28,9 @@ std::optional<bool> enabled(const eng::Node& node);
 eng::Rect worldRect(const eng::Node& node);
 // The node and all its ancestors are visible.
 bool isShown(const eng::Node& node);
+// The scene scripts and the keyboard work on: the running scene, or during a
+// transition the scene it brings in (the transition itself has no tree).
+eng::Scene* currentScene();
 
 } // namespace NodeInfo
 

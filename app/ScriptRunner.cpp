@@ -235,7 +235,7 @@ bool ScriptRunner::waitFor(const Command& command, std::string&)
 
 eng::Node* ScriptRunner::findTarget(const std::string& target, std::string& error)
 {
-    const NodeFinder::Result found = NodeFinder::find(eng::Director::getInstance().getRunningScene(), target);
+    const NodeFinder::Result found = NodeFinder::find(NodeInfo::currentScene(), target);
     error = found.error;
     return found.node;
 }
@@ -301,7 +301,7 @@ bool ScriptRunner::screenshot(const Command& command, std::string& error)
 
 bool ScriptRunner::dump(const Command& command, std::string& error)
 {
-    const eng::Node* scene = eng::Director::getInstance().getRunningScene();
+    const eng::Node* scene = NodeInfo::currentScene();
     if (!scene) {
         error = "there is no running scene";
         return false;

@@ -2,6 +2,8 @@
 #include "app/ScriptRunner.h"
 #include "engine/scene/DemoScene.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/scene/Widget.h"
 
 #include <picojson.h>
 
@@ -114,6 +116,32 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineTheReasonAndTheNearestNames)
     const double before = program->getGameTime();
     EXPECT_FALSE(run("wait 5\nbogus\n").ok);
     EXPECT_EQ(program->getGameTime(), before);
+}
+
+TEST_F(ScriptRunnerTest, DuringATransitionScriptsSeeTheIncomingScene)
+{
+    start(launching([] {
+        auto* first = eng::Scene::create();
+        auto* go = eng::Widget::create();
+        go->setName("go");
+        go->setContentSize({ 100, 100 });
+        go->setTouchEnabled(true);
+        go->addTouchEventListener([](eng::Ref*, eng::Widget::TouchEventType type) {
+            if (type != eng::Widget::TouchEventType::ENDED)
+                return;
+            auto* next = eng::Scene::create();
+            auto* arrived = eng::Node::create();
+            arrived->setName("arrived");
+            next->addChild(arrived);
+            eng::Director::getInstance().replaceScene(eng::TransitionFade::create(1, next));
+        });
+        first->addChild(go);
+        eng::Director::getInstance().runWithScene(first);
+        return true;
+    }));
+    const auto outcome = run("wait 0.1\ntap name:go\nwait 0.2\nexpect name:arrived\n");
+    EXPECT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_TRUE(eng::Director::getInstance().isInTransition());
 }
 
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere)
