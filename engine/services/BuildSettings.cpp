@@ -4,6 +4,7 @@
 #include "engine/services/AppFolders.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <fstream>
 #include <optional>
@@ -103,9 +104,12 @@ std::optional<ServerAddress> parseServerUrl(const std::string& url)
     return address;
 }
 
+// An address of 127.0.0.0/8 written as one, not a name that merely starts with "127.".
 bool isLoopback(const std::string& host)
 {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    in_addr address {};
+    return host == "localhost" || host == "::1"
+        || (::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127);
 }
 
 bool isAll(const std::string& text, std::size_t from, std::size_t count, int (*test)(int))

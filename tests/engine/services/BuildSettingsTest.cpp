@@ -121,6 +121,7 @@ TEST_F(BuildSettingsTest, ReportNamesWhatIsMissingOrDoubtfulWithoutTheKey)
         { "ftp://game.example", kDummyKey, false, "not an http or https address" },
         { "game.example:4000", kDummyKey, false, "not an http or https address" },
         { "http://game.example:4000", kDummyKey, true, "plain http" },
+        { "http://127.0.0.1.game.example:4000", kDummyKey, true, "plain http" },
     };
     for (const Case& c : cases) {
         BuildSettings settings;
