@@ -197,7 +197,7 @@ TEST_F(DirectorTest, NothingNewStartsInTheOutgoingSceneDuringTheFade)
 {
     // A task that lands during the fade (a reply for the old screen) starts a
     // timer and an action on one of its nodes, and adds a ticking child.
-    Node* old = Node::create();
+    RefPtr<Node> old = Node::create(); // outlives its scene, which goes with the fade
     scene->addChild(old);
     int ticks = 0;
     director().replaceScene(TransitionFade::create(0.3f, Scene::create()));
