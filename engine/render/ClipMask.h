@@ -7,8 +7,9 @@ namespace eng {
 
 // The per-pixel rule of a clip group, applied to what the group drew off screen.
 //
-// `content` is RGBA as blending into a transparent target leaves it: colour
-// already multiplied by alpha. It comes back with straight alpha, so it can be
+// `content` is four bytes a pixel, alpha last (the colour order does not matter),
+// as blending into a transparent target leaves it: colour already multiplied by
+// alpha. It comes back with straight alpha, so it can be
 // blended over the frame once, and with every pixel outside the clip cleared. A
 // stencil pixel counts when its alpha is above `alphaThreshold` (0..1); at 1 or
 // more, every pixel the stencil drew with any alpha counts. Inverted, content

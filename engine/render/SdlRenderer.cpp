@@ -18,6 +18,9 @@ namespace {
 
 const char* const kTag = "render";
 constexpr SDL_PixelFormatEnum kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+// Clip groups read and write pixels in the byte order the targets already have on
+// little-endian machines (no conversion); the mask only needs alpha in byte 3.
+constexpr SDL_PixelFormatEnum kClipFormat = SDL_PIXELFORMAT_BGRA32;
 constexpr int kBytesPerPixel = Image::kBytesPerPixel;
 // Caption size at a 640-pixel-high frame; larger frames get larger captions.
 constexpr float kCaptionPixels = 12;
@@ -81,8 +84,8 @@ bool SdlRenderer::initCanvas()
         return false;
     }
     m_canvas = SDL_CreateTexture(m_renderer, kTargetFormat, SDL_TEXTUREACCESS_TARGET, m_frameWidth, m_frameHeight);
-    m_composite = SDL_CreateTexture(
-        m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, m_frameWidth, m_frameHeight);
+    m_composite
+        = SDL_CreateTexture(m_renderer, kClipFormat, SDL_TEXTUREACCESS_STATIC, m_frameWidth, m_frameHeight);
     if (!m_canvas || !m_composite) {
         platformLog(LogLevel::Error, kTag, "cannot make a %dx%d frame: %s", m_frameWidth, m_frameHeight,
             SDL_GetError());
@@ -380,11 +383,11 @@ void SdlRenderer::composeClip(const ClipGroup& group)
 {
     if (group.broken)
         return;
-    std::vector<std::uint8_t> content = readTarget(group.content);
     const bool everyPixel = group.alphaThreshold >= 1;
-    ClipMask::apply(content, readTarget(everyPixel ? group.coverage : group.stencil), group.inverted,
-        group.alphaThreshold);
-    SDL_UpdateTexture(m_composite, nullptr, content.data(), m_frameWidth * kBytesPerPixel);
+    readTarget(group.content, kClipFormat, m_contentPixels);
+    readTarget(everyPixel ? group.coverage : group.stencil, kClipFormat, m_stencilPixels);
+    ClipMask::apply(m_contentPixels, m_stencilPixels, group.inverted, group.alphaThreshold);
+    SDL_UpdateTexture(m_composite, nullptr, m_contentPixels.data(), m_frameWidth * kBytesPerPixel);
     setTarget(group.parent);
     SDL_RenderCopy(m_renderer, m_composite, nullptr, nullptr);
 }
@@ -408,17 +411,16 @@ void SdlRenderer::releaseGroup(const ClipGroup& group)
         releaseTarget(target);
 }
 
-std::vector<std::uint8_t> SdlRenderer::readTarget(SDL_Texture* target) const
+void SdlRenderer::readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels) const
 {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_frameWidth) * m_frameHeight * kBytesPerPixel);
+    pixels.resize(static_cast<std::size_t>(m_frameWidth) * m_frameHeight * kBytesPerPixel);
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, target);
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+    if (SDL_RenderReadPixels(m_renderer, nullptr, format, pixels.data(),
             m_frameWidth * kBytesPerPixel)
         != 0)
         platformLog(LogLevel::Error, kTag, "cannot read the frame back: %s", SDL_GetError());
     SDL_SetRenderTarget(m_renderer, previous);
-    return pixels;
 }
 
 // ---- screenshots
@@ -427,7 +429,9 @@ Image SdlRenderer::captureFrame() const
 {
     if (!m_renderer)
         return {};
-    return Image(m_frameWidth, m_frameHeight, readTarget(m_canvas));
+    std::vector<std::uint8_t> pixels;
+    readTarget(m_canvas, SDL_PIXELFORMAT_RGBA32, pixels);
+    return Image(m_frameWidth, m_frameHeight, std::move(pixels));
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path, std::string* error) const

@@ -4,6 +4,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Renderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -95,7 +96,8 @@ private:
     SDL_Texture* acquireTarget();
     void releaseTarget(SDL_Texture* target);
     void setTarget(SDL_Texture* target);
-    std::vector<std::uint8_t> readTarget(SDL_Texture* target) const;
+    // Into `pixels` (resized to the frame), so buffers are reused frame after frame.
+    void readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels) const;
     void composeClip(const ClipGroup& group);
     void drawCoverage(const int* indices, std::size_t indexCount);
     void releaseGroup(const ClipGroup& group);
@@ -116,6 +118,8 @@ private:
     std::unordered_map<std::string, RefPtr<Texture>> m_captions;
     std::vector<SDL_Vertex> m_scratch;
     PendingCaption m_caption;
+    std::vector<std::uint8_t> m_contentPixels;
+    std::vector<std::uint8_t> m_stencilPixels;
 };
 
 } // namespace eng
