@@ -1,0 +1,95 @@
+#pragma once
+
+#include "game/server/AuthWindow.h"
+#include "game/server/KRServerDelegate.h"
+#include "game/server/ServerRequest.h"
+#include "game/server/WBXLoginPopUpDelegate.h"
+
+#include "game/core/BaseLayer.h"
+#include "game/core/KRPopUpDelegate.h"
+
+#include "engine/scene/Widget.h"
+
+#include <string>
+
+namespace eng {
+class Button;
+class Sprite;
+}
+
+// The account popup: login, sign-up, password recovery and reset, and the
+// one-time-code step of a sign-in or a withdrawal. Its forms are rebuilt in
+// place on its panel; what the opener must do is handed back through
+// WBXLoginPopUpDelegate.
+struct SignInReply;
+
+class KRLoginPopUp : public BaseLayer, public KRServerDelegate, public KRPopUpDelegate {
+public:
+    static KRLoginPopUp* createPopup(AuthWindow window);
+
+    void setPopUpDelegate(WBXLoginPopUpDelegate* delegate) { m_delegate = delegate; }
+    WBXLoginPopUpDelegate* getPopUpDelegate() const { return m_delegate; }
+    AuthWindow getWindow() const { return m_window; }
+
+    // Builds the current window's form on the panel.
+    void createUIOfPopup();
+    // The one-time-code form.
+    void updateUIUFor2FAuthentication();
+    // The new-password form that follows a recovery request.
+    void resetPassword();
+
+    void serverResponseComplete(int tag) override;
+    void serverListenerResponseFaliure(int tag, std::string message) override;
+    void serverResponseCompletedWithData(int tag, picojson::object reply) override;
+    void okButtonAction(Popup_Type type) override;
+    void cancelButtonAction(Popup_Type type) override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
+
+    static constexpr int TAG_LOGIN_PANEL = 13006;
+
+    // Wipes the typed password from memory.
+    ~KRLoginPopUp() override;
+
+    // The layout tables of the forms.
+    struct FormPiece;
+    struct FormLayout;
+
+protected:
+    KRLoginPopUp() = default;
+    bool initWithWindow(AuthWindow window);
+
+private:
+    TouchCallback buttonHandler();
+    eng::Sprite* panel() const;
+    void buildForm(const FormLayout& form);
+    void addPiece(const FormPiece& piece, const FormLayout& form, eng::Node*& base);
+    eng::Button* addTextButton(int tag, const std::string& title, float titleSize, eng::Vec2 position, eng::Vec2 anchor);
+    std::string fieldText(int tag) const;
+    void showToast(const std::string& text, bool isError);
+    void send(const std::string& body, ServerRequest tag, bool busy);
+    void handleSignInReply(const SignInReply& reply, int tag);
+
+    void onClose();
+    void onForgotPassword();
+    void onSignUpForm();
+    void onLogin();
+    void onSignUp();
+    void onRecovery();
+    void onReset();
+    void onLoginCode();
+    void onSignUpCode();
+    void onLoginResend();
+    void onSignUpResend();
+    void onWithdrawalCode();
+    void onWithdrawalResend();
+
+    WBXLoginPopUpDelegate* m_delegate { nullptr };
+    std::string m_password;
+    std::string m_email;
+    std::string m_userName;
+    AuthWindow m_window { AUTH_LOGIN };
+};

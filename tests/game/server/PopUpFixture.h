@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ServerFixture.h"
+
+#include "game/server/WBXLoginPopUpDelegate.h"
+
+#include "game/core/MineDataManager.h"
+
+#include "engine/assets/ImageSizeRegistry.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Label.h"
+
+#include "tests/support/AssetFolder.h"
+
+#include <string>
+#include <vector>
+
+namespace servertest {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kWinWidth = 960;
+constexpr float kWinHeight = 640;
+
+// The popup's opener as the popup sees it: every call, in order.
+class RecordingOpener : public WBXLoginPopUpDelegate {
+public:
+    void buttonCalled(int buttonTag) override { calls.push_back("button " + std::to_string(buttonTag)); }
+    void loginSignupSuccessfull() override { calls.push_back("signed in"); }
+    void withdrawalOTP(std::string code) override { calls.push_back("code " + code); }
+
+    std::vector<std::string> calls;
+};
+
+// A running scene with art of known sizes (missing files measure what is
+// registered), on top of the server fixture's recording client.
+class PopUpFixture : public ServerFixture {
+protected:
+    PopUpFixture()
+    {
+        director().reset();
+        eng::GLView* view = eng::GLView::createWithFrameSize("test", { kWinWidth, kWinHeight });
+        view->setDesignResolutionSize(kWinWidth, kWinHeight, eng::ResolutionPolicy::EXACT_FIT);
+        director().setOpenGLView(view);
+        const std::pair<const char*, eng::Size> sizes[] = {
+            { "PlainBg.jpg", { 480, 320 } },      { "popup.png", { 800, 500 } },
+            { "popup_signUp2.png", { 800, 900 } }, { "Text_fld.png", { 500, 60 } },
+            { "Text_fld_small.png", { 200, 60 } }, { "Recovery_btn_bg.png", { 400, 100 } },
+            { "T&CPopup.png", { 1000, 800 } },     { "T&CText_area.png", { 900, 400 } },
+            { "Close.png", { 60, 60 } },           { "Continue.png", { 300, 80 } },
+            { "Login_btn.png", { 250, 80 } },      { "Signup_btn.png", { 250, 80 } },
+            { "SignUp_action_button.png", { 250, 80 } }, { "Email recovery link.png", { 300, 60 } },
+            { "reset_password_button.png", { 300, 60 } }, { "T&CConfirm_Button.png", { 300, 90 } },
+        };
+        for (const auto& [name, size] : sizes)
+            eng::ImageSizeRegistry::getInstance().registerSize(name, size);
+        scene = eng::Scene::create();
+        director().runWithScene(scene);
+        frames(1);
+        MineDataManager::getInstance()->isPopUpOpen = false;
+    }
+    ~PopUpFixture() override
+    {
+        director().reset();
+        eng::ImageSizeRegistry::getInstance().clear();
+    }
+
+    static eng::Director& director() { return eng::Director::getInstance(); }
+    static void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            director().step(kFrame);
+    }
+    // Lets the entrance animation finish, so that touches land where the layout says.
+    static void settle() { director().advance(1.0f, kFrame); }
+
+    // The first node with the tag under root, depth first.
+    static eng::Node* find(eng::Node* root, int tag)
+    {
+        for (eng::Node* child : root->getChildren()) {
+            if (child->getTag() == tag)
+                return child;
+            if (eng::Node* found = find(child, tag))
+                return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    static T* find(eng::Node* root, int tag) { return dynamic_cast<T*>(find(root, tag)); }
+
+    // A press and release on the widget's centre through the touch dispatcher.
+    static void tap(eng::Node* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const eng::Size size = widget->getContentSize();
+        const eng::Vec2 at = widget->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+        director().getTouchDispatcher().touchBegan(1, at);
+        frames(1);
+        director().getTouchDispatcher().touchEnded(1, at);
+        frames(1);
+    }
+    void tap(eng::Node* root, int tag) { tap(find(root, tag)); }
+
+    // Types into the field of that tag as the keyboard would.
+    void type(eng::Node* root, int tag, const std::string& text)
+    {
+        eng::Node* frame = find(root, tag);
+        ASSERT_NE(frame, nullptr) << tag;
+        auto* field = frame->getChildByTag<eng::EditBox>(tag);
+        ASSERT_NE(field, nullptr) << tag;
+        field->openKeyboard();
+        field->insertText(text);
+        field->closeKeyboard();
+    }
+    static std::string fieldText(eng::Node* root, int tag)
+    {
+        eng::Node* frame = find(root, tag);
+        auto* field = frame ? frame->getChildByTag<eng::EditBox>(tag) : nullptr;
+        return field ? field->getText() : "<no field>";
+    }
+
+    // The text of the toast on the node, "" when none is shown.
+    static std::string toastText(eng::Node* node)
+    {
+        eng::Node* box = node ? node->getChildByName("messageBox") : nullptr;
+        if (!box)
+            return "";
+        for (eng::Node* child : box->getChildren())
+            if (auto* label = dynamic_cast<eng::Label*>(child))
+                return label->getString();
+        return "";
+    }
+
+    // Some label under root shows exactly this text.
+    static bool showsText(eng::Node* root, const std::string& text)
+    {
+        if (auto* label = dynamic_cast<eng::Label*>(root); label && label->getString() == text)
+            return true;
+        for (eng::Node* child : root->getChildren())
+            if (showsText(child, text))
+                return true;
+        return false;
+    }
+
+    static bool isBusy(eng::Node* node) { return node->getChildByTag(999) != nullptr; }
+
+    test::AssetFolder assets;
+    eng::Scene* scene { nullptr };
+};
+
+} // namespace servertest
