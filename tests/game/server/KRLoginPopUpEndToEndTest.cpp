@@ -51,7 +51,7 @@ protected:
 
     KRLoginPopUp* open(AuthWindow window)
     {
-        KRLoginPopUp* popup = KRLoginPopUp::createPopup(window);
+        KRLoginPopUp* popup = keep(KRLoginPopUp::createPopup(window));
         popup->setPopUpDelegate(&town);
         scene->addChild(popup, 500);
         settle();

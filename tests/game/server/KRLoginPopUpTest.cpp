@@ -20,7 +20,7 @@ class KRLoginPopUpTest : public servertest::PopUpFixture {
 protected:
     KRLoginPopUp* open(AuthWindow window)
     {
-        KRLoginPopUp* popup = KRLoginPopUp::createPopup(window);
+        KRLoginPopUp* popup = keep(KRLoginPopUp::createPopup(window));
         popup->setPopUpDelegate(&opener);
         popup->setTag(20011);
         scene->addChild(popup, 500);
@@ -340,7 +340,10 @@ TEST_F(KRLoginPopUpTest, AFailureKeepsTheFormAndWhatWasTyped)
 
 TEST_F(KRLoginPopUpTest, APopupThatLeavesGivesUpTheServerAndItsReplies)
 {
-    KRLoginPopUp* popup = open(AUTH_LOGIN);
+    KRLoginPopUp* popup = KRLoginPopUp::createPopup(AUTH_LOGIN); // held by the scene only
+    popup->setPopUpDelegate(&opener);
+    scene->addChild(popup, 500);
+    settle();
     logIn(popup, "miner@mail.com", "secret1");
     popup->removeFromParent();
     EXPECT_EQ(listener->getKRServerDelegate(), nullptr);

@@ -27,7 +27,7 @@ protected:
         settings->setLink(KRTAndC::kPrivacyLink, kPrivacyUrl);
         eng::Services::setUrlOpener(opener);
         KRPlayerProfileData::getInstance()->setPlayerAuthToken("signed-in-token-0001");
-        popup = KRTAndC::createScene();
+        popup = keep(KRTAndC::createScene());
         scene->addChild(popup, 500);
         settle();
     }
@@ -89,7 +89,7 @@ TEST_F(KRTAndCTest, ConfirmSendsTheAcceptanceAndTheCoinsDecideWhatFollows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
         if (!popup->getParent()) {
-            popup = KRTAndC::createScene();
+            popup = keep(KRTAndC::createScene());
             scene->addChild(popup, 500);
             settle();
         }

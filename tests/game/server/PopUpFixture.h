@@ -7,6 +7,7 @@
 #include "game/core/MineDataManager.h"
 
 #include "engine/assets/ImageSizeRegistry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -146,8 +147,17 @@ protected:
 
     static bool isBusy(eng::Node* node) { return node->getChildByTag(999) != nullptr; }
 
+    // Keeps a popup readable after it has removed itself (the frame would free it).
+    template <class T>
+    T* keep(T* node)
+    {
+        kept.emplace_back(node);
+        return node;
+    }
+
     test::AssetFolder assets;
     eng::Scene* scene { nullptr };
+    std::vector<eng::RefPtr<eng::Node>> kept;
 };
 
 } // namespace servertest
