@@ -23,6 +23,34 @@ class Sprite;
 // WBXLoginPopUpDelegate.
 struct SignInReply;
 
+// The popup's widgets and the buttons it hands back to its opener.
+enum KRLoginPopUpTag : int {
+    TAG_LOGIN_CLOSE = 13000,
+    TAG_LOGIN_EMAIL = 13001,
+    TAG_LOGIN_PASSWORD = 13002,
+    TAG_LOGIN_FORGOT = 13003,
+    TAG_LOGIN_LOGIN = 13004,
+    TAG_LOGIN_SIGN_UP_FORM = 13005,
+    TAG_LOGIN_RESET = 13006,
+    TAG_LOGIN_RECOVERY = 13007,
+    TAG_SIGN_UP_NAME = 13008,
+    TAG_SIGN_UP_EMAIL = 13009,
+    TAG_SIGN_UP_PASSWORD = 13010,
+    TAG_SIGN_UP_CONFIRM = 13011,
+    TAG_SIGN_UP_SEND = 13012,
+    TAG_CODE_FIELD = 13013,
+    TAG_CODE_LOGIN_CONTINUE = 13014,
+    TAG_CODE_LOGIN_RESEND = 13015,
+    TAG_CODE_SIGN_UP_CONTINUE = 13016,
+    TAG_RESET_PASSWORD = 13017,
+    TAG_RESET_CONFIRM = 13018,
+    TAG_RESET_CODE = 13019,
+    TAG_CODE_SIGN_UP_RESEND = 13020,
+    TAG_CODE_WITHDRAWAL_CONTINUE = 13022,
+    TAG_CODE_WITHDRAWAL_RESEND = 13023,
+    TAG_SIGN_UP_REFERRAL = 13024,
+};
+
 class KRLoginPopUp : public BaseLayer, public KRServerDelegate, public KRPopUpDelegate {
 public:
     static KRLoginPopUp* createPopup(AuthWindow window);
