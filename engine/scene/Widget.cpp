@@ -11,15 +11,30 @@ Widget* Widget::create()
     return autoreleaseIfInitialized(widget, widget->init());
 }
 
+namespace {
+
+// Turning a point back through a rotation is not exact in floats: a tap on the
+// corner of a quarter-turned widget lands a few millionths outside. Edges count
+// as inside within this many design units.
+constexpr float kEdgeTolerance = 1e-3f;
+
+bool containsWithEdges(const Node& node, Vec2 worldPoint)
+{
+    const Size size = node.getContentSize();
+    const Rect widened(-kEdgeTolerance, -kEdgeTolerance, size.width + 2 * kEdgeTolerance,
+        size.height + 2 * kEdgeTolerance);
+    return widened.containsPoint(node.convertToNodeSpace(worldPoint));
+}
+
+} // namespace
+
 bool Widget::hitTest(Vec2 worldPoint) const
 {
-    const Rect content(Vec2(), getContentSize());
-    if (!content.containsPoint(convertToNodeSpace(worldPoint)))
+    if (!containsWithEdges(*this, worldPoint))
         return false;
     for (const Node* p = getParent(); p; p = p->getParent()) {
         const auto* clipper = dynamic_cast<const Widget*>(p);
-        if (clipper && clipper->isClippingChildren()
-            && !Rect(Vec2(), clipper->getContentSize()).containsPoint(clipper->convertToNodeSpace(worldPoint)))
+        if (clipper && clipper->isClippingChildren() && !containsWithEdges(*clipper, worldPoint))
             return false;
     }
     return true;

@@ -94,6 +94,39 @@ TEST_F(TouchTest, WidgetHitsNeedVisibleAncestorsAndEnabledWidgets)
     }
 }
 
+TEST_F(TouchTest, EdgesOfATurnedOrScaledWidgetCountAsInside)
+{
+    struct Case {
+        const char* what;
+        float rotation, scale;
+        Vec2 point;
+        bool hit;
+    };
+    // A 40 x 20 widget in a container at (100, 100); a quarter turn clockwise puts
+    // it over x 100..120, y 60..100.
+    const Case cases[] = {
+        { "turned, far corner", 90, 1, { 120, 60 }, true },
+        { "turned, near corner", 90, 1, { 100, 100 }, true },
+        { "turned, just outside", 90, 1, { 120.01f, 60 }, false },
+        { "half turn, corner", 180, 1, { 60, 80 }, true },
+        { "scaled by a third, corner", 0, 1.0f / 3, { 100 + 40.0f / 3, 100 + 20.0f / 3 }, true },
+        { "scaled by a third, just outside", 0, 1.0f / 3, { 100 + 40.0f / 3 + 0.01f, 100 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        Node* container = Node::create();
+        container->setPosition(100, 100);
+        container->setRotation(c.rotation);
+        container->setScale(c.scale);
+        scene->addChild(container);
+        addWidget("w", { 0, 0, 40, 20 }, container);
+        tap(c.point, c.point);
+        EXPECT_EQ(!log.empty(), c.hit);
+        container->removeFromParent();
+    }
+}
+
 TEST_F(TouchTest, ReleaseInsideEndsAndOutsideCancels)
 {
     Widget* widget = addWidget("w", { 125, 125, 50, 50 });
