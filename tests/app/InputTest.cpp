@@ -3,6 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Widget.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 
 #include <SDL.h>
@@ -42,18 +43,17 @@ SDL_Event windowEvent(Uint8 what)
 
 class InputTest : public apptest::ProgramFixture {
 protected:
-    // A 100 x 100 widget whose lower-left corner is at (50, 50) of the tree, so
+    // A 100 x 100 button whose lower-left corner is at (50, 50) of the tree, so
     // frame pixels x 50..150, y 170..270 of the 480 x 320 frame.
     void SetUp() override
     {
         start(launching([this] {
             auto* scene = eng::Scene::create();
-            auto* widget = eng::Widget::create();
-            widget->setContentSize({ 100, 100 });
-            widget->setPosition(50, 50);
-            widget->setTouchEnabled(true);
-            widget->addTouchEventListener([this](eng::Ref*, Type type) { events.push_back(type); });
-            scene->addChild(widget);
+            auto* button = eng::Button::create();
+            button->setContentSize({ 100, 100 });
+            button->setPosition(100, 100);
+            button->addTouchEventListener([this](eng::Ref*, Type type) { events.push_back(type); });
+            scene->addChild(button);
             eng::Director::getInstance().runWithScene(scene);
             return true;
         }));

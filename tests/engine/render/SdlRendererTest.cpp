@@ -148,6 +148,41 @@ TEST_F(SdlRendererTest, PlaceholderIsABoxInItsNameColourWithTheNameInside)
     EXPECT_GT(caption, 4) << "no caption drawn across the middle row";
 }
 
+TEST_F(SdlRendererTest, PiecesOfOnePlaceholderShareOneCaptionAndCopiesGetTheirOwn)
+{
+    static constexpr int kIndices[6] = { 0, 1, 2, 2, 1, 3 };
+    const auto piece = [&](const eng::Texture* texture, Rect rect, float u0, float u1) {
+        const eng::Vertex quad[4] = {
+            { { rect.getMinX(), rect.getMinY() }, kWhite, { u0, 1 } },
+            { { rect.getMaxX(), rect.getMinY() }, kWhite, { u1, 1 } },
+            { { rect.getMinX(), rect.getMaxY() }, kWhite, { u0, 0 } },
+            { { rect.getMaxX(), rect.getMaxY() }, kWhite, { u1, 0 } },
+        };
+        renderer->drawTriangles(texture, quad, 4, kIndices, 6);
+    };
+    eng::RefPtr<eng::Texture> missing = eng::Texture::createPlaceholder("ab.png", { 64, 64 });
+    const Color4B box(eng::PlaceholderArt::colorForName("ab.png"));
+    const auto captionPixelsInColumn = [&](int x) {
+        int count = 0;
+        for (int y = 0; y < kFrameHeight; ++y)
+            count += near(pixel(x, y), box, 30) ? 0 : 1;
+        return count;
+    };
+    // Two halves of one image: one caption across the seam.
+    piece(missing.get(), { 0, 0, 100, 100 }, 0, 0.5f);
+    piece(missing.get(), { 100, 0, 100, 100 }, 0.5f, 1);
+    EXPECT_GT(captionPixelsInColumn(kFrameWidth / 2), 0);
+
+    // Two whole copies side by side: a caption in each, none on the seam.
+    renderer->beginFrame(kDesign);
+    frame = {};
+    piece(missing.get(), { 0, 0, 100, 100 }, 0, 1);
+    piece(missing.get(), { 100, 0, 100, 100 }, 0, 1);
+    EXPECT_EQ(captionPixelsInColumn(kFrameWidth / 2), 0);
+    EXPECT_GT(captionPixelsInColumn(kFrameWidth / 4), 0);
+    EXPECT_GT(captionPixelsInColumn(3 * kFrameWidth / 4), 0);
+}
+
 TEST(PlaceholderArtTest, ColourDependsOnlyOnTheNameAndTheCaptionDropsTheFolder)
 {
     EXPECT_EQ(eng::PlaceholderArt::colorForName("a.png"), eng::PlaceholderArt::colorForName("a.png"));
