@@ -17,10 +17,6 @@ class Button;
 class Sprite;
 }
 
-// The account popup: login, sign-up, password recovery and reset, and the
-// one-time-code step of a sign-in or a withdrawal. Its forms are rebuilt in
-// place on its panel; what the opener must do is handed back through
-// WBXLoginPopUpDelegate.
 struct SignInReply;
 
 // The popup's widgets and the buttons it hands back to its opener.
@@ -51,6 +47,10 @@ enum KRLoginPopUpTag : int {
     TAG_SIGN_UP_REFERRAL = 13024,
 };
 
+// The account popup: login, sign-up, password recovery and reset, and the
+// one-time-code step of a sign-in or a withdrawal. Its forms are rebuilt in
+// place on its panel; what the opener must do is handed back through
+// WBXLoginPopUpDelegate.
 class KRLoginPopUp : public BaseLayer, public KRServerDelegate, public KRPopUpDelegate {
 public:
     static KRLoginPopUp* createPopup(AuthWindow window);
