@@ -18,8 +18,9 @@ struct DesktopOptions {
     bool headless { false };
     std::string scriptFile;
     std::string screenshotFile;
-    // Game time after which the program quits; none: until the window closes
-    // (headless without a script: kDefaultHeadlessSeconds).
+    // Game time after which the program quits, a script or not; none: until the
+    // window closes or the script ends (headless without a script:
+    // kDefaultHeadlessSeconds).
     std::optional<double> seconds;
     bool help { false };
 

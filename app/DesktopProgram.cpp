@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
-#include "engine/services/AppFolders.h"
 #include "engine/services/BuildSettings.h"
 
 #include <SDL.h>
@@ -108,6 +107,8 @@ void DesktopProgram::runFrame()
     }
     director().step(interval);
     m_gameTime += interval;
+    if (reachedTimeLimit())
+        requestQuit();
     if (isHeadless())
         return;
     m_renderer->present();
@@ -242,7 +243,7 @@ bool DesktopProgram::reachedTimeLimit() const
 
 int DesktopProgram::runLoop()
 {
-    while (!m_quit && !reachedTimeLimit())
+    while (!m_quit)
         runFrame();
     return kExitOk;
 }

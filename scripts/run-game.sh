@@ -10,9 +10,16 @@ cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target korvel-miner
 
 args=("$@")
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && [[ ! " ${args[*]} " =~ " --headless " ]]; then
-  shot="$root/build/screenshot.png"
-  echo "run-game: no display found; running headless for 5 s and writing $shot"
-  args=(--headless --seconds 5 --screenshot "$shot" "${args[@]}")
+given() { # given --option: whether the caller passed it (as "--option value" or "--option=value")
+  local a
+  for a in "${args[@]}"; do [[ "$a" == "$1" || "$a" == "$1="* ]] && return 0; done
+  return 1
+}
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && ! given --help; then
+  extra=(--headless)
+  given --screenshot || extra+=(--screenshot "$build/screenshot.png")
+  given --seconds || given --script || extra+=(--seconds 5)
+  echo "run-game: no display found; running headless (${extra[*]})"
+  args=("${extra[@]}" "${args[@]}")
 fi
 exec "$build/app/korvel-miner" "${args[@]}"

@@ -72,6 +72,21 @@ TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
     eng::Services::reset();
 }
 
+TEST(HeadlessProgramTest, SecondsCutAScriptShort)
+{
+    test::TemporaryFolder folder;
+    test::writeFileBytes(folder.file("long.txt"), "wait 10\nexpect name:never-reached\n");
+    korvel::DesktopOptions options;
+    options.headless = true;
+    options.dataDir = folder.path();
+    options.seconds = 1;
+    options.scriptFile = folder.file("long.txt");
+    korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    EXPECT_EQ(program.run(), 0);
+    EXPECT_NEAR(program.getGameTime(), 1, 1e-3);
+    eng::Services::reset();
+}
+
 } // namespace
 
 namespace {
