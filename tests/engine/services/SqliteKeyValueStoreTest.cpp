@@ -1,4 +1,5 @@
 #include "engine/base/Log.h"
+#include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -39,9 +40,11 @@ protected:
 
 TEST_F(SqliteKeyValueStoreTest, TypedDefaultsRoundTripsAndConversions)
 {
-    SqliteKeyValueStore store(path);
-    ASSERT_TRUE(store.isOnDisk());
-    using Setter = std::function<void(SqliteKeyValueStore&)>;
+    SqliteKeyValueStore onDisk(path);
+    ASSERT_TRUE(onDisk.isOnDisk());
+    // The in-memory store that later tests use must answer exactly as the file does.
+    eng::MemoryKeyValueStore inMemory;
+    using Setter = std::function<void(eng::KeyValueStore&)>;
     struct Case {
         const char* name;
         Setter set;
@@ -66,22 +69,28 @@ TEST_F(SqliteKeyValueStoreTest, TypedDefaultsRoundTripsAndConversions)
           std::string("a\0b", 3) },
         { "huge", [](auto& s) { s.setDouble("huge", 1e300); }, 7, 1e300, true, "1e+300" },
     };
-    for (const Case& c : cases) {
-        EXPECT_FALSE(store.hasKey(c.name));
-        EXPECT_EQ(store.getInt(c.name, 7), 7);
-        EXPECT_EQ(store.getString(c.name, "none"), "none");
-        c.set(store);
+    eng::KeyValueStore* const stores[] = { &onDisk, &inMemory };
+    for (eng::KeyValueStore* store : stores) {
+        SCOPED_TRACE(store == &onDisk ? "on disk" : "in memory");
+        for (const Case& c : cases) {
+            EXPECT_FALSE(store->hasKey(c.name));
+            EXPECT_EQ(store->getInt(c.name, 7), 7);
+            EXPECT_EQ(store->getString(c.name, "none"), "none");
+            c.set(*store);
+        }
+        for (const Case& c : cases) {
+            EXPECT_TRUE(store->hasKey(c.name)) << c.name;
+            EXPECT_EQ(store->getInt(c.name, 7), c.asInt) << c.name;
+            EXPECT_DOUBLE_EQ(store->getDouble(c.name, 7.5), c.asDouble) << c.name;
+            EXPECT_FLOAT_EQ(store->getFloat(c.name, 7.5f), static_cast<float>(c.asDouble)) << c.name;
+            EXPECT_EQ(store->getBool(c.name, true), c.asBool) << c.name;
+            EXPECT_EQ(store->getString(c.name, "none"), c.asString) << c.name;
+        }
+        store->setInt("int", 5);
+        EXPECT_EQ(store->getInt("int"), 5);
+        store->deleteKey("int");
+        EXPECT_FALSE(store->hasKey("int"));
     }
-    for (const Case& c : cases) {
-        EXPECT_TRUE(store.hasKey(c.name)) << c.name;
-        EXPECT_EQ(store.getInt(c.name, 7), c.asInt) << c.name;
-        EXPECT_DOUBLE_EQ(store.getDouble(c.name, 7.5), c.asDouble) << c.name;
-        EXPECT_FLOAT_EQ(store.getFloat(c.name, 7.5f), static_cast<float>(c.asDouble)) << c.name;
-        EXPECT_EQ(store.getBool(c.name, true), c.asBool) << c.name;
-        EXPECT_EQ(store.getString(c.name, "none"), c.asString) << c.name;
-    }
-    store.setInt("int", 5);
-    EXPECT_EQ(store.getInt("int"), 5);
 }
 
 TEST_F(SqliteKeyValueStoreTest, ValuesOutliveTheStoreAndDeleteReachesTheFile)
