@@ -175,7 +175,8 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer)
     });
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
 
-    if (request.getMethod() == HttpMethod::Get)
+    // A body makes libcurl speak POST; only the named method keeps a GET a GET.
+    if (request.getMethod() == HttpMethod::Get && !sendsBody(request))
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     else
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, httpMethodName(request.getMethod()));

@@ -121,6 +121,21 @@ TEST_F(CurlHttpClientTest, RequestsArriveExactlyAndCompleteOnTheMainThread)
     EXPECT_FALSE(log.contains("withDynamite"));
 }
 
+TEST_F(CurlHttpClientTest, BodyNeverChangesTheMethod)
+{
+    // libcurl turns any request with a body into a POST unless told otherwise.
+    server.setFallback(ScriptedReply::json("{}"));
+    CurlHttpClient client;
+    for (HttpMethod method : { HttpMethod::Get, HttpMethod::Delete }) {
+        HttpRequest r = request(method, "/v1/thing");
+        r.setBody(R"({"id":"3"})");
+        const std::size_t before = responses.size();
+        client.send(std::move(r));
+        ASSERT_TRUE(responses.waitFor(before + 1));
+        EXPECT_EQ(server.lastRequest().method, eng::httpMethodName(method));
+    }
+}
+
 TEST_F(CurlHttpClientTest, EveryKindOfFailureGivesAFailedResponse)
 {
     int closedPort = 0;
