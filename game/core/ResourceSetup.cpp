@@ -1,6 +1,7 @@
 #include "game/core/ResourceSetup.h"
 
 #include "game/core/GameUtils.h"
+#include "game/core/PlaceholderSizes.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -118,6 +119,7 @@ void ResourceSetup::apply(eng::GLView& view)
                                  eng::ResolutionPolicy::EXACT_FIT);
     eng::Director::getInstance().setContentScaleFactor(kContentScale);
     eng::FileUtils::getInstance().setSearchPaths(searchFolders(device.folder));
+    PlaceholderSizes::registerFor(device.designResolution);
 
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::getInstance();
     cache.removeSpriteFrames();

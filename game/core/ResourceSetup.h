@@ -30,6 +30,7 @@ public:
     static std::span<const char* const> spriteSheets();
 
     // Sets the device-class flags, the view's design resolution, the content
-    // scale, the search order, and reloads the sprite-frame cache from the sheets.
+    // scale, the search order, the sizes that missing overlay art takes, and
+    // reloads the sprite-frame cache from the sheets.
     static void apply(eng::GLView& view);
 };
