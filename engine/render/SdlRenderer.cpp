@@ -17,10 +17,6 @@ namespace eng {
 namespace {
 
 const char* const kTag = "render";
-constexpr SDL_PixelFormatEnum kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
-// Clip groups read and write pixels in the byte order the targets already have on
-// little-endian machines (no conversion); the mask only needs alpha in byte 3.
-constexpr SDL_PixelFormatEnum kClipFormat = SDL_PIXELFORMAT_BGRA32;
 constexpr int kBytesPerPixel = Image::kBytesPerPixel;
 // Caption size at a 640-pixel-high frame; larger frames get larger captions.
 constexpr float kCaptionPixels = 12;
@@ -174,31 +170,29 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (!m_renderer || !vertices || vertexCount == 0 || isDiscarding())
         return;
     toPixels(vertices, vertexCount, m_scratch);
+    if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingStencil) {
+        m_clips.back().stencilDraws.push_back(
+            { texture, m_scratch, indices ? std::vector<int>(indices, indices + indexCount) : std::vector<int>() });
+        return;
+    }
+    renderPixels(texture, m_scratch, indices, indexCount);
+    drawCoverage(indices, indexCount);
+}
+
+void SdlRenderer::renderPixels(const Texture* texture, std::vector<SDL_Vertex>& vertices, const int* indices,
+    std::size_t indexCount)
+{
     if (m_caption.texture && m_caption.texture != texture)
         flushCaption();
     if (texture && texture->isPlaceholder()) {
-        drawPlaceholder(*texture, m_scratch, indices, indexCount);
+        drawPlaceholder(*texture, vertices, indices, indexCount);
         return;
     }
     SDL_Texture* sdlTexture = texture ? uploaded(*texture) : nullptr;
     if (texture && !sdlTexture)
         return;
-    SDL_RenderGeometry(m_renderer, sdlTexture, m_scratch.data(), static_cast<int>(m_scratch.size()), indices,
+    SDL_RenderGeometry(m_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices,
         indices ? static_cast<int>(indexCount) : 0);
-    drawCoverage(indices, indexCount);
-}
-
-void SdlRenderer::drawCoverage(const int* indices, std::size_t indexCount)
-{
-    if (m_clips.empty() || !m_clips.back().coverage || m_target != m_clips.back().stencil)
-        return;
-    for (SDL_Vertex& v : m_scratch)
-        v.color = { 255, 255, 255, 255 };
-    SDL_Texture* stencil = m_target;
-    setTarget(m_clips.back().coverage);
-    SDL_RenderGeometry(m_renderer, nullptr, m_scratch.data(), static_cast<int>(m_scratch.size()), indices,
-        indices ? static_cast<int>(indexCount) : 0);
-    setTarget(stencil);
 }
 
 SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
@@ -302,27 +296,7 @@ Texture* SdlRenderer::captionFor(const std::string& fileName)
     return caption;
 }
 
-// ---- clip groups
-
-SDL_Texture* SdlRenderer::acquireTarget()
-{
-    if (!m_freeTargets.empty()) {
-        SDL_Texture* target = m_freeTargets.back();
-        m_freeTargets.pop_back();
-        return target;
-    }
-    SDL_Texture* target
-        = SDL_CreateTexture(m_renderer, kTargetFormat, SDL_TEXTUREACCESS_TARGET, m_frameWidth, m_frameHeight);
-    if (!target)
-        platformLog(LogLevel::Error, kTag, "cannot make a clip target: %s", SDL_GetError());
-    return target;
-}
-
-void SdlRenderer::releaseTarget(SDL_Texture* target)
-{
-    if (target)
-        m_freeTargets.push_back(target);
-}
+// ---- targets
 
 void SdlRenderer::setTarget(SDL_Texture* target)
 {
@@ -330,85 +304,7 @@ void SdlRenderer::setTarget(SDL_Texture* target)
     flushCaption();
     m_target = target;
     SDL_SetRenderTarget(m_renderer, target);
-}
-
-void SdlRenderer::beginClipStencil()
-{
-    if (!m_renderer)
-        return;
-    ClipGroup group;
-    group.parent = m_target;
-    group.stencil = acquireTarget();
-    group.coverage = acquireTarget();
-    m_clips.push_back(group);
-    for (SDL_Texture* target : { group.coverage, group.stencil }) {
-        if (!target)
-            continue;
-        setTarget(target);
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(m_renderer);
-    }
-    m_clips.back().broken = !group.stencil || !group.coverage;
-}
-
-void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
-{
-    if (!m_renderer || m_clips.empty())
-        return;
-    ClipGroup& group = m_clips.back();
-    group.inverted = inverted;
-    group.alphaThreshold = alphaThreshold;
-    if (!group.content)
-        group.content = acquireTarget();
-    group.broken = group.broken || !group.content;
-    if (group.content) {
-        setTarget(group.content);
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(m_renderer);
-    }
-}
-
-void SdlRenderer::endClip()
-{
-    if (!m_renderer || m_clips.empty())
-        return;
-    const ClipGroup group = m_clips.back();
-    m_clips.pop_back();
-    composeClip(group);
-    releaseGroup(group);
-    setTarget(group.parent);
-}
-
-void SdlRenderer::composeClip(const ClipGroup& group)
-{
-    if (group.broken)
-        return;
-    const bool everyPixel = group.alphaThreshold >= 1;
-    readTarget(group.content, kClipFormat, m_contentPixels);
-    readTarget(everyPixel ? group.coverage : group.stencil, kClipFormat, m_stencilPixels);
-    ClipMask::apply(m_contentPixels, m_stencilPixels, group.inverted, group.alphaThreshold);
-    SDL_UpdateTexture(m_composite, nullptr, m_contentPixels.data(), m_frameWidth * kBytesPerPixel);
-    setTarget(group.parent);
-    SDL_RenderCopy(m_renderer, m_composite, nullptr, nullptr);
-}
-
-void SdlRenderer::dropOpenClips()
-{
-    while (!m_clips.empty()) {
-        releaseGroup(m_clips.back());
-        m_clips.pop_back();
-    }
-}
-
-bool SdlRenderer::isDiscarding() const
-{
-    return std::any_of(m_clips.begin(), m_clips.end(), [](const ClipGroup& group) { return group.broken; });
-}
-
-void SdlRenderer::releaseGroup(const ClipGroup& group)
-{
-    for (SDL_Texture* target : { group.stencil, group.coverage, group.content })
-        releaseTarget(target);
+    applyClipRect();
 }
 
 void SdlRenderer::readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels) const
@@ -416,11 +312,11 @@ void SdlRenderer::readTarget(SDL_Texture* target, std::uint32_t format, std::vec
     pixels.resize(static_cast<std::size_t>(m_frameWidth) * m_frameHeight * kBytesPerPixel);
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, target);
-    if (SDL_RenderReadPixels(m_renderer, nullptr, format, pixels.data(),
-            m_frameWidth * kBytesPerPixel)
-        != 0)
+    if (SDL_RenderReadPixels(m_renderer, nullptr, format, pixels.data(), m_frameWidth * kBytesPerPixel) != 0)
         platformLog(LogLevel::Error, kTag, "cannot read the frame back: %s", SDL_GetError());
+    // Switching targets drops SDL's clip rectangle.
     SDL_SetRenderTarget(m_renderer, previous);
+    restoreSdlClipRect();
 }
 
 // ---- screenshots

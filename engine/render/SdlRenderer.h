@@ -2,18 +2,16 @@
 
 #include "engine/assets/Image.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/StencilDraw.h"
 #include "engine/scene/Renderer.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace eng {
 
@@ -27,10 +25,13 @@ namespace eng {
 // the texture dies or the renderer shuts down. A placeholder texture (a missing
 // image) draws as a box in a colour derived from its name with the name inside.
 //
-// A clip group draws its stencil and its content into targets of their own and,
-// at its end, merges the content into the surrounding target through the stencil
-// (see ClipMask). The stencil is also drawn as bare coverage: without an alpha
-// threshold every pixel its shapes cover counts, transparent or not. It reads pixels back, so it is slow, but it is exact, nests, and
+// A clip group keeps its stencil's draws until its content begins. A stencil that
+// is one opaque axis-aligned rectangle (scroll and table views) clips with the
+// renderer's clip rectangle. Any other draws its stencil and its content into
+// targets of their own and, at its end, merges the content into the surrounding
+// target through the stencil (see ClipMask). That stencil is also drawn as bare
+// coverage: without an alpha threshold every pixel its shapes cover counts,
+// transparent or not. It reads pixels back, so it is slow, but it is exact, nests, and
 // needs no stencil buffer, which SDL's 2D renderer does not have.
 class SdlRenderer : public Renderer {
 public:
@@ -74,15 +75,30 @@ private:
         std::vector<Rect> pieces;
     };
     struct ClipGroup {
+        enum class Phase {
+            RecordingStencil, // draws are kept in `stencilDraws`
+            DrawingStencil, // into the stencil and coverage targets (a group nested in the stencil forced it)
+            Content,
+        };
+        Phase phase { Phase::RecordingStencil };
         SDL_Texture* parent { nullptr };
+        std::vector<StencilDraw> stencilDraws;
+        // The content draws straight into the parent, within `rect`.
+        bool byClipRect { false };
+        SDL_Rect rect {};
         SDL_Texture* stencil { nullptr };
         SDL_Texture* coverage { nullptr };
         SDL_Texture* content { nullptr };
         bool inverted { false };
         float alphaThreshold { 1 };
-        // A target could not be made: the group draws nothing.
-        bool broken { false };
+        // The content shows nowhere (or a target could not be made): it is not drawn.
+        bool showsNothing { false };
     };
+
+    static constexpr SDL_PixelFormatEnum kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+    // Clip groups read and write pixels in the byte order the targets already have
+    // on little-endian machines (no conversion); the mask needs alpha in byte 3.
+    static constexpr SDL_PixelFormatEnum kClipFormat = SDL_PIXELFORMAT_BGRA32;
 
     SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight);
     bool initCanvas();
@@ -98,9 +114,15 @@ private:
     void setTarget(SDL_Texture* target);
     // Into `pixels` (resized to the frame), so buffers are reused frame after frame.
     void readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels) const;
+    void renderPixels(const Texture* texture, std::vector<SDL_Vertex>& vertices, const int* indices,
+        std::size_t indexCount);
+    void drawStencilTargets(ClipGroup& group);
     void composeClip(const ClipGroup& group);
     void drawCoverage(const int* indices, std::size_t indexCount);
     void releaseGroup(const ClipGroup& group);
+    // The clip rectangle of the groups drawing straight into the current target.
+    void applyClipRect();
+    void restoreSdlClipRect() const;
     bool isDiscarding() const;
     void dropOpenClips();
 
@@ -114,6 +136,9 @@ private:
     SDL_Texture* m_composite { nullptr };
     std::vector<SDL_Texture*> m_freeTargets;
     std::vector<ClipGroup> m_clips;
+    std::optional<SDL_Rect> m_clipRect;
+    // The clip rectangles in force leave nothing to draw into.
+    bool m_clipEmpty { false };
     std::unordered_set<const Texture*> m_uploaded;
     std::unordered_map<std::string, RefPtr<Texture>> m_captions;
     std::vector<SDL_Vertex> m_scratch;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -191,6 +192,21 @@ TEST(PlaceholderArtTest, ColourDependsOnlyOnTheNameAndTheCaptionDropsTheFolder)
     EXPECT_EQ(eng::PlaceholderArt::captionForName("Buy.png"), "Buy.png");
 }
 
+// A rectangle as one quad clips by the renderer's clip rectangle; the same
+// rectangle in two pieces goes through off-screen targets. Both must agree.
+enum class StencilShape { OneQuad, TwoPieces };
+
+void drawStencilRect(eng::Renderer& renderer, Rect rect, Color4B color, StencilShape shape)
+{
+    if (shape == StencilShape::OneQuad) {
+        drawQuad(renderer, rect, color);
+        return;
+    }
+    const float half = rect.size.height / 2;
+    drawQuad(renderer, { rect.getMinX(), rect.getMinY(), rect.size.width, half }, color);
+    drawQuad(renderer, { rect.getMinX(), rect.getMinY() + half, rect.size.width, half }, color);
+}
+
 struct ClipCase {
     const char* name;
     bool inverted;
@@ -200,47 +216,83 @@ struct ClipCase {
     Color4B corner; // outside it
 };
 
-class ClipGroupTest : public SdlRendererTest, public ::testing::WithParamInterface<ClipCase> { };
+constexpr Color4B kBlue { 0, 0, 255, 255 };
+const ClipCase kClipCases[] = {
+    { "plain", false, 1, kRed, kWhite, kBlue },
+    { "inverted", true, 1, kRed, kBlue, kWhite },
+    { "faintStencilBelowThreshold", false, 0.5f, { 255, 0, 0, 100 }, kBlue, kBlue },
+    { "faintStencilNoThreshold", false, 1, { 255, 0, 0, 100 }, kWhite, kBlue },
+    { "invertedFaintBelowThreshold", true, 0.5f, { 255, 0, 0, 100 }, kWhite, kWhite },
+    // Without a threshold the shape counts even where it is fully transparent.
+    { "transparentStencilNoThreshold", false, 1, { 255, 0, 0, 0 }, kWhite, kBlue },
+    { "transparentStencilWithThreshold", false, 0.01f, { 255, 0, 0, 0 }, kBlue, kBlue },
+};
+
+class ClipGroupTest : public SdlRendererTest,
+                      public ::testing::WithParamInterface<std::tuple<ClipCase, StencilShape>> { };
 
 TEST_P(ClipGroupTest, ContentShowsOnlyWhereTheStencilCounts)
 {
-    const ClipCase& c = GetParam();
-    drawQuad(*renderer, kWholeDesign, { 0, 0, 255, 255 });
+    const auto& [c, shape] = GetParam();
+    drawQuad(*renderer, kWholeDesign, kBlue);
     renderer->beginClipStencil();
-    drawQuad(*renderer, { 50, 25, 100, 50 }, c.stencilColour);
+    drawStencilRect(*renderer, { 50, 25, 100, 50 }, c.stencilColour, shape);
     renderer->beginClipContent(c.inverted, c.threshold);
     drawQuad(*renderer, kWholeDesign, kWhite);
     renderer->endClip();
+    drawQuad(*renderer, { 190, 0, 10, 10 }, kRed); // after the group, unclipped
     EXPECT_TRUE(near(pixel(50, 25), c.centre));
     EXPECT_TRUE(near(pixel(3, 3), c.corner));
+    EXPECT_TRUE(near(pixel(97, 47), kRed));
 }
 
-constexpr Color4B kBlue { 0, 0, 255, 255 };
 INSTANTIATE_TEST_SUITE_P(Cases, ClipGroupTest,
-    ::testing::Values(ClipCase { "plain", false, 1, kRed, kWhite, kBlue },
-        ClipCase { "inverted", true, 1, kRed, kBlue, kWhite },
-        ClipCase { "faintStencilBelowThreshold", false, 0.5f, { 255, 0, 0, 100 }, kBlue, kBlue },
-        ClipCase { "faintStencilNoThreshold", false, 1, { 255, 0, 0, 100 }, kWhite, kBlue },
-        ClipCase { "invertedFaintBelowThreshold", true, 0.5f, { 255, 0, 0, 100 }, kWhite, kWhite },
-        // Without a threshold the shape counts even where it is fully transparent.
-        ClipCase { "transparentStencilNoThreshold", false, 1, { 255, 0, 0, 0 }, kWhite, kBlue },
-        ClipCase { "transparentStencilWithThreshold", false, 0.01f, { 255, 0, 0, 0 }, kBlue, kBlue }),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::ValuesIn(kClipCases), ::testing::Values(StencilShape::OneQuad, StencilShape::TwoPieces)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) == StencilShape::OneQuad ? "OneQuad" : "TwoPieces");
+    });
 
-TEST_F(SdlRendererTest, ClipGroupsNestAndKeepHalfTransparentContentColours)
+class NestedClipTest : public SdlRendererTest,
+                       public ::testing::WithParamInterface<std::tuple<StencilShape, StencilShape>> { };
+
+TEST_P(NestedClipTest, GroupsNestAndKeepHalfTransparentContentColours)
 {
+    const auto& [outer, inner] = GetParam();
     renderer->beginClipStencil();
-    drawQuad(*renderer, { 0, 0, 100, 100 }, kWhite); // left half
+    drawStencilRect(*renderer, { 0, 0, 100, 100 }, kWhite, outer); // left half
     renderer->beginClipContent(false, 1);
     renderer->beginClipStencil();
-    drawQuad(*renderer, { 0, 0, 200, 50 }, kWhite); // bottom half
+    drawStencilRect(*renderer, { 0, 0, 200, 50 }, kWhite, inner); // bottom half
     renderer->beginClipContent(false, 1);
     drawQuad(*renderer, kWholeDesign, { 255, 0, 0, 128 });
     renderer->endClip();
+    drawQuad(*renderer, { 150, 0, 50, 100 }, kWhite); // right quarter: outside the outer group
     renderer->endClip();
     EXPECT_TRUE(near(pixel(20, 40), { 128, 0, 0, 255 }));
     EXPECT_TRUE(near(pixel(20, 10), kBlack));
     EXPECT_TRUE(near(pixel(80, 40), kBlack));
+    EXPECT_TRUE(near(pixel(90, 25), kBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NestedClipTest,
+    ::testing::Combine(::testing::Values(StencilShape::OneQuad, StencilShape::TwoPieces),
+        ::testing::Values(StencilShape::OneQuad, StencilShape::TwoPieces)));
+
+TEST_F(SdlRendererTest, AClipGroupInsideAStencilLimitsThatStencil)
+{
+    renderer->beginClipStencil();
+    renderer->beginClipStencil();
+    drawQuad(*renderer, { 0, 0, 100, 100 }, kWhite); // left half
+    renderer->beginClipContent(false, 1);
+    drawQuad(*renderer, { 0, 50, 200, 50 }, kWhite); // top half
+    renderer->endClip();
+    renderer->beginClipContent(false, 0.5f);
+    drawQuad(*renderer, kWholeDesign, kRed);
+    renderer->endClip();
+    EXPECT_TRUE(near(pixel(20, 10), kRed));
+    EXPECT_TRUE(near(pixel(20, 40), kBlack));
+    EXPECT_TRUE(near(pixel(80, 10), kBlack));
 }
 
 TEST(ClipMaskTest, UndoesPremultipliedColourAndClearsMaskedPixels)

@@ -1,0 +1,201 @@
+// The clip groups of SdlRenderer (see the class comment).
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/ClipMask.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+const char* const kTag = "render";
+constexpr int kBytesPerPixel = Image::kBytesPerPixel;
+
+void clearTarget(SDL_Renderer* renderer)
+{
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+}
+
+} // namespace
+
+SDL_Texture* SdlRenderer::acquireTarget()
+{
+    if (!m_freeTargets.empty()) {
+        SDL_Texture* target = m_freeTargets.back();
+        m_freeTargets.pop_back();
+        return target;
+    }
+    SDL_Texture* target
+        = SDL_CreateTexture(m_renderer, kTargetFormat, SDL_TEXTUREACCESS_TARGET, m_frameWidth, m_frameHeight);
+    if (!target)
+        platformLog(LogLevel::Error, kTag, "cannot make a clip target: %s", SDL_GetError());
+    return target;
+}
+
+void SdlRenderer::releaseTarget(SDL_Texture* target)
+{
+    if (target)
+        m_freeTargets.push_back(target);
+}
+
+void SdlRenderer::beginClipStencil()
+{
+    if (!m_renderer)
+        return;
+    // A group inside a stencil draws into that stencil, so it must exist now.
+    if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingStencil) {
+        drawStencilTargets(m_clips.back());
+        m_clips.back().phase = ClipGroup::Phase::DrawingStencil;
+    }
+    ClipGroup group;
+    group.parent = m_target;
+    m_clips.push_back(std::move(group));
+}
+
+void SdlRenderer::drawStencilTargets(ClipGroup& group)
+{
+    group.stencil = acquireTarget();
+    group.coverage = acquireTarget();
+    if (!group.stencil || !group.coverage) {
+        group.showsNothing = true;
+        return;
+    }
+    setTarget(group.coverage);
+    clearTarget(m_renderer);
+    for (StencilDraw& draw : group.stencilDraws) {
+        std::vector<SDL_Vertex> white = draw.vertices;
+        for (SDL_Vertex& v : white)
+            v.color = { 255, 255, 255, 255 };
+        SDL_RenderGeometry(m_renderer, nullptr, white.data(), static_cast<int>(white.size()),
+            draw.indices.empty() ? nullptr : draw.indices.data(), static_cast<int>(draw.indices.size()));
+    }
+    setTarget(group.stencil);
+    clearTarget(m_renderer);
+    for (StencilDraw& draw : group.stencilDraws)
+        renderPixels(draw.texture, draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(),
+            draw.indices.size());
+    group.stencilDraws.clear();
+}
+
+void SdlRenderer::drawCoverage(const int* indices, std::size_t indexCount)
+{
+    if (m_clips.empty() || m_clips.back().phase != ClipGroup::Phase::DrawingStencil
+        || m_target != m_clips.back().stencil || !m_clips.back().coverage)
+        return;
+    for (SDL_Vertex& v : m_scratch)
+        v.color = { 255, 255, 255, 255 };
+    SDL_Texture* stencil = m_target;
+    setTarget(m_clips.back().coverage);
+    SDL_RenderGeometry(m_renderer, nullptr, m_scratch.data(), static_cast<int>(m_scratch.size()), indices,
+        indices ? static_cast<int>(indexCount) : 0);
+    setTarget(stencil);
+}
+
+void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
+{
+    if (!m_renderer || m_clips.empty() || m_clips.back().phase == ClipGroup::Phase::Content)
+        return;
+    ClipGroup& group = m_clips.back();
+    group.inverted = inverted;
+    group.alphaThreshold = alphaThreshold;
+    if (group.phase == ClipGroup::Phase::RecordingStencil) {
+        SDL_Rect rect;
+        const StencilDraw::Shape shape = StencilDraw::classify(group.stencilDraws, alphaThreshold, rect);
+        const bool nothing = shape == StencilDraw::Shape::Nothing;
+        if ((shape == StencilDraw::Shape::Rectangle && !inverted) || (nothing && inverted)) {
+            // Inverted around nothing, the content shows everywhere.
+            group.byClipRect = true;
+            group.rect = inverted ? SDL_Rect { 0, 0, m_frameWidth, m_frameHeight } : rect;
+        } else if (nothing) {
+            group.showsNothing = true;
+        }
+        if (group.byClipRect || group.showsNothing) {
+            group.phase = ClipGroup::Phase::Content;
+            group.stencilDraws.clear();
+            applyClipRect();
+            return;
+        }
+        drawStencilTargets(group);
+    }
+    group.phase = ClipGroup::Phase::Content;
+    group.content = group.showsNothing ? nullptr : acquireTarget();
+    if (!group.content) {
+        group.showsNothing = true;
+        return;
+    }
+    setTarget(group.content);
+    clearTarget(m_renderer);
+}
+
+void SdlRenderer::endClip()
+{
+    if (!m_renderer || m_clips.empty())
+        return;
+    const ClipGroup group = std::move(m_clips.back());
+    m_clips.pop_back();
+    if (group.phase == ClipGroup::Phase::Content && group.content && !group.showsNothing)
+        composeClip(group);
+    releaseGroup(group);
+    setTarget(group.parent);
+}
+
+void SdlRenderer::composeClip(const ClipGroup& group)
+{
+    const bool everyPixel = group.alphaThreshold >= 1;
+    readTarget(group.content, kClipFormat, m_contentPixels);
+    readTarget(everyPixel ? group.coverage : group.stencil, kClipFormat, m_stencilPixels);
+    ClipMask::apply(m_contentPixels, m_stencilPixels, group.inverted, group.alphaThreshold);
+    SDL_UpdateTexture(m_composite, nullptr, m_contentPixels.data(), m_frameWidth * kBytesPerPixel);
+    setTarget(group.parent);
+    if (!m_clipEmpty)
+        SDL_RenderCopy(m_renderer, m_composite, nullptr, nullptr);
+}
+
+void SdlRenderer::applyClipRect()
+{
+    std::optional<SDL_Rect> clip;
+    for (const ClipGroup& group : m_clips) {
+        if (!group.byClipRect || group.parent != m_target)
+            continue;
+        SDL_Rect both = group.rect;
+        if (clip && !SDL_IntersectRect(&*clip, &group.rect, &both))
+            both = {};
+        clip = both;
+    }
+    m_clipEmpty = clip && (clip->w <= 0 || clip->h <= 0);
+    // SDL takes an empty rectangle as no clipping at all; drawing stops instead.
+    m_clipRect = m_clipEmpty ? std::nullopt : clip;
+    restoreSdlClipRect();
+}
+
+void SdlRenderer::restoreSdlClipRect() const
+{
+    SDL_RenderSetClipRect(m_renderer, m_clipRect ? &*m_clipRect : nullptr);
+}
+
+void SdlRenderer::dropOpenClips()
+{
+    while (!m_clips.empty()) {
+        releaseGroup(m_clips.back());
+        m_clips.pop_back();
+    }
+    m_clipRect.reset();
+    m_clipEmpty = false;
+}
+
+bool SdlRenderer::isDiscarding() const
+{
+    return m_clipEmpty
+        || std::any_of(m_clips.begin(), m_clips.end(), [](const ClipGroup& group) { return group.showsNothing; });
+}
+
+void SdlRenderer::releaseGroup(const ClipGroup& group)
+{
+    for (SDL_Texture* target : { group.stencil, group.coverage, group.content })
+        releaseTarget(target);
+}
+
+} // namespace eng
