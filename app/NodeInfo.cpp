@@ -32,8 +32,12 @@ std::optional<std::string> text(const eng::Node& node)
 {
     if (const auto* label = dynamic_cast<const eng::Label*>(&node))
         return label->getString();
-    if (const auto* box = dynamic_cast<const eng::EditBox*>(&node))
+    if (const auto* box = dynamic_cast<const eng::EditBox*>(&node)) {
+        // A password never leaves the box: dumps and scripts see its bullets.
+        if (box->getInputFlag() == eng::EditBox::InputFlag::PASSWORD)
+            return box->getText().empty() ? std::string() : box->getDisplayedText();
         return box->getText();
+    }
     if (const auto* button = dynamic_cast<const eng::Button*>(&node))
         return button->getTitleText();
     return std::nullopt;

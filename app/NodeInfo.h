@@ -18,7 +18,7 @@ namespace NodeInfo {
 // The node's most derived class without its namespace ("Button", "DemoScene").
 std::string kind(const eng::Node& node);
 // The text a person sees on it: a label's string, a button's title, an edit box's
-// text; none for nodes that show no text of their own.
+// text (a password box's bullets); none for nodes that show no text of their own.
 std::optional<std::string> text(const eng::Node& node);
 // The image a sprite or button shows ("" when it shows none); none for other nodes.
 std::optional<std::string> image(const eng::Node& node);

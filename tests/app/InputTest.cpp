@@ -1,4 +1,5 @@
 #include "ProgramFixture.h"
+#include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -168,6 +169,18 @@ TEST_F(TypingTest, TypedTextGoesToTheEditedBoxWithinItsMaximumLength)
                            "type more\n");
     EXPECT_EQ(typed.line, 8) << typed.message;
     EXPECT_NE(typed.message.find("no edit box is being edited"), std::string::npos);
+}
+
+TEST_F(TypingTest, APasswordShowsOnlyItsBulletsToScriptsAndDumps)
+{
+    auto* box = eng::Director::getInstance().getRunningScene()->getChildByName<eng::EditBox>("name");
+    box->setInputFlag(eng::EditBox::InputFlag::PASSWORD);
+    ASSERT_TRUE(run("tap name:name\ntype s3cr\n").ok);
+    EXPECT_EQ(box->getText(), "s3cr");
+    const std::string bullets = box->getDisplayedText();
+    EXPECT_NE(bullets, "s3cr");
+    EXPECT_TRUE(run("expect-text name:name " + bullets + "\n").ok);
+    EXPECT_EQ(korvel::SceneDump::toText(*box).find("s3cr"), std::string::npos);
 }
 
 TEST_F(TypingTest, KeyboardEventsTypeAndATapOutsideEndsEditing)
