@@ -5,8 +5,11 @@
 
 #include <picojson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace korvel::SceneDump {
 
@@ -55,9 +58,58 @@ picojson::value toJson(const eng::Node& node)
     return picojson::value(object);
 }
 
+namespace {
+
+// Keys in reading order: what a node is, then where, then its children last, so a
+// person reads a node before what is inside it.
+const char* const kKeyOrder[] = { "kind", "name", "tag", "localZ", "globalZ", "rect", "x", "y", "width", "height",
+    "visible", "opacity", "enabled", "text", "image", "children" };
+
+std::vector<std::string> orderedKeys(const picojson::object& object)
+{
+    std::vector<std::string> keys;
+    for (const char* key : kKeyOrder)
+        if (object.count(key))
+            keys.emplace_back(key);
+    for (const auto& [key, value] : object)
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    return keys;
+}
+
+void print(std::string& out, const picojson::value& value, int depth)
+{
+    const std::string indent(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    const std::string closing(static_cast<std::size_t>(depth) * 2, ' ');
+    if (value.is<picojson::object>()) {
+        const auto& object = value.get<picojson::object>();
+        const std::vector<std::string> keys = orderedKeys(object);
+        out += "{";
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            out += (i ? ",\n" : "\n") + indent + picojson::value(keys[i]).serialize() + ": ";
+            print(out, object.at(keys[i]), depth + 1);
+        }
+        out += keys.empty() ? "}" : "\n" + closing + "}";
+    } else if (value.is<picojson::array>()) {
+        const auto& array = value.get<picojson::array>();
+        out += "[";
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            out += (i ? ",\n" : "\n") + indent;
+            print(out, array[i], depth + 1);
+        }
+        out += array.empty() ? "]" : "\n" + closing + "]";
+    } else {
+        out += value.serialize();
+    }
+}
+
+} // namespace
+
 std::string toText(const eng::Node& root)
 {
-    return toJson(root).serialize(true);
+    std::string out;
+    print(out, toJson(root), 0);
+    return out + "\n";
 }
 
 bool write(const eng::Node& root, const std::string& path, std::string& error)
