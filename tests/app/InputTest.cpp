@@ -100,6 +100,15 @@ TEST_F(InputTest, MouseIsOneFingerInWindowPixels)
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(InputTest, EventsComeThroughSdlsQueue)
+{
+    for (SDL_Event event : { mouseButton(SDL_MOUSEBUTTONDOWN, 100, 220), mouseButton(SDL_MOUSEBUTTONUP, 100, 220) }) {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        program->runFrame();
+    }
+    EXPECT_EQ(events, (std::vector<Type> { Type::BEGAN, Type::ENDED }));
+}
+
 TEST_F(InputTest, MinimiseAndRestoreAreBackgroundAndForeground)
 {
     auto& director = eng::Director::getInstance();
