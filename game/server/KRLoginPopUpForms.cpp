@@ -261,6 +261,10 @@ eng::Button* KRLoginPopUp::addTextButton(int tag, const std::string& title, floa
     eng::Label* label = button->getTitleLabel();
     label->enableBold();
     label->enableShadow(eng::Color4B(0, 0, 0, 255), eng::Vec2(2, -2), 0);
+    // Bold widens the title after the button took its size from the plain one.
+    button->resetContentSize();
+    // A dimmed link dims its title, which is all there is of it.
+    button->setCascadeOpacityEnabled(true);
     button->setAnchorPoint(anchor);
     return button;
 }

@@ -72,6 +72,32 @@ TEST_F(KRLoginPopUpTest, EachWindowHasItsPanelAndWidgets)
     }
 }
 
+TEST_F(KRLoginPopUpTest, ATextButtonTakesTouchesOnItsStyledTitleAndShowsItsOpacity)
+{
+    struct Case {
+        AuthWindow window;
+        int tag;
+        eng::Vec2 anchor;
+        unsigned titleOpacity;
+    };
+    const Case cases[] = {
+        { AUTH_LOGIN, 13003, { 0, 0.5f }, 100 },
+        { AUTH_WITHDRAWAL_OTP, 13023, { 0.5f, 0.5f }, 255 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        KRLoginPopUp* popup = open(c.window);
+        auto* link = find<eng::Button>(panel(popup), c.tag);
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->getNormalTexture(), nullptr);
+        EXPECT_EQ(link->getAnchorPoint(), c.anchor);
+        // The bold title is wider than the plain one it was sized for.
+        EXPECT_EQ(link->getContentSize(), link->getTitleLabel()->getContentSize());
+        EXPECT_EQ(link->getTitleLabel()->getDisplayedOpacity(), c.titleOpacity);
+        popup->removeFromParent();
+    }
+}
+
 TEST_F(KRLoginPopUpTest, AFaultyLoginFormSendsNothing)
 {
     struct Case {
