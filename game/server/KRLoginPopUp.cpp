@@ -59,14 +59,26 @@ KRLoginPopUp* KRLoginPopUp::createPopup(AuthWindow window)
 KRLoginPopUp::~KRLoginPopUp()
 {
     wipe(m_password);
+    wipeSecretFields();
+}
+
+void KRLoginPopUp::wipeSecretFields()
+{
     // The fields keep what was typed; overwrite it where it lies.
-    if (eng::Sprite* sheet = panel()) {
-        for (int tag : kSecretFields) {
-            eng::Node* frame = sheet->getChildByTag(tag);
-            if (auto* field = frame ? frame->getChildByTag<eng::EditBox>(tag) : nullptr)
-                field->setText(std::string(field->getText().size(), '\0'));
-        }
+    eng::Sprite* sheet = panel();
+    if (!sheet)
+        return;
+    for (int tag : kSecretFields) {
+        eng::Node* frame = sheet->getChildByTag(tag);
+        if (auto* field = frame ? frame->getChildByTag<eng::EditBox>(tag) : nullptr)
+            field->setText(std::string(field->getText().size(), '\0'));
     }
+}
+
+void KRLoginPopUp::clearPanel()
+{
+    wipeSecretFields();
+    panel()->removeAllChildren();
 }
 
 void KRLoginPopUp::onEnter()
@@ -272,11 +284,11 @@ void KRLoginPopUp::serverResponseCompletedWithData(int tag, picojson::object rep
     case REQ_REGISTER:
     case REQ_LOGIN: return handleSignInReply(SignInReply::read(tag, reply), tag);
     case REQ_FORGOT_PASSWORD:
-        panel()->removeAllChildren();
+        clearPanel();
         resetPassword();
         break;
     case REQ_RESET_PASSWORD:
-        panel()->removeAllChildren();
+        clearPanel();
         m_window = AUTH_LOGIN;
         createUIOfPopup();
         break;
@@ -286,8 +298,7 @@ void KRLoginPopUp::serverResponseCompletedWithData(int tag, picojson::object rep
 
 void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag)
 {
-    eng::Sprite* sheet = panel();
-    sheet->removeAllChildren();
+    clearPanel();
     if (!reply.signedIn) {
         // The first step: the server has mailed a code, and says so.
         updateUIUFor2FAuthentication();

@@ -97,6 +97,9 @@ private:
     void addPiece(const FormPiece& piece, const FormLayout& form, eng::Node*& base);
     eng::Button* addTextButton(int tag, const std::string& title, float titleSize, eng::Vec2 position, eng::Vec2 anchor);
     std::string fieldText(int tag) const;
+    // Every child of the panel goes, the typed secrets overwritten first.
+    void clearPanel();
+    void wipeSecretFields();
     void showToast(const std::string& text, bool isError);
     void send(const std::string& body, ServerRequest tag, bool busy);
     void handleSignInReply(const SignInReply& reply, int tag);

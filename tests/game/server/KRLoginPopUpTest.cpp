@@ -364,6 +364,32 @@ TEST_F(KRLoginPopUpTest, AFailureKeepsTheFormAndWhatWasTyped)
     EXPECT_EQ(toastText(panel(popup)), KRServerListener::kUnreachableText);
 }
 
+TEST_F(KRLoginPopUpTest, ATypedPasswordIsOverwrittenWhenItsFieldGoes)
+{
+    const std::string password = "secret1";
+    for (bool destroyPopup : { true, false }) {
+        SCOPED_TRACE(destroyPopup ? "popup destroyed" : "form replaced by the code step");
+        KRLoginPopUp* popup = KRLoginPopUp::createPopup(AUTH_LOGIN); // held by the scene only
+        scene->addChild(popup, 500);
+        settle();
+        type(popup, 13001, "miner@mail.com");
+        type(popup, 13002, password);
+        // The field outlives its popup here only so that what it held can be read.
+        eng::RefPtr<eng::EditBox> field(find<eng::EditBox>(find(popup, 13002), 13002));
+        ASSERT_NE(field.get(), nullptr);
+        if (destroyPopup) {
+            popup->removeFromParent();
+            frames(2);
+        } else {
+            tap(popup, 13004);
+            answerLast(R"({"statusCode":200,"msg":"Code sent"})");
+            ASSERT_NE(find(popup, 13013), nullptr);
+            popup->removeFromParent();
+        }
+        EXPECT_EQ(field->getText(), std::string(password.size(), '\0'));
+    }
+}
+
 TEST_F(KRLoginPopUpTest, APopupThatLeavesGivesUpTheServerAndItsReplies)
 {
     KRLoginPopUp* popup = KRLoginPopUp::createPopup(AUTH_LOGIN); // held by the scene only
