@@ -5,6 +5,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 
+#include "engine/services/RecordingAudioEngine.h"
 #include "engine/ui/Sprite.h"
 
 namespace {
@@ -362,6 +363,50 @@ TEST_F(KRLoginPopUpTest, AFailureKeepsTheFormAndWhatWasTyped)
     frames(1);
     EXPECT_FALSE(isBusy(popup));
     EXPECT_EQ(toastText(panel(popup)), KRServerListener::kUnreachableText);
+}
+
+TEST_F(KRLoginPopUpTest, ButtonsClickOnTouchAndAVerifiedSignUpStillAlerts)
+{
+    auto audio = std::make_shared<eng::RecordingAudioEngine>();
+    eng::Services::setAudio(audio);
+    const auto played = [&] {
+        std::vector<std::string> files;
+        for (const auto& effect : audio->playedEffects())
+            files.push_back(effect.file);
+        return files;
+    };
+
+    KRLoginPopUp* popup = open(AUTH_SIGN_UP);
+    eng::Node* close = find(panel(popup), 13000);
+    eng::Services::setAudio(audio = std::make_shared<eng::RecordingAudioEngine>()); // after the entrance
+    director().getTouchDispatcher().touchBegan(1, close->convertToWorldSpace(eng::Vec2(30, 30)));
+    frames(1);
+    EXPECT_EQ(played(), std::vector<std::string> { "buttonClick.mp3" });
+    EXPECT_TRUE(opener.calls.empty()); // the release acts
+    director().getTouchDispatcher().touchCancelled(1, eng::Vec2());
+    frames(1);
+    popup->removeFromParent();
+
+    struct Case {
+        ServerRequest tag;
+        std::string reply;
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        { REQ_REGISTER, "{\"statusCode\":200,\"msg\":\"Email verified successfully\",\"user\":{\"token\":\"" + kToken + "\"}}",
+          { "popAlert.mp3" } },
+        { REQ_LOGIN, kLoggedIn, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        KRLoginPopUp* signingIn = open(c.tag == REQ_LOGIN ? AUTH_LOGIN : AUTH_SIGN_UP);
+        listener->setKRServerDelegate(signingIn);
+        listener->postRequestToServerWithData("{}", c.tag);
+        eng::Services::setAudio(audio = std::make_shared<eng::RecordingAudioEngine>());
+        answerLast(c.reply);
+        EXPECT_EQ(signingIn->getParent(), nullptr);
+        EXPECT_EQ(played(), c.sounds);
+    }
 }
 
 TEST_F(KRLoginPopUpTest, ATypedPasswordIsOverwrittenWhenItsFieldGoes)
