@@ -51,13 +51,18 @@ TEST_F(KRLoginPopUpTest, EachWindowHasItsPanelAndWidgets)
         float heightShare;
         bool closable;
         std::vector<int> tags;
+        std::vector<std::string> texts; // in the order of creation
     };
     const Case cases[] = {
-        { AUTH_LOGIN, "popup.png", 0.6f, false, { 13001, 13002, 13003, 13004, 13005 } },
-        { AUTH_SIGN_UP, "popup_signUp2.png", 0.85f, true, { 13008, 13009, 13010, 13011, 13024, 13012 } },
-        { AUTH_FORGOT_PASSWORD, "popup.png", 0.6f, true, { 13001, 13007 } },
-        { AUTH_RESET_PASSWORD, "popup.png", 0.6f, false, { 13017, 13018, 13019, 13006 } },
-        { AUTH_WITHDRAWAL_OTP, "popup.png", 0.6f, true, { 13013, 13022, 13023 } },
+        { AUTH_LOGIN, "popup.png", 0.6f, false, { 13001, 13002, 13003, 13004, 13005 },
+          { "EMAIL ", "PASSWORD ", "Forgot password?" } },
+        { AUTH_SIGN_UP, "popup_signUp2.png", 0.85f, true, { 13008, 13009, 13010, 13011, 13024, 13012 },
+          { "Name ", "Email ", "Password ", "Confirm Password ", "Referral Code" } },
+        { AUTH_FORGOT_PASSWORD, "popup.png", 0.6f, true, { 13001, 13007 }, { "YOUR EMAIL " } },
+        { AUTH_RESET_PASSWORD, "popup.png", 0.6f, false, { 13017, 13018, 13019, 13006 },
+          { "New Password ", "Confirm New Password", "OTP " } },
+        { AUTH_WITHDRAWAL_OTP, "popup.png", 0.6f, true, { 13013, 13022, 13023 },
+          { "VERIFICATION CODE", "WE'VE SENT THE OTP TO YOUR EMAIL", "RESEND OTP" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -69,6 +74,7 @@ TEST_F(KRLoginPopUpTest, EachWindowHasItsPanelAndWidgets)
         EXPECT_EQ(find(sheet, 13000) != nullptr, c.closable);
         for (int tag : c.tags)
             EXPECT_NE(find(sheet, tag), nullptr) << tag;
+        EXPECT_EQ(shownTexts(sheet), c.texts);
         popup->removeFromParent();
     }
 }

@@ -6,6 +6,7 @@
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 
+#include "engine/scene/LayerColor.h"
 #include "engine/services/RecordingUrlOpener.h"
 #include "engine/ui/Sprite.h"
 
@@ -63,6 +64,27 @@ TEST_F(KRTAndCTest, TheLayoutSitsOnAPanelOfMostOfTheWindowHeight)
     // Each link takes touches on its own title only.
     EXPECT_FALSE(privacy->getBoundingBox().intersectsRect(terms->getBoundingBox()));
     EXPECT_NE(find(panel, KRTAndC::TAG_CONFIRM), nullptr);
+
+    const std::vector<std::string> texts = {
+        "Hello!",
+        "To play korvel miner, Please Cofirm:",
+        "I Acknowledge that korvel miner may store and process my data in accordance with the",
+        "PRIVACY POLICY",
+        "I have read and agree to the",
+        "TERMS AND SERVICE",
+    };
+    EXPECT_EQ(shownTexts(popup), texts);
+
+    // The screen behind is dimmed across the whole window and beyond.
+    eng::LayerColor* dimming = nullptr;
+    for (eng::Node* child : popup->getChildByTag(TAG_BLOCKER)->getChildren())
+        if (auto* layer = dynamic_cast<eng::LayerColor*>(child))
+            dimming = layer;
+    ASSERT_NE(dimming, nullptr);
+    EXPECT_EQ(dimming->getLocalZOrder(), -1);
+    EXPECT_EQ(dimming->getOpacity(), 170);
+    EXPECT_EQ(dimming->getColor(), eng::Color3B::BLACK);
+    EXPECT_FLOAT_EQ(dimming->getScale(), 3.0f);
 }
 
 TEST_F(KRTAndCTest, TheLinksOpenTheConfiguredAddresses)
@@ -112,6 +134,7 @@ TEST_F(KRTAndCTest, ConfirmSendsTheAcceptanceAndTheCoinsDecideWhatFollows)
         EXPECT_EQ(popup->getChildByTag(KRTAndC::TAG_TERMS_PANEL), nullptr);
         ASSERT_NE(message(), nullptr);
         EXPECT_TRUE(showsText(message(), c.message));
+        EXPECT_TRUE(showsText(message(), "Message"));
         // Its "Ok" closes the message and the terms popup with it.
         tap(message(), TAG_POPUP_OK);
         EXPECT_EQ(popup->getParent(), nullptr);

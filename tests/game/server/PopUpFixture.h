@@ -145,6 +145,22 @@ protected:
         return false;
     }
 
+    // Every label under root that shows something, depth first, leaving out
+    // what the edit boxes show.
+    static std::vector<std::string> shownTexts(eng::Node* root)
+    {
+        std::vector<std::string> texts;
+        if (dynamic_cast<eng::EditBox*>(root))
+            return texts;
+        for (eng::Node* child : root->getChildren()) {
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && !label->getString().empty())
+                texts.push_back(label->getString());
+            for (std::string& text : shownTexts(child))
+                texts.push_back(std::move(text));
+        }
+        return texts;
+    }
+
     static bool isBusy(eng::Node* node) { return node->getChildByTag(999) != nullptr; }
 
     // Keeps a popup readable after it has removed itself (the frame would free it).
