@@ -350,6 +350,16 @@ TEST_F(KRLoginPopUpTest, NavigationIsHandedBackAndOnlyCloseAndResendClearThePopU
     tap(withdrawal, 13022);
     EXPECT_EQ(opener.calls, std::vector<std::string> { "code 902100" });
     EXPECT_TRUE(http->requests().empty());
+
+    // Either answer of a generic popup of its own takes that popup off and clears the flag.
+    for (bool ok : { true, false }) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        MineDataManager::getInstance()->isPopUpOpen = true;
+        withdrawal->addChild(eng::Node::create(), 10000, POPUP_MESSAGE);
+        ok ? withdrawal->okButtonAction(POPUP_MESSAGE) : withdrawal->cancelButtonAction(POPUP_MESSAGE);
+        EXPECT_EQ(withdrawal->getChildByTag(POPUP_MESSAGE), nullptr);
+        EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
+    }
 }
 
 TEST_F(KRLoginPopUpTest, AFailureKeepsTheFormAndWhatWasTyped)
