@@ -216,8 +216,11 @@ TEST_F(KRLoginPopUpTest, SignUpSendsTheFormThenConfirmsItsCode)
     EXPECT_NE(find(sheet, 13020), nullptr);
     EXPECT_EQ(toastText(sheet), "OTP sent to your email");
 
+    // The resend puts the kept address back into the profile, where the code step reads it.
+    KRPlayerProfileData::getInstance()->setPlayerEmail("someone@else.com");
     tap(popup, 13020);
     EXPECT_EQ(lastBody(), R"({"email":"dig@mail.com","userName":"digger"})");
+    EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerEmail(), "dig@mail.com");
     answerLast(R"({"statusCode":200,"msg":"OTP sent to your email"})");
     type(popup, 13013, "111222");
     tap(popup, 13016);
