@@ -113,7 +113,10 @@ float ScrollView::getScrolledPercentVertical() const
     const float low = getMinOffset().y;
     if (low >= 0)
         return 0;
-    return clampPercent((m_inner->getPositionY() - low) / -low * kFullPercent);
+    const float y = m_inner->getPositionY();
+    if (m_percentY.matches(y, low))
+        return m_percentY.percent;
+    return clampPercent((y - low) / -low * kFullPercent);
 }
 
 float ScrollView::getScrolledPercentHorizontal() const
@@ -121,7 +124,26 @@ float ScrollView::getScrolledPercentHorizontal() const
     const float low = getMinOffset().x;
     if (low >= 0)
         return 0;
-    return clampPercent(m_inner->getPositionX() / low * kFullPercent);
+    const float x = m_inner->getPositionX();
+    if (m_percentX.matches(x, low))
+        return m_percentX.percent;
+    return clampPercent(x / low * kFullPercent);
+}
+
+float ScrollView::offsetForPercentHorizontal(float percent)
+{
+    const float low = getMinOffset().x;
+    const float clamped = clampPercent(percent);
+    m_percentX = { true, clamped, low * clamped / kFullPercent, low };
+    return m_percentX.offset;
+}
+
+float ScrollView::offsetForPercentVertical(float percent)
+{
+    const float low = getMinOffset().y;
+    const float clamped = clampPercent(percent);
+    m_percentY = { true, clamped, low * (1 - clamped / kFullPercent), low };
+    return m_percentY.offset;
 }
 
 Vec2 ScrollView::getScrolledPercentBothDirection() const
@@ -132,13 +154,13 @@ Vec2 ScrollView::getScrolledPercentBothDirection() const
 void ScrollView::jumpToPercentVertical(float percent)
 {
     stopAutoScroll();
-    moveInnerTo({ m_inner->getPositionX(), getMinOffset().y * (1 - clampPercent(percent) / kFullPercent) });
+    moveInnerTo({ m_inner->getPositionX(), offsetForPercentVertical(percent) });
 }
 
 void ScrollView::jumpToPercentHorizontal(float percent)
 {
     stopAutoScroll();
-    moveInnerTo({ getMinOffset().x * clampPercent(percent) / kFullPercent, m_inner->getPositionY() });
+    moveInnerTo({ offsetForPercentHorizontal(percent), m_inner->getPositionY() });
 }
 
 void ScrollView::jumpToPercentBothDirection(Vec2 percent)
@@ -149,21 +171,17 @@ void ScrollView::jumpToPercentBothDirection(Vec2 percent)
 
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated)
 {
-    const Vec2 target(m_inner->getPositionX(), getMinOffset().y * (1 - clampPercent(percent) / kFullPercent));
-    startAutoScroll(target, seconds, attenuated);
+    startAutoScroll({ m_inner->getPositionX(), offsetForPercentVertical(percent) }, seconds, attenuated);
 }
 
 void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated)
 {
-    const Vec2 target(getMinOffset().x * clampPercent(percent) / kFullPercent, m_inner->getPositionY());
-    startAutoScroll(target, seconds, attenuated);
+    startAutoScroll({ offsetForPercentHorizontal(percent), m_inner->getPositionY() }, seconds, attenuated);
 }
 
 void ScrollView::scrollToPercentBothDirection(Vec2 percent, float seconds, bool attenuated)
 {
-    const Vec2 low = getMinOffset();
-    const Vec2 target(low.x * clampPercent(percent.x) / kFullPercent,
-        low.y * (1 - clampPercent(percent.y) / kFullPercent));
+    const Vec2 target(offsetForPercentHorizontal(percent.x), offsetForPercentVertical(percent.y));
     startAutoScroll(target, seconds, attenuated);
 }
 
@@ -191,7 +209,8 @@ void ScrollView::stepAutoScroll(float dt)
     const Vec2 target = m_animationTo;
     if (t >= 1)
         stopAutoScroll();
-    moveInnerTo(m_animationFrom + (target - m_animationFrom) * eased);
+    // The last step lands on the target itself, not on a rounded sum near it.
+    moveInnerTo(t >= 1 ? target : m_animationFrom + (target - m_animationFrom) * eased);
 }
 
 void ScrollView::stopAutoScroll()

@@ -16,7 +16,9 @@ namespace eng {
 //   offsets run from (view - inner) to 0 on each axis.
 // - Percent: 0 vertical is the top, 100 the bottom; 0 horizontal the left, 100
 //   the right. Targets are clamped to 0..100; with no more content than view on
-//   an axis its percent is 0.
+//   an axis its percent is 0. Content resting where a jump or a finished scroll
+//   to a percent put it reads that percent back exactly, so callers that step
+//   through pages by percent never land a hair short of a page.
 // - Touch: a drag on the view, or one that began on a child widget and moved by
 //   more than kDragThreshold along a scrolling axis, scrolls: the child gets
 //   CANCELED. Dragging past an edge resists with bounce on and returns when
@@ -110,6 +112,19 @@ protected:
     virtual void onInnerContainerMoved();
 
 private:
+    // A percent asked for and the offset it gave, so that resting content reads
+    // that percent back exactly (offsets in floats do not divide back into it).
+    struct PercentMemo {
+        bool set { false };
+        float percent { 0 };
+        float offset { 0 };
+        float minOffset { 0 };
+        bool matches(float at, float low) const { return set && offset == at && minOffset == low; }
+    };
+    // The offset a percent (clamped) asks for, remembered with it.
+    float offsetForPercentHorizontal(float percent);
+    float offsetForPercentVertical(float percent);
+
     void moveInnerTo(Vec2 position);
     void beginDrag(const Touch& touch);
     void followDrag(const Touch& touch);
@@ -124,6 +139,9 @@ private:
     bool m_scrollBar { true };
     bool m_clipping { true };
     ScrollCallback m_scrollCallback;
+
+    PercentMemo m_percentX;
+    PercentMemo m_percentY;
 
     bool m_tracking { false };
     bool m_dragging { false };

@@ -57,6 +57,37 @@ TEST_F(ScrollViewTest, PercentsAreClampedAndRunFromTopLeft)
     EXPECT_EQ(view->getScrolledPercentBothDirection(), Vec2(0, 0));
 }
 
+// Paging by percent reads the current percent back and adds a page: content
+// that rests on a page must read that page's percent exactly, or the next page
+// is never reached. The widths are ones whose offsets do not divide back evenly.
+TEST_F(ScrollViewTest, ContentRestingOnAPercentReadsItBackExactly)
+{
+    struct Case {
+        float pageWidth;
+        int pages;
+    };
+    const Case cases[] = { { 123.456f, 5 }, { 777.77f, 7 }, { 548.8f, 3 } };
+    for (const Case& c : cases) {
+        ScrollView* pager = ScrollView::create();
+        pager->setDirection(ScrollView::Direction::BOTH);
+        pager->setContentSize({ c.pageWidth, c.pageWidth });
+        pager->setInnerContainerSize({ c.pageWidth * static_cast<float>(c.pages), c.pageWidth * static_cast<float>(c.pages) });
+        scene->addChild(pager);
+        const float step = 100.0f / static_cast<float>(c.pages - 1);
+        for (int page = 1; page < c.pages; ++page) {
+            const float target = static_cast<float>(page) * step;
+            pager->scrollToPercentHorizontal(target, 0.5f, true);
+            frames(40);
+            EXPECT_EQ(pager->getScrolledPercentHorizontal(), target) << c.pageWidth << " page " << page;
+            pager->jumpToPercentVertical(target);
+            EXPECT_EQ(pager->getScrolledPercentVertical(), target) << c.pageWidth << " page " << page;
+        }
+        // Moved by other means, the percent is worked out from the offset again.
+        pager->setInnerContainerPosition({ -c.pageWidth / 2, pager->getInnerContainerPosition().y });
+        EXPECT_NEAR(pager->getScrolledPercentHorizontal(), step / 2, 1e-3f);
+    }
+}
+
 TEST_F(ScrollViewTest, ScrollToPercentTakesItsTimeAndAttenuationLeadsEarly)
 {
     ScrollView* plain = view;
