@@ -79,6 +79,25 @@ TEST_F(KRLoginPopUpTest, EachWindowHasItsPanelAndWidgets)
     }
 }
 
+TEST_F(KRLoginPopUpTest, TouchesThatMissThePanelGoNoFurther)
+{
+    // A button of the screen underneath, in a corner the panel does not cover.
+    int pressed = 0;
+    auto* below = eng::Button::create();
+    below->setContentSize({ 100, 100 });
+    below->setPosition(60, 60);
+    below->addTouchEventListener([&](eng::Ref*, eng::Widget::TouchEventType) { ++pressed; });
+    scene->addChild(below, 0);
+    tap(below);
+    ASSERT_GT(pressed, 0);
+
+    pressed = 0;
+    KRLoginPopUp* popup = open(AUTH_LOGIN);
+    EXPECT_EQ(popup->getChildByTag(0)->getOpacity(), 0);
+    tap(below);
+    EXPECT_EQ(pressed, 0);
+}
+
 TEST_F(KRLoginPopUpTest, ATextButtonTakesTouchesOnItsStyledTitleAndShowsItsOpacity)
 {
     struct Case {
