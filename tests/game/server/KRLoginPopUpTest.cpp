@@ -415,8 +415,10 @@ TEST_F(KRLoginPopUpTest, ButtonsClickOnTouchAndAVerifiedSignUpStillAlerts)
     };
 
     KRLoginPopUp* popup = open(AUTH_SIGN_UP);
+    EXPECT_EQ(played(), std::vector<std::string> { "popupOpen.mp3" }); // the entrance
+    EXPECT_FLOAT_EQ(popup->getScale(), 1.0f);
     eng::Node* close = find(panel(popup), 13000);
-    eng::Services::setAudio(audio = std::make_shared<eng::RecordingAudioEngine>()); // after the entrance
+    eng::Services::setAudio(audio = std::make_shared<eng::RecordingAudioEngine>());
     director().getTouchDispatcher().touchBegan(1, close->convertToWorldSpace(eng::Vec2(30, 30)));
     frames(1);
     EXPECT_EQ(played(), std::vector<std::string> { "buttonClick.mp3" });

@@ -7,6 +7,7 @@
 #include "game/core/KRPopUp.h"
 
 #include "engine/scene/LayerColor.h"
+#include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/RecordingUrlOpener.h"
 #include "engine/ui/Sprite.h"
 
@@ -52,6 +53,10 @@ TEST_F(KRTAndCTest, TheLayoutSitsOnAPanelOfMostOfTheWindowHeight)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getPosition(), eng::Vec2(0.5f * kWinWidth, 0.47f * kWinHeight));
     EXPECT_FLOAT_EQ(panel->getScale() * panel->getContentSize().height, 0.85f * kWinHeight);
+    // It came in with the popup entrance.
+    const auto& played = dynamic_cast<eng::RecordingAudioEngine&>(eng::Services::audio()).playedEffects();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back().file, "popupOpen.mp3");
     ASSERT_NE(popup->getChildByTag(TAG_BLOCKER), nullptr);
     EXPECT_EQ(popup->getChildByTag(TAG_BLOCKER)->getOpacity(), 0);
 
@@ -167,12 +172,16 @@ TEST_F(KRTAndCTest, ARefusalOrAReplyWithoutUserLeavesThePopupOpen)
 
 TEST_F(KRTAndCTest, AnyTouchOfItsButtonsClearsThePopUpFlag)
 {
+    auto audio = std::make_shared<eng::RecordingAudioEngine>();
+    eng::Services::setAudio(audio);
     MineDataManager::getInstance()->isPopUpOpen = true;
     eng::Node* link = find(popup, KRTAndC::TAG_PRIVACY_LINK);
     const eng::Vec2 at = link->convertToWorldSpace(eng::Vec2(link->getContentSize().width / 2, link->getContentSize().height / 2));
     director().getTouchDispatcher().touchBegan(1, at);
     frames(1);
     EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
+    ASSERT_EQ(audio->playedEffects().size(), 1u);
+    EXPECT_EQ(audio->playedEffects()[0].file, "buttonClick.mp3");
     // Dragged away and let go: nothing opens.
     director().getTouchDispatcher().touchEnded(1, eng::Vec2(1, 1));
     frames(1);
