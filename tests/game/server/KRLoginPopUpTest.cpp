@@ -482,6 +482,14 @@ TEST_F(KRLoginPopUpTest, APopupThatLeavesGivesUpTheServerAndItsReplies)
     scene->addChild(popup, 500);
     settle();
     logIn(popup, "miner@mail.com", "secret1");
+    // Another screen that has taken the server over keeps it.
+    servertest::RecordingDelegate other;
+    KRLoginPopUp* second = open(AUTH_LOGIN);
+    listener->setKRServerDelegate(&other);
+    second->removeFromParent();
+    EXPECT_EQ(listener->getKRServerDelegate(), &other);
+
+    listener->setKRServerDelegate(popup);
     popup->removeFromParent();
     EXPECT_EQ(listener->getKRServerDelegate(), nullptr);
     frames(2); // the popup is gone now

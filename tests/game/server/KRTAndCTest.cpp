@@ -2,6 +2,8 @@
 
 #include "game/server/KRTAndC.h"
 
+#include "game/core/KRAds.h"
+#include "game/core/KRAdsDelegate.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
@@ -186,6 +188,24 @@ TEST_F(KRTAndCTest, AnyTouchOfItsButtonsClearsThePopUpFlag)
     director().getTouchDispatcher().touchEnded(1, eng::Vec2(1, 1));
     frames(1);
     EXPECT_TRUE(opener->openedUrls().empty());
+}
+
+TEST_F(KRTAndCTest, LeavingTheSceneLetsGoOfTheAdsAndOfTheServerIfItStillHoldsIt)
+{
+    struct Ads : KRAdsDelegate {
+        void adsDidFinish(int) override { }
+    } ads;
+    servertest::RecordingDelegate other;
+    for (bool holdsServer : { true, false }) {
+        SCOPED_TRACE(holdsServer);
+        if (!popup->getParent())
+            scene->addChild(popup, 500);
+        KRAds::getInstance()->setAdsDelegate(&ads);
+        listener->setKRServerDelegate(holdsServer ? static_cast<KRServerDelegate*>(popup) : &other);
+        popup->removeFromParent();
+        EXPECT_EQ(KRAds::getInstance()->getAdsDelegate(), nullptr);
+        EXPECT_EQ(listener->getKRServerDelegate(), holdsServer ? nullptr : &other);
+    }
 }
 
 } // namespace
