@@ -170,8 +170,10 @@ TEST_F(KRLoginPopUpTest, ALoginThatIsAcceptedAtOnceSignsIn)
     EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(opener.calls, std::vector<std::string> { "signed in" });
-    for (const auto& [key, value] : store->values())
+    for (const auto& [key, value] : store->values()) {
         EXPECT_EQ(value.find(kToken), std::string::npos) << key;
+        EXPECT_EQ(value.find("w0rd"), std::string::npos) << key;
+    }
 }
 
 TEST_F(KRLoginPopUpTest, ALoginWithACodeStepConfirmsWithTheKeptPassword)
