@@ -77,9 +77,10 @@ protected:
         eng::ImageSizeRegistry::getInstance().clear();
     }
 
-    void send(const SDL_Event& event)
+    // Through SDL's own queue, which the program's frame drains.
+    void send(SDL_Event event)
     {
-        program->handleEvent(event);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         program->runFrame();
     }
     // A left click on the middle of the node, in window pixels (y down).
