@@ -5,6 +5,7 @@
 #include "engine/services/CurlHttpClient.h"
 
 #include "tests/support/FramePump.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace {
@@ -81,12 +82,9 @@ TEST_F(KRServerListenerLoopbackTest, ADroppedOrRefusedTransferStillEndsInAFailur
     listener->postRequestToServerWithData("{}", REQ_SOS_BUTTON);
     ASSERT_TRUE(waitForCalls(screen, 1));
 
-    int closedPort = 0;
-    {
-        test::ScriptedServer gone;
-        closedPort = gone.port();
-    }
-    settings->setServerUrl("http://127.0.0.1:" + std::to_string(closedPort));
+    const test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    settings->setServerUrl("http://127.0.0.1:" + std::to_string(refusing.port()));
     listener->postRequestToServerWithData("{}", REQ_PROPER_EXIT);
     ASSERT_TRUE(waitForCalls(screen, 2));
     for (const DelegateCall& call : screen.calls) {
@@ -105,8 +103,8 @@ TEST_F(KRServerListenerLoopbackTest, ASlowReplyStillReachesItsSenderAfterTheDele
     listener->postRequestToServerWithData("{}", REQ_COLLECT_BAG);
     listener->setKRServerDelegate(&later);
     listener->getRequestToServerWithData("", REQ_GET_LEADERBOARD);
-    ASSERT_TRUE(waitForCalls(screen, 1));
-    ASSERT_EQ(later.calls.size(), 1u);
+    // The two transfers run side by side, and a slow machine may finish either first.
+    ASSERT_TRUE(test::FramePump::pumpUntil([&] { return screen.calls.size() == 1 && later.calls.size() == 1; }));
     EXPECT_EQ(screen.calls[0].tag, REQ_COLLECT_BAG);
     EXPECT_EQ(later.calls[0].tag, REQ_GET_LEADERBOARD);
 }
