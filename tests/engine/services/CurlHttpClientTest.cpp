@@ -3,6 +3,7 @@
 #include "engine/services/CurlHttpClient.h"
 #include "engine/services/HttpResponse.h"
 #include "tests/support/FramePump.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -138,11 +139,8 @@ TEST_F(CurlHttpClientTest, BodyNeverChangesTheMethod)
 
 TEST_F(CurlHttpClientTest, EveryKindOfFailureGivesAFailedResponse)
 {
-    int closedPort = 0;
-    {
-        test::ScriptedServer gone;
-        closedPort = gone.port();
-    }
+    const test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
     struct Case {
         const char* name;
         ScriptedReply reply;
@@ -154,7 +152,7 @@ TEST_F(CurlHttpClientTest, EveryKindOfFailureGivesAFailedResponse)
     const std::string base = server.url("/v1/game-data");
     const Case cases[] = {
         { "time-out", ScriptedReply::json("{}").after(2000ms), base, {}, 0, "" },
-        { "refused", {}, "http://127.0.0.1:" + std::to_string(closedPort) + "/v1/game-data", {}, 0, "" },
+        { "refused", {}, "http://127.0.0.1:" + std::to_string(refusing.port()) + "/v1/game-data", {}, 0, "" },
         { "dropped", ScriptedReply::dropped(), base, {}, 200, "" },
         { "empty body", ScriptedReply::empty(), base, {}, 200, "" },
         { "server error", ScriptedReply::json(R"({"statusCode":500})", 500), base, {}, 500, R"({"statusCode":500})" },
