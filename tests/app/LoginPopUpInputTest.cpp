@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 
+#include "tests/support/DummyApiKey.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using test::ScriptedReply;
 
-const std::string kApiKey = "KORVEL_0123456789abcdefghijklmnopqrstuvwxyz01234_TESTK";
+const std::string kApiKey = test::kDummyApiKey;
 const std::string kToken = "eyJhbGciOiJIUzI1NiJ9.desktop-login";
 
 class Opener : public WBXLoginPopUpDelegate {

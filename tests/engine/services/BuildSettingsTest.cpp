@@ -1,3 +1,4 @@
+#include "tests/support/DummyApiKey.h"
 #include "engine/base/Log.h"
 #include "engine/services/BuildSettings.h"
 
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 using eng::BuildSettings;
 
 // Six capitals, '_', 41 lower-case letters and digits, '_', five capitals.
-const std::string kDummyKey = "ABCDEF_0123456789abcdefghijklmnopqrstuvwxyz01234_VWXYZ";
+const std::string kDummyKey = test::kDummyApiKey;
 
 class BuildSettingsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/services/CurlHttpClient.h"
 #include "engine/services/HttpResponse.h"
+#include "tests/support/DummyApiKey.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedServer.h"
@@ -19,7 +20,7 @@ using eng::HttpMethod;
 using eng::HttpRequest;
 using test::ScriptedReply;
 
-const std::string kApiKey = "ABCDEF_0123456789abcdefghijklmnopqrstuvwxyz01234_VWXYZ";
+const std::string kApiKey = test::kDummyApiKey;
 
 int threadCount()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/DummyApiKey.h"
 #include "game/server/KRServerDelegate.h"
 #include "game/server/KRServerListener.h"
 
@@ -19,7 +20,7 @@
 namespace servertest {
 
 // A dummy key of the shape the server expects.
-inline const std::string kApiKey = "KORVEL_0123456789abcdefghijklmnopqrstuvwxyz01234_TESTK";
+inline const std::string kApiKey = test::kDummyApiKey;
 inline const std::string kServerUrl = "http://127.0.0.1:4000";
 
 // One delegate call as a delegate saw it.
