@@ -1,9 +1,12 @@
 #include "game/core/BaseLayer.h"
 
 #include "game/core/BackgroundSprite.h"
+#include "game/core/LayoutScale.h"
+#include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -22,6 +25,13 @@ constexpr int kEditBoxMaxLength = 60;
 // Of the frame's size: the caption's bottom-left corner and the box's width.
 constexpr eng::Vec2 kCaptionAt { 0.025f, 1.05f };
 constexpr float kEditBoxWidth = 0.9f;
+
+// The popups' backdrop and buttons.
+constexpr const char* kBlockerImage = "PlainBg.jpg";
+constexpr eng::Color4B kDim { 0, 0, 0, 170 };
+constexpr float kDimScale = 3.0f;
+constexpr int kDimZ = -1;
+constexpr float kClickVolume = 10.0f;
 
 void addTo(eng::Node* parent, eng::Node* child)
 {
@@ -187,4 +197,34 @@ eng::Sprite* BaseLayer::createEditBox(const std::string& image, eng::Vec2 positi
 {
     (void)unused;
     return createEditBox(image, position, offset, caption, tag, parent, inputFlag, inputMode, scale);
+}
+
+eng::Button* BaseLayer::addTouchBlocker(int tag, bool fitWindowWidth)
+{
+    eng::Button* blocker = createButton(kBlockerImage, { winSize.width / 2, winSize.height / 2 }, tag);
+    blocker->setOpacity(0);
+    if (fitWindowWidth)
+        blocker->setScale(LayoutScale::fit(winSize.width, blocker->getContentSize().width, kBlockerImage));
+    addChild(blocker);
+    return blocker;
+}
+
+void BaseLayer::dimBehind(eng::Node* blocker)
+{
+    const eng::Size size = blocker->getContentSize();
+    // A layer places itself by its corner yet scales about its centre.
+    eng::LayerColor* dim = eng::LayerColor::create(kDim, size.width, size.height);
+    dim->setPosition(0, 0);
+    dim->setScale(kDimScale);
+    blocker->addChild(dim, kDimZ);
+}
+
+std::optional<int> BaseLayer::releasedButtonTag(eng::Ref* sender, eng::Widget::TouchEventType type)
+{
+    if (type == eng::Widget::TouchEventType::BEGAN)
+        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kClickVolume, false);
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    if (type != eng::Widget::TouchEventType::ENDED || !button)
+        return std::nullopt;
+    return button->getTag();
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Widget.h"
 #include "engine/ui/EditBox.h"
 
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -80,4 +81,15 @@ public:
 
 protected:
     BaseLayer() = default;
+
+    // What every popup screen shares.
+    // The invisible touch blocker: "PlainBg.jpg" centred on the window, opacity 0, added to this layer
+    // before the panel so that the panel lies above it. Scaled to the window's width when asked;
+    // otherwise the art itself is expected to cover the window.
+    eng::Button* addTouchBlocker(int tag, bool fitWindowWidth);
+    // Dims the screen behind the blocker: a black layer of alpha 170 as large as its image, under it,
+    // scaled by 3 about its centre.
+    static void dimBehind(eng::Node* blocker);
+    // The click sound when a touch on a popup button begins; the button's tag when the touch ends there.
+    static std::optional<int> releasedButtonTag(eng::Ref* sender, eng::Widget::TouchEventType type);
 };

@@ -4,7 +4,6 @@
 #include "game/core/LayoutScale.h"
 #include "game/core/SoundManager.h"
 
-#include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
@@ -12,12 +11,6 @@ namespace {
 
 constexpr float kSoundVolume = 10.0f;
 constexpr const char* kAutomaticRemoveKey = "automaticRemove";
-
-// The dimmed, touch-taking background.
-constexpr const char* kBlockerImage = "PlainBg.jpg";
-constexpr eng::Color4B kDim { 0, 0, 0, 170 };
-constexpr float kDimScale = 3.0f;
-constexpr int kDimZ = -1;
 
 // The panel, placed by fractions of the popup and sized to half its height.
 constexpr const char* kPanelImage = "popup.png";
@@ -92,7 +85,8 @@ KRPopUp* KRPopUp::showPopUpWith(const std::string& title, const std::string& mes
 void KRPopUp::build(const std::string& title, const std::string& message, bool twoButtons,
                     const std::string& okText, const std::string& cancelText)
 {
-    addBlocker();
+    // The blocker art covers the window as it comes.
+    dimBehind(addTouchBlocker(0, false));
 
     const eng::Size size = getContentSize();
     const float panelY = GameUtils::ipad ? kPanelYTablet : kPanelY;
@@ -126,28 +120,9 @@ void KRPopUp::build(const std::string& title, const std::string& message, bool t
     panel->setScale(LayoutScale::fit(kPanelHeight * size.height, panelSize.height, kPanelImage));
 }
 
-void KRPopUp::addBlocker()
-{
-    const eng::Size size = getContentSize();
-    eng::Button* blocker = createButton(kBlockerImage, { size.width / 2, size.height / 2 }, 0);
-    blocker->setOpacity(0);
-    const eng::Size blockerSize = blocker->getContentSize();
-    eng::LayerColor* dim = eng::LayerColor::create(kDim, blockerSize.width, blockerSize.height);
-    dim->setPosition(0, 0);
-    dim->setScale(kDimScale);
-    blocker->addChild(dim, kDimZ);
-    addChild(blocker);
-}
-
 void KRPopUp::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    if (type == eng::Widget::TouchEventType::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kSoundVolume, false);
-        return;
-    }
-    if (type != eng::Widget::TouchEventType::ENDED)
-        return;
-    const int tag = static_cast<eng::Node*>(sender)->getTag();
+    const std::optional<int> tag = releasedButtonTag(sender, type);
     if (tag != TAG_POPUP_OK && tag != TAG_POPUP_CANCEL)
         return;
     if (!m_delegate) {

@@ -42,7 +42,6 @@ protected:
 private:
     void build(const std::string& title, const std::string& message, bool twoButtons, const std::string& okText,
                const std::string& cancelText);
-    void addBlocker();
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
 
     KRPopUpDelegate* m_delegate { nullptr };

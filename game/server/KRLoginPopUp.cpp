@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kButtonVolume = 10.0f;
+constexpr float kSoundVolume = 10.0f;
 
 // Toasts: form errors and failures in red at the panel's top centre; the
 // server's own word on a code step in green, lower down.
@@ -97,11 +97,8 @@ void KRLoginPopUp::onExit()
 
 void KRLoginPopUp::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    if (type == eng::Widget::TouchEventType::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kButtonVolume, false);
-        return;
-    }
-    if (type != eng::Widget::TouchEventType::ENDED)
+    const std::optional<int> tag = releasedButtonTag(sender, type);
+    if (!tag)
         return;
     static const std::pair<int, Action> kActions[] = {
         { TAG_LOGIN_CLOSE, &KRLoginPopUp::onClose },
@@ -118,11 +115,8 @@ void KRLoginPopUp::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType 
         { TAG_CODE_WITHDRAWAL_CONTINUE, &KRLoginPopUp::onWithdrawalCode },
         { TAG_CODE_WITHDRAWAL_RESEND, &KRLoginPopUp::onWithdrawalResend },
     };
-    auto* node = dynamic_cast<eng::Node*>(sender);
-    if (!node)
-        return;
-    for (const auto& [tag, action] : kActions)
-        if (tag == node->getTag())
+    for (const auto& [button, action] : kActions)
+        if (button == *tag)
             return (this->*action)();
 }
 
@@ -314,7 +308,7 @@ void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag)
     }
     clearPopUpOpen();
     if (tag == REQ_REGISTER)
-        SoundManager::playSoundByTag(SOUND_POP_ALERT, kButtonVolume, false);
+        SoundManager::playSoundByTag(SOUND_POP_ALERT, kSoundVolume, false);
     KRPlayerProfileData* profile = KRPlayerProfileData::getInstance();
     profile->setPlayerAuthToken(reply.token);
     KRGameState::setReferralCode(reply.referralCode);

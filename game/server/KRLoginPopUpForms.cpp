@@ -22,7 +22,6 @@ constexpr int TAG_BLOCKER_BUTTON = 0;
 
 const char* const kFont = "Evogria.ttf";
 const eng::Color3B kDarkBrown { 70, 9, 0 };
-const char* const kBlockerImage = "PlainBg.jpg";
 const char* const kPanelImage = "popup.png";
 const char* const kSignUpPanelImage = "popup_signUp2.png";
 const char* const kFieldImage = "Text_fld.png";
@@ -154,10 +153,7 @@ bool KRLoginPopUp::initWithWindow(AuthWindow window)
     if (!BaseLayer::init())
         return false;
 
-    eng::Button* blocker = createButton(kBlockerImage, eng::Vec2(winSize.width / 2, winSize.height / 2), TAG_BLOCKER_BUTTON);
-    blocker->setOpacity(0);
-    fitWidth(blocker, 1.0f, winSize.width, kBlockerImage);
-    addChild(blocker);
+    addTouchBlocker(TAG_BLOCKER_BUTTON, true);
 
     m_window = window;
     const bool signUp = window == AUTH_SIGN_UP;

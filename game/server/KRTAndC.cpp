@@ -10,9 +10,7 @@
 #include "game/core/KRPopUp.h"
 #include "game/core/LayoutScale.h"
 #include "game/core/MineDataManager.h"
-#include "game/core/SoundManager.h"
 
-#include "engine/scene/LayerColor.h"
 #include "engine/services/BuildSettings.h"
 #include "engine/services/Services.h"
 #include "engine/services/UrlOpener.h"
@@ -28,9 +26,6 @@ const char* const kFont = "Evogria.ttf";
 const char* const kUnderlineImage = "T&CText_Underline.png";
 const eng::Color3B kDarkBrown { 70, 9, 0 };
 constexpr int kLinkFontSize = 35;
-constexpr float kButtonVolume = 10.0f;
-constexpr int kDimmingAlpha = 170;
-constexpr float kDimmingScale = 3.0f;
 constexpr int Z_MESSAGE = 10000;
 // What the referral pays on top of the coins the player already has.
 constexpr double kReferralBonus = 50.0;
@@ -58,21 +53,9 @@ bool KRTAndC::init()
 {
     if (!BaseLayer::init())
         return false;
-    const eng::Vec2 centre(winSize.width / 2, winSize.height / 2);
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
 
-    eng::Button* blocker = createButton("PlainBg.jpg", centre, TAG_BLOCKER);
-    blocker->setOpacity(0);
-    blocker->setScale(shareScale(1.0f, winSize.width, blocker->getContentSize().width, "PlainBg.jpg"));
-    const eng::Size blockerSize = blocker->getContentSize();
-    eng::LayerColor* dimming = eng::LayerColor::create(eng::Color4B(0, 0, 0, kDimmingAlpha), blockerSize.width,
-                                                       blockerSize.height);
-    dimming->setIgnoreAnchorPointForPosition(false);
-    dimming->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    dimming->setPosition(blockerSize.width / 2, blockerSize.height / 2);
-    dimming->setScale(kDimmingScale);
-    blocker->addChild(dimming, -1);
-    addChild(blocker);
+    dimBehind(addTouchBlocker(TAG_BLOCKER, true));
 
     m_panel = createSprite("T&CPopup.png", TAG_TERMS_PANEL, eng::Vec2(0.5f * winSize.width, 0.47f * winSize.height),
                            this, 0);
@@ -143,14 +126,10 @@ void KRTAndC::onExit()
 void KRTAndC::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
     MineDataManager::getInstance()->isPopUpOpen = false;
-    if (type == eng::Widget::TouchEventType::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kButtonVolume, false);
+    const std::optional<int> tag = releasedButtonTag(sender, type);
+    if (!tag)
         return;
-    }
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type != eng::Widget::TouchEventType::ENDED || !button)
-        return;
-    switch (button->getTag()) {
+    switch (*tag) {
     case TAG_TERMS_LINK:
         eng::Services::urlOpener().openUrl(eng::Services::buildSettings().getLink(kTermsLink));
         break;
