@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 TEST(GameUtilsTest, EmailNeedsAFullStopSomewhereAfterTheFirstAtSign)
@@ -54,7 +56,18 @@ TEST(GameUtilsTest, CurrentTimeIsTheWallClockInUtcAndSixtyFourBit)
     EXPECT_EQ(GameUtils::getCurrentTime(), now);
     EXPECT_EQ(now->tm_year + 1900, 2100);
     EXPECT_EQ(now->tm_yday, 0);
+    eng::WallClock::setSource([] { return int64_t { 4102444800123 }; });
+    EXPECT_EQ(GameUtils::getCurrentLongTime(), 4102444800);
     eng::WallClock::setSource({});
+}
+
+TEST(GameUtilsTest, ClampKeepsTheRangeAndMessageCodesHaveNoText)
+{
+    const std::tuple<float, float> clamps[] = { { -1.0f, 0.0f }, { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 1.0f, 1.0f },
+        { 2.0f, 1.0f } };
+    for (auto [value, clamped] : clamps)
+        EXPECT_FLOAT_EQ(GameUtils::clamp(value, 0.0f, 1.0f), clamped) << value;
+    EXPECT_EQ(GameUtils::getMessageCode(401), "");
 }
 
 TEST(WBXAppManagerTest, OneInstanceStartingBeforeAnySceneWasEntered)

@@ -4,8 +4,6 @@
 
 #include "tests/game/core/RecordingStore.h"
 
-#include "engine/base/Clock.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,19 +110,6 @@ TEST(GameUtilsTilesTest, ToolPicturesAndCountsComeFromTheBackpack)
         EXPECT_EQ(GameUtils::getImageForToolBox(id), image) << id;
         EXPECT_EQ(GameUtils::getToolCount(id), count) << id;
     }
-}
-
-TEST(GameUtilsTilesTest, SmallHelpers)
-{
-    eng::WallClock::setSource([] { return int64_t { 4102444800123 }; });
-    EXPECT_EQ(GameUtils::getCurrentLongTime(), 4102444800);
-    eng::WallClock::setSource({});
-
-    const std::tuple<float, float> clamps[] = { { -1.0f, 0.0f }, { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 1.0f, 1.0f },
-        { 2.0f, 1.0f } };
-    for (auto [value, clamped] : clamps)
-        EXPECT_FLOAT_EQ(GameUtils::clamp(value, 0.0f, 1.0f), clamped) << value;
-    EXPECT_EQ(GameUtils::getMessageCode(401), "");
 }
 
 } // namespace
