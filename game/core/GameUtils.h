@@ -59,17 +59,6 @@ public:
     static std::string getImageForToolBox(int id);
     static int getToolCount(int id);
 
-    // Device-class flags, set once at start-up from the frame's aspect ratio.
-    static bool ipad;
-    static bool iphoneUHD;
-
-    static float getScaleFactor() { return 1.0f; }
-
-    // Now in UTC, broken down. The record is shared: the next call overwrites it.
-    static std::tm* getCurrentTime();
-    // Whole seconds since 1970.
-    static int64_t getCurrentLongTime();
-
     // The entrance of every popup screen: the open sound, then a squash-and-stretch
     // to full size about the node's anchor point. Null does nothing.
     static void popUpAnimation(eng::Node* node);
@@ -94,6 +83,17 @@ public:
     // missing from the cache is left out (and logged once by the cache).
     static eng::Animation* animationWithCachedFrames(const std::string& prefix, int first, int last, int loops,
                                                      float delay);
+
+    // Device-class flags, set once at start-up from the frame's aspect ratio.
+    static bool ipad;
+    static bool iphoneUHD;
+
+    static float getScaleFactor() { return 1.0f; }
+
+    // Now in UTC, broken down. The record is shared: the next call overwrites it.
+    static std::tm* getCurrentTime();
+    // Whole seconds since 1970.
+    static int64_t getCurrentLongTime();
 
     // An at sign and, somewhere after the first one, a full stop: nothing more.
     static bool is_email(const std::string& text);
