@@ -5,6 +5,7 @@
 #include "game/core/BaseSprite.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -285,6 +287,71 @@ TEST_F(BaseLayerTest, SceneHasAWorldWithoutGravityAndSpritesRememberTheirFile)
     BaseSprite* empty = BaseSprite::createWithFileName("");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getTexture(), nullptr);
+}
+
+// The pieces every popup screen shares, reachable from a popup of its own.
+class PopUpLayer : public BaseLayer {
+public:
+    static PopUpLayer* create()
+    {
+        auto* popup = new PopUpLayer();
+        return eng::autoreleaseIfInitialized(popup, popup->init());
+    }
+    using BaseLayer::addTouchBlocker;
+    using BaseLayer::dimBehind;
+    using BaseLayer::releasedButtonTag;
+};
+
+TEST_F(BaseLayerTest, PopUpBlockerCoversTheWindowAndItsDimmingThreeTimesItsImage)
+{
+    registerSizes({ { "PlainBg.jpg", { 480, 320 } } });
+    const std::pair<bool, float> cases[] = { { false, 1.0f }, { true, 2.0f } };
+    for (const auto& [fitWindowWidth, scale] : cases) {
+        SCOPED_TRACE(fitWindowWidth);
+        PopUpLayer* popup = PopUpLayer::create();
+        eng::Button* blocker = popup->addTouchBlocker(77, fitWindowWidth);
+        PopUpLayer::dimBehind(blocker);
+        // First, so that whatever the popup adds next lies above it.
+        ASSERT_EQ(popup->getChildren().size(), 1u);
+        EXPECT_EQ(popup->getChildren().front(), blocker);
+        EXPECT_EQ(blocker->getNormalTexture()->getFileName(), "PlainBg.jpg");
+        EXPECT_EQ(blocker->getTag(), 77);
+        EXPECT_EQ(blocker->getPosition(), (Vec2 { 480, 320 }));
+        EXPECT_EQ(blocker->getOpacity(), 0);
+        EXPECT_FLOAT_EQ(blocker->getScale(), scale);
+
+        ASSERT_EQ(blocker->getChildren().size(), 1u);
+        auto* dim = dynamic_cast<eng::LayerColor*>(blocker->getChildren().front());
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->getLocalZOrder(), -1);
+        EXPECT_EQ(dim->getColor(), Color3B::BLACK);
+        EXPECT_EQ(dim->getOpacity(), 170);
+        EXPECT_EQ(dim->getBoundingBox(), (eng::Rect { -480, -320, 1440, 960 }));
+    }
+}
+
+TEST_F(BaseLayerTest, PopUpButtonsClickOnBeganAndActOnlyOnEnded)
+{
+    using T = eng::Widget::TouchEventType;
+    eng::Node* button = eng::Node::create();
+    button->setTag(13004);
+    const std::tuple<T, std::optional<int>, int> cases[] = {
+        { T::BEGAN, std::nullopt, 1 },
+        { T::MOVED, std::nullopt, 0 },
+        { T::CANCELED, std::nullopt, 0 },
+        { T::ENDED, 13004, 0 },
+    };
+    for (const auto& [phase, tag, clicks] : cases) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        const int before = plays(SOUND_BUTTON_CLICK);
+        EXPECT_EQ(PopUpLayer::releasedButtonTag(button, phase), tag);
+        EXPECT_EQ(plays(SOUND_BUTTON_CLICK) - before, clicks);
+    }
+    // A sender that is no node gives nothing to act on.
+    struct NotANode : eng::Ref {};
+    auto* notANode = new NotANode();
+    EXPECT_EQ(PopUpLayer::releasedButtonTag(notANode, T::ENDED), std::nullopt);
+    notANode->release();
 }
 
 } // namespace
