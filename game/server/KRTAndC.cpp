@@ -26,7 +26,6 @@ const char* const kFont = "Evogria.ttf";
 const char* const kUnderlineImage = "T&CText_Underline.png";
 const eng::Color3B kDarkBrown { 70, 9, 0 };
 constexpr int kLinkFontSize = 35;
-constexpr int Z_MESSAGE = 10000;
 // What the referral pays on top of the coins the player already has.
 constexpr double kReferralBonus = 50.0;
 
@@ -162,7 +161,7 @@ void KRTAndC::serverResponseCompletedWithData(int tag, picojson::object reply)
                   JsonReply::toInt(coins + kReferralBonus).value_or(0));
     KRPopUp* message = KRPopUp::showPopUpWith("Message", text, false, POPUP_TERMS, "Ok", "");
     message->setPopUpDelegate(this);
-    addChild(message, Z_MESSAGE);
+    addChild(message, Z_POPUP);
 }
 
 void KRTAndC::serverListenerResponseFaliure(int, std::string message)
@@ -170,7 +169,7 @@ void KRTAndC::serverListenerResponseFaliure(int, std::string message)
     KRActivityIndicator::stopAnimating(this);
     KRPopUp* popup = KRPopUp::showPopUpWith("Message", message, false, POPUP_MESSAGE, "Ok", "");
     popup->setPopUpDelegate(this);
-    addChild(popup, Z_MESSAGE);
+    addChild(popup, Z_POPUP);
 }
 
 void KRTAndC::serverResponseComplete(int)
