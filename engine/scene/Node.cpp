@@ -139,6 +139,15 @@ void Node::unindexChild(Node* child)
         eraseFromIndex(m_childrenByTag, child->m_tag, child);
 }
 
+// A renamed or retagged child keeps its place among its namesakes, so that
+// lookups still find the first one added.
+void Node::insertInArrivalOrder(std::vector<Node*>& list, Node* node)
+{
+    list.insert(std::upper_bound(list.begin(), list.end(), node,
+                    [](const Node* a, const Node* b) { return a->m_orderOfArrival < b->m_orderOfArrival; }),
+        node);
+}
+
 void Node::removeChild(Node* child, bool cleanup)
 {
     if (!child || child->m_parent != this)
@@ -230,13 +239,8 @@ void Node::setTag(int tag)
     if (m_parent && m_tag != INVALID_TAG)
         eraseFromIndex(m_parent->m_childrenByTag, m_tag, this);
     m_tag = tag;
-    if (m_parent && m_tag != INVALID_TAG) {
-        // Keep the index in arrival order so that lookups find the first child.
-        auto& list = m_parent->m_childrenByTag[m_tag];
-        list.insert(std::upper_bound(list.begin(), list.end(), this,
-                        [](const Node* a, const Node* b) { return a->m_orderOfArrival < b->m_orderOfArrival; }),
-            this);
-    }
+    if (m_parent && m_tag != INVALID_TAG)
+        insertInArrivalOrder(m_parent->m_childrenByTag[m_tag], this);
 }
 
 void Node::setName(const std::string& name)
@@ -246,12 +250,8 @@ void Node::setName(const std::string& name)
     if (m_parent && !m_name.empty())
         eraseFromIndex(m_parent->m_childrenByName, m_name, this);
     m_name = name;
-    if (m_parent && !m_name.empty()) {
-        auto& list = m_parent->m_childrenByName[m_name];
-        list.insert(std::upper_bound(list.begin(), list.end(), this,
-                        [](const Node* a, const Node* b) { return a->m_orderOfArrival < b->m_orderOfArrival; }),
-            this);
-    }
+    if (m_parent && !m_name.empty())
+        insertInArrivalOrder(m_parent->m_childrenByName[m_name], this);
 }
 
 void Node::setLocalZOrder(int z)

@@ -210,6 +210,7 @@ private:
     void forEachChildCopy(Fn&& fn);
     void indexChild(Node* child);
     void unindexChild(Node* child);
+    static void insertInArrivalOrder(std::vector<Node*>& list, Node* node);
     void detachChild(std::size_t index, bool cleanup);
 
     Node* m_parent { nullptr };
