@@ -46,16 +46,21 @@ bool Director::isInTransition() const
     return m_runningScene && m_runningScene->isTransition();
 }
 
+TransitionScene* Director::runningTransition() const
+{
+    return dynamic_cast<TransitionScene*>(m_runningScene.get());
+}
+
 bool Director::isLeaving(const Node* node) const
 {
-    const auto* transition = dynamic_cast<const TransitionScene*>(m_runningScene.get());
+    const TransitionScene* transition = runningTransition();
     const Scene* out = transition ? transition->getOutScene() : nullptr;
     return node && out && (node == out || out->isAncestorOf(node));
 }
 
 Scene* Director::activeScene() const
 {
-    if (auto* transition = dynamic_cast<TransitionScene*>(m_runningScene.get()))
+    if (TransitionScene* transition = runningTransition())
         return transition->getInScene();
     return m_runningScene.get();
 }
@@ -84,7 +89,7 @@ void Director::applyPendingScene()
 
 void Director::finishTransition()
 {
-    RefPtr<TransitionScene> transition = dynamic_cast<TransitionScene*>(m_runningScene.get());
+    RefPtr<TransitionScene> transition = runningTransition();
     RefPtr<Scene> in = transition->getInScene();
     endScene(transition->getOutScene());
     m_runningScene = in;
@@ -113,7 +118,7 @@ void Director::stepMicroseconds(int64_t dt)
         m_actionManager.update(dt);
         if (Scene* scene = activeScene(); scene && scene->getPhysics())
             scene->getPhysics()->step(seconds);
-        if (auto* transition = dynamic_cast<TransitionScene*>(m_runningScene.get()))
+        if (TransitionScene* transition = runningTransition())
             if (transition->advance(dt))
                 finishTransition();
     }
@@ -184,7 +189,7 @@ Vec2 Director::getVisibleOrigin() const
 void Director::reset()
 {
     m_nextScene = nullptr;
-    if (auto* transition = dynamic_cast<TransitionScene*>(m_runningScene.get())) {
+    if (TransitionScene* transition = runningTransition()) {
         endScene(transition->getOutScene());
         endScene(transition->getInScene());
         transition->finish();

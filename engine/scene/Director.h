@@ -87,6 +87,7 @@ private:
     void applyPendingScene();
     void finishTransition();
     Scene* activeScene() const;
+    TransitionScene* runningTransition() const;
     void drawFrame();
 
     RefPtr<Scene> m_runningScene;
