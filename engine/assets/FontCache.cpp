@@ -63,7 +63,7 @@ Font* FontCache::getTrueTypeFont(const std::string& fileName, float size, bool b
     const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
     Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, size, bold, false, true);
     if (!font)
-        return fallback(fileName, size, bold, Font::Kind::TrueType);
+        font = fallback(fileName, size, bold, Font::Kind::TrueType);
     m_fonts.emplace(key, font);
     return font;
 }
@@ -76,12 +76,13 @@ Font* FontCache::getBitmapFont(const std::string& fileName, float size)
     const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
     Font* font = path.empty() ? nullptr : BitmapFont::create(fileName, path, loadPages(path), size);
     if (!font)
-        return fallback(fileName, size > 0 ? size : kDefaultBitmapSize, false, Font::Kind::Bitmap);
+        font = fallback(fileName, size > 0 ? size : kDefaultBitmapSize, false, Font::Kind::Bitmap);
     m_fonts.emplace(key, font);
     return font;
 }
 
-// Cached under the asked name and kind, so the missing file is looked up once.
+// The caller caches the stand-in under the key it was asked for, so a missing
+// file is looked up once, whatever size stands in for it.
 Font* FontCache::fallback(const std::string& fileName, float size, bool bold, Font::Kind kind)
 {
     MissingAssetLog::getInstance().report(kFontKind, fileName);
@@ -90,7 +91,6 @@ Font* FontCache::fallback(const std::string& fileName, float size, bool bold, Fo
     Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, size, bold, true, !boldFace);
     if (!font)
         font = BoxFont::create(fileName, size, kind);
-    m_fonts.emplace(Key { kindIndex(kind), fileName, size, bold }, font);
     return font;
 }
 

@@ -307,6 +307,10 @@ TEST_F(TextTest, MissingBitmapFontIsServedByTheFallbackAtTheAskedSize)
     EXPECT_EQ(font->getSize(), 28);
     EXPECT_EQ(font, FontCache::getInstance().getBitmapFont("arial.fnt", 28));
     EXPECT_EQ(log.count("arial.fnt"), 1u);
+    // Asked at its native size, the stand-in takes the default size and is kept as well.
+    eng::Font* native = FontCache::getInstance().getBitmapFont("arial.fnt", 0);
+    EXPECT_EQ(native->getSize(), FontCache::kDefaultBitmapSize);
+    EXPECT_EQ(native, FontCache::getInstance().getBitmapFont("arial.fnt", 0));
     // A .fnt that does not parse counts as missing.
     folder.writeText("broken.fnt", "not a font");
     EXPECT_TRUE(FontCache::getInstance().getBitmapFont("broken.fnt", 28)->isFallback());
