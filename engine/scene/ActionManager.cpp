@@ -47,53 +47,40 @@ void ActionManager::removeEntryIfEmpty(TargetActions& entry)
     }
 }
 
-void ActionManager::removeAction(Action* action)
+template <class Matches>
+void ActionManager::removeWhere(const Node* target, bool firstOnly, Matches matches)
 {
-    if (!action)
-        return;
-    TargetActions* entry = find(action->getOriginalTarget());
+    TargetActions* entry = find(target);
     if (!entry)
         return;
     for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        if (entry->slots[i].action.get() == action) {
+        if (entry->slots[i].action && matches(*entry->slots[i].action)) {
             removeSlot(*entry, i);
-            break;
+            if (firstOnly)
+                break;
         }
     removeEntryIfEmpty(*entry);
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (action)
+        removeWhere(action->getOriginalTarget(), true, [action](const Action& a) { return &a == action; });
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
 {
-    TargetActions* entry = find(target);
-    if (!entry)
-        return;
-    for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        if (entry->slots[i].action && entry->slots[i].action->getTag() == tag) {
-            removeSlot(*entry, i);
-            break;
-        }
-    removeEntryIfEmpty(*entry);
+    removeWhere(target, true, [tag](const Action& a) { return a.getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target)
 {
-    TargetActions* entry = find(target);
-    if (!entry)
-        return;
-    for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        if (entry->slots[i].action && entry->slots[i].action->getTag() == tag)
-            removeSlot(*entry, i);
-    removeEntryIfEmpty(*entry);
+    removeWhere(target, false, [tag](const Action& a) { return a.getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    TargetActions* entry = find(target);
-    if (!entry)
-        return;
-    for (std::size_t i = 0; i < entry->slots.size(); ++i)
-        removeSlot(*entry, i);
-    removeEntryIfEmpty(*entry);
+    removeWhere(target, false, [](const Action&) { return true; });
 }
 
 void ActionManager::removeAllActions()

@@ -52,6 +52,8 @@ private:
     TargetActions* find(const Node* target) const;
     void removeSlot(TargetActions& entry, std::size_t index);
     void removeEntryIfEmpty(TargetActions& entry);
+    template <class Matches>
+    void removeWhere(const Node* target, bool firstOnly, Matches matches);
     void compact();
 
     std::vector<std::unique_ptr<TargetActions>> m_targets;
