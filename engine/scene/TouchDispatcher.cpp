@@ -18,8 +18,8 @@ void TouchDispatcher::dispatch(const Event& event, Node* root)
 {
     if (event.phase == Phase::Began) {
         // A second press with a live id ends the first one.
-        if (m_active.count(event.id))
-            finished(m_active[event.id], true);
+        if (auto live = m_active.find(event.id); live != m_active.end())
+            endTouch(live, true);
         m_active.erase(event.id);
         notifyBeganObservers(Touch(event.id, event.location));
         ActiveTouch& active = m_active[event.id];
@@ -37,10 +37,15 @@ void TouchDispatcher::dispatch(const Event& event, Node* root)
         moved(it->second);
         return;
     }
+    endTouch(it, event.phase == Phase::Cancelled);
+}
+
+void TouchDispatcher::endTouch(std::map<int, ActiveTouch>::iterator it, bool cancelled)
+{
     // Claims are moved out first: a handler may start a new touch with this id.
     ActiveTouch active = std::move(it->second);
     m_active.erase(it);
-    finished(active, event.phase == Phase::Cancelled);
+    finished(active, cancelled);
 }
 
 void TouchDispatcher::collectInDrawingOrder(Node* node, std::vector<Receiver>& out)

@@ -71,6 +71,7 @@ private:
     void began(ActiveTouch& active, Node* root);
     void moved(ActiveTouch& active);
     void finished(ActiveTouch& active, bool cancelled);
+    void endTouch(std::map<int, ActiveTouch>::iterator it, bool cancelled);
     bool widgetStillTouchable(const Widget* widget) const;
     static void notifyAncestors(Widget* widget, Widget::TouchEventType type, Touch* touch);
     static std::vector<Receiver> collectReceivers(Node* root);

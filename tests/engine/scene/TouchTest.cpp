@@ -137,6 +137,23 @@ TEST_F(TouchTest, ReleaseInsideEndsAndOutsideCancels)
     EXPECT_EQ(log, (Log { "w began", "w ended", "w began", "w canceled" }));
 }
 
+TEST_F(TouchTest, SecondPressWithALiveIdCancelsTheFirst)
+{
+    addWidget("w", { 0, 0, 50, 50 });
+    Node* above = Node::create();
+    scene->addChild(above, 1);
+    addListener("l", above, true, false);
+    auto& touches = director().getTouchDispatcher();
+    touches.touchBegan(1, { 10, 10 });
+    frames(1);
+    touches.touchBegan(1, { 20, 20 });
+    touches.touchEnded(1, { 20, 20 });
+    frames(1);
+    EXPECT_EQ(log,
+        (Log { "l began", "w began", "l cancelled", "w canceled", "l began", "w began", "l ended", "w ended" }));
+    EXPECT_EQ(touches.getActiveTouchCount(), 0u);
+}
+
 TEST_F(TouchTest, GlobalZOverridesTreeOrderForTouches)
 {
     Widget* high = addWidget("panel", { 0, 0, 100, 100 });
