@@ -3,6 +3,7 @@
 #include "engine/scene/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace eng {
@@ -91,6 +92,12 @@ private:
     std::vector<Vertex> m_vertices;
     std::vector<int> m_indices;
 };
+
+// The corners in order round the rectangle, from `origin`, so that they make an outline.
+std::array<Vec2, 4> rectCorners(Vec2 origin, Vec2 destination)
+{
+    return { origin, { destination.x, origin.y }, destination, { origin.x, destination.y } };
+}
 
 std::vector<Vec2> circleRim(Vec2 centre, float radius, float angle, unsigned segments, Vec2 scale)
 {
@@ -182,15 +189,15 @@ void DrawNode::drawSolidPoly(const Vec2* points, std::size_t count, Color4F colo
 
 void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4F color)
 {
-    const Vec2 corners[4] = { origin, { destination.x, origin.y }, destination, { origin.x, destination.y } };
-    drawSolidPoly(corners, 4, color);
+    const auto corners = rectCorners(origin, destination);
+    drawSolidPoly(corners.data(), corners.size(), color);
 }
 
 void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4F color)
 {
-    const Vec2 corners[4] = { origin, { destination.x, origin.y }, destination, { origin.x, destination.y } };
-    for (int i = 0; i < 4; ++i)
-        drawLine(corners[i], corners[(i + 1) % 4], color);
+    const auto corners = rectCorners(origin, destination);
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        drawLine(corners[i], corners[(i + 1) % corners.size()], color);
 }
 
 bool DrawNode::containsPoint(Vec2 p, float alphaThreshold) const
