@@ -27,14 +27,14 @@ void TableView::setVerticalFillOrder(VerticalFillOrder order)
     if (order == m_fillOrder)
         return;
     m_fillOrder = order;
-    if (!m_sizes.empty())
+    if (getNumberOfCells() > 0)
         reloadData();
 }
 
 void TableView::setDirection(Direction direction)
 {
     ScrollView::setDirection(direction == Direction::HORIZONTAL ? Direction::HORIZONTAL : Direction::VERTICAL);
-    if (!m_sizes.empty())
+    if (getNumberOfCells() > 0)
         reloadData();
 }
 
@@ -67,13 +67,10 @@ void TableView::reloadData()
     for (auto& [idx, cell] : m_displayed)
         recycle(cell);
     m_displayed.clear();
-    m_sizes.clear();
     m_starts.assign(1, 0);
     const long count = m_dataSource ? std::max(0L, m_dataSource->numberOfCellsInTableView(this)) : 0;
-    for (long i = 0; i < count; ++i) {
-        m_sizes.push_back(m_dataSource->tableCellSizeForIndex(this, i));
-        m_starts.push_back(m_starts.back() + along(m_sizes.back()));
-    }
+    for (long i = 0; i < count; ++i)
+        m_starts.push_back(m_starts.back() + along(m_dataSource->tableCellSizeForIndex(this, i)));
     const Size view = getContentSize();
     const float total = m_starts.back();
     setInnerContainerSize(isVertical() ? Size(view.width, total) : Size(total, view.height));
@@ -121,7 +118,7 @@ Vec2 TableView::cellPosition(long idx) const
 
 void TableView::refreshCells()
 {
-    if (!m_dataSource || m_sizes.empty())
+    if (!m_dataSource || getNumberOfCells() == 0)
         return;
     // The view's corners in the inner container's space, as fill distances.
     const Vec2 offset = getInnerContainerPosition();
@@ -168,7 +165,7 @@ std::pair<long, long> TableView::getDisplayedRange() const
 
 TableViewCell* TableView::cellAtWorldPoint(Vec2 worldPoint) const
 {
-    if (m_sizes.empty())
+    if (getNumberOfCells() == 0)
         return nullptr;
     const float distance = fillDistance(getInnerContainer()->convertToNodeSpace(worldPoint));
     if (distance < 0 || distance >= m_starts.back())

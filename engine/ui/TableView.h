@@ -45,7 +45,7 @@ public:
     TableViewCell* dequeueCell();
     // The displayed cell of that index, or null.
     TableViewCell* cellAtIndex(long idx) const;
-    long getNumberOfCells() const { return static_cast<long>(m_sizes.size()); }
+    long getNumberOfCells() const { return static_cast<long>(m_starts.size()) - 1; }
     std::size_t getDisplayedCellCount() const { return m_displayed.size(); }
     // Lowest and highest displayed index (-1, -1 when none).
     std::pair<long, long> getDisplayedRange() const;
@@ -78,8 +78,7 @@ private:
     TableViewDataSource* m_dataSource { nullptr };
     TableViewDelegate* m_delegate { nullptr };
     VerticalFillOrder m_fillOrder { VerticalFillOrder::TOP_DOWN };
-    std::vector<Size> m_sizes;
-    std::vector<float> m_starts; // m_sizes.size() + 1 running totals along the axis
+    std::vector<float> m_starts { 0 }; // where each cell starts along the axis, then where the last one ends
     std::map<long, TableViewCell*> m_displayed; // children of the inner container
     RefVector<TableViewCell> m_reuseQueue;
     TableViewCell* m_pressedCell { nullptr };
