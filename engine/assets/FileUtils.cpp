@@ -33,10 +33,11 @@ fs::path joinInside(const fs::path& folder, const fs::path& name)
     return folder / normal;
 }
 
-bool isRegularFile(const fs::path& path)
+// The path, normalised, when a regular file is there; else empty.
+std::string existingFile(const fs::path& path)
 {
     std::error_code error;
-    return !path.empty() && fs::is_regular_file(path, error);
+    return !path.empty() && fs::is_regular_file(path, error) ? path.lexically_normal().string() : std::string();
 }
 
 std::string withTrailingSlash(std::string path)
@@ -98,7 +99,7 @@ std::string FileUtils::resolveUncached(const std::string& name) const
 {
     const fs::path asked(name);
     if (asked.is_absolute())
-        return !hasParentSegment(asked) && isRegularFile(asked) ? asked.lexically_normal().string() : std::string();
+        return hasParentSegment(asked) ? std::string() : existingFile(asked);
 
     const fs::path root(m_assetRoot);
     for (const std::string& folder : m_searchPaths) {
@@ -106,12 +107,10 @@ std::string FileUtils::resolveUncached(const std::string& name) const
         const fs::path base = folderPath.is_absolute() ? folderPath : joinInside(root, folderPath);
         if (base.empty())
             continue;
-        const fs::path candidate = joinInside(base, asked);
-        if (isRegularFile(candidate))
-            return candidate.lexically_normal().string();
+        if (std::string found = existingFile(joinInside(base, asked)); !found.empty())
+            return found;
     }
-    const fs::path atRoot = joinInside(root, asked);
-    return isRegularFile(atRoot) ? atRoot.lexically_normal().string() : std::string();
+    return existingFile(joinInside(root, asked));
 }
 
 bool FileUtils::isFileExist(const std::string& name) const
@@ -122,11 +121,9 @@ bool FileUtils::isFileExist(const std::string& name) const
 std::string FileUtils::fullPathBeside(const std::string& ownerFullPath, const std::string& name) const
 {
     const fs::path owner(ownerFullPath);
-    if (!ownerFullPath.empty() && !fs::path(name).is_absolute()) {
-        const fs::path beside = joinInside(owner.parent_path(), name);
-        if (isRegularFile(beside))
-            return beside.lexically_normal().string();
-    }
+    if (!ownerFullPath.empty() && !fs::path(name).is_absolute())
+        if (std::string beside = existingFile(joinInside(owner.parent_path(), name)); !beside.empty())
+            return beside;
     return fullPathForFilename(name);
 }
 
