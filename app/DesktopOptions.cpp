@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr int kMinFrameSide = 16;
 constexpr int kMaxFrameSide = 8192;
-const char* const kSettingsOption = "--settings";
 
 // Returns an error message, or "" when the value was taken.
 using Apply = std::function<std::string(DesktopOptions&, const std::string&)>;
@@ -80,7 +79,7 @@ const OptionSpec kOptions[] = {
     { "--server", nullptr, true, passOn },
     { "--api-key", nullptr, true, passOn },
     { "--links", nullptr, true, passOn },
-    { kSettingsOption, nullptr, true, passOn },
+    { "--settings", nullptr, true, passOn },
 };
 
 const OptionSpec* findOption(const std::string& name)
@@ -89,19 +88,6 @@ const OptionSpec* findOption(const std::string& name)
         if (name == spec.name)
             return &spec;
     return nullptr;
-}
-
-std::string settingsFileFor(const std::vector<std::string>& arguments, const std::string& fallback)
-{
-    std::string file = fallback;
-    const std::string prefix = std::string(kSettingsOption) + "=";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == kSettingsOption && i + 1 < arguments.size())
-            file = arguments[i + 1];
-        else if (arguments[i].rfind(prefix, 0) == 0)
-            file = arguments[i].substr(prefix.size());
-    }
-    return file;
 }
 
 std::string readSettings(DesktopOptions& options, const std::string& file)
@@ -200,7 +186,7 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
 OptionsResult parseDesktopOptions(const std::vector<std::string>& arguments, const std::string& settingsFile)
 {
     OptionsResult result;
-    const std::string file = settingsFileFor(arguments, settingsFile);
+    const std::string file = eng::BuildSettings::namedFilePath(arguments, settingsFile);
     if (!file.empty())
         result.error = readSettings(result.options, file);
     for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {

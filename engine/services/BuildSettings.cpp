@@ -129,11 +129,7 @@ int isLowerOrDigit(int c)
 
 BuildSettings BuildSettings::load(const std::vector<std::string>& arguments, const Environment& environment)
 {
-    std::string file = defaultFilePath(environment);
-    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
-        if (arguments[i] == kSettingsOption)
-            file = arguments[i + 1];
-
+    const std::string file = namedFilePath(arguments, defaultFilePath(environment));
     BuildSettings settings;
     if (!file.empty() && !settings.readFile(file))
         platformLog(LogLevel::Info, kTag, "no settings file at %s", file.c_str());
@@ -147,6 +143,19 @@ std::string BuildSettings::defaultFilePath(const Environment& environment)
 {
     const std::string folder = AppFolders::configFolder(environment);
     return folder.empty() ? folder : folder + "/settings.conf";
+}
+
+std::string BuildSettings::namedFilePath(const std::vector<std::string>& arguments, const std::string& fallback)
+{
+    std::string file = fallback;
+    const std::string prefix = std::string(kSettingsOption) + "=";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == kSettingsOption && i + 1 < arguments.size())
+            file = arguments[++i];
+        else if (arguments[i].rfind(prefix, 0) == 0)
+            file = arguments[i].substr(prefix.size());
+    }
+    return file;
 }
 
 std::string BuildSettings::getLink(const std::string& name) const

@@ -20,6 +20,9 @@ public:
     static BuildSettings load(const std::vector<std::string>& arguments, const Environment& environment = {});
     // $XDG_CONFIG_HOME/korvel-miner/settings.conf, else ~/.config/korvel-miner/settings.conf.
     static std::string defaultFilePath(const Environment& environment = {});
+    // The file the last "--settings FILE" or "--settings=FILE" names; `fallback`
+    // when none does. The desktop program reads its own keys from the same file.
+    static std::string namedFilePath(const std::vector<std::string>& arguments, const std::string& fallback);
 
     const std::string& getServerUrl() const { return m_serverUrl; }
     void setServerUrl(std::string url) { m_serverUrl = std::move(url); }

@@ -88,6 +88,26 @@ TEST_F(BuildSettingsTest, FileThenEnvironmentThenOptions)
     }
 }
 
+// The desktop program reads its own keys from the file these name, so both
+// forms must reach the build settings too.
+TEST_F(BuildSettingsTest, SettingsOptionNamesAnotherFileInEitherForm)
+{
+    write(folder / "korvel-miner" / "settings.conf", "server_url = http://default.example\n");
+    const std::string other = (folder / "other.conf").string();
+    write(other, "server_url = http://other.example\n");
+
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        { { "game" }, "http://default.example" },
+        { { "game", "--settings", other }, "http://other.example" },
+        { { "game", "--settings=" + other }, "http://other.example" },
+        { { "game", "--settings=" + other, "--settings", (folder / "none.conf").string() }, "" },
+    };
+    for (const auto& [arguments, server] : cases) {
+        eng::LogCapture log;
+        EXPECT_EQ(BuildSettings::load(arguments, environment()).getServerUrl(), server) << arguments.back();
+    }
+}
+
 TEST_F(BuildSettingsTest, ApiKeyShape)
 {
     const std::pair<std::string, bool> cases[] = {
