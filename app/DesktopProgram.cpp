@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/services/BuildSettings.h"
+#include "engine/services/Services.h"
 
 #include <SDL.h>
 
@@ -305,7 +306,11 @@ int runDesktopMain(int argc, char** argv, AppLifecycle lifecycle)
         return kExitUsage;
     }
     DesktopProgram desktop(std::move(parsed.options), std::move(lifecycle), arguments);
-    return desktop.run();
+    const int status = desktop.run();
+    // The HTTP client's worker posts to the main-thread queue: join it now, not in
+    // static destruction, where the queue may already be gone.
+    eng::Services::reset();
+    return status;
 }
 
 } // namespace korvel
