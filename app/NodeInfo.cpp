@@ -11,7 +11,6 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -64,17 +63,7 @@ std::optional<bool> enabled(const eng::Node& node)
 eng::Rect worldRect(const eng::Node& node)
 {
     const eng::Size size = node.getContentSize();
-    const eng::AffineTransform toWorld = node.getNodeToWorldTransform();
-    const eng::Vec2 corners[4] = { toWorld.apply({ 0, 0 }), toWorld.apply({ size.width, 0 }),
-        toWorld.apply({ 0, size.height }), toWorld.apply({ size.width, size.height }) };
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const eng::Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return { minX, minY, maxX - minX, maxY - minY };
+    return node.getNodeToWorldTransform().applyToRect({ 0, 0, size.width, size.height });
 }
 
 bool isShown(const eng::Node& node)
