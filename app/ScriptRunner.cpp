@@ -76,9 +76,9 @@ struct ScriptRunner::CommandSpec {
     Handler handler;
 };
 
-const ScriptRunner::CommandSpec* ScriptRunner::findCommand(const std::string& name)
+const std::vector<ScriptRunner::CommandSpec>& ScriptRunner::commandTable()
 {
-    static const CommandSpec kCommands[] = {
+    static const std::vector<CommandSpec> kCommands = {
         { "wait", Arguments::Seconds, &ScriptRunner::waitFor },
         { "tap", Arguments::Target, &ScriptRunner::tap },
         { "down", Arguments::Point, &ScriptRunner::fingerDown },
@@ -92,10 +92,23 @@ const ScriptRunner::CommandSpec* ScriptRunner::findCommand(const std::string& na
         { "expect-text", Arguments::TargetText, &ScriptRunner::expectText },
         { "quit", Arguments::None, &ScriptRunner::quit },
     };
-    for (const CommandSpec& spec : kCommands)
+    return kCommands;
+}
+
+const ScriptRunner::CommandSpec* ScriptRunner::findCommand(const std::string& name)
+{
+    for (const CommandSpec& spec : commandTable())
         if (name == spec.name)
             return &spec;
     return nullptr;
+}
+
+std::string ScriptRunner::commandNames()
+{
+    std::string names;
+    for (const CommandSpec& spec : commandTable())
+        names += (names.empty() ? "" : ", ") + std::string(spec.name);
+    return names;
 }
 
 ScriptRunner::Outcome ScriptRunner::runFile(const std::string& path)
@@ -156,8 +169,7 @@ bool ScriptRunner::parseLine(const std::string& text, Command& command, std::str
     const std::string rest = blank == std::string::npos ? std::string() : trim(text.substr(blank));
     const CommandSpec* spec = findCommand(name);
     if (!spec) {
-        error = "unknown command '" + name + "' (wait, tap, down, move, up, type, key, screenshot, dump, expect, "
-                                             "expect-text, quit)";
+        error = "unknown command '" + name + "' (" + commandNames() + ")";
         return false;
     }
     command.handler = spec->handler;

@@ -55,7 +55,10 @@ private:
     };
 
     struct CommandSpec;
+    static const std::vector<CommandSpec>& commandTable();
     static const CommandSpec* findCommand(const std::string& name);
+    // "wait, tap, ..., quit": the table's names, for the unknown-command message.
+    static std::string commandNames();
     bool parseLine(const std::string& text, Command& command, std::string& error) const;
     void frames(int count);
     bool queueTouch(int phase, eng::Vec2 windowPoint);

@@ -95,7 +95,9 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineTheReasonAndTheNearestNames)
         { "expect name:PAUSE\n", 1, "the target exists but is not shown" },
         { "tap name:PAUSE\n", 1, "the target is not shown" },
         { "expect-text name:COINS 5\n", 1, "the target (Node) shows no text" },
-        { "wait 1\nwiat 1\n", 2, "play.txt:2: wiat 1: unknown command 'wiat'" },
+        { "wait 1\nwiat 1\n", 2,
+            "play.txt:2: wiat 1: unknown command 'wiat' (wait, tap, down, move, up, type, key, screenshot, dump, "
+            "expect, expect-text, quit)" },
         { "wait soon\n", 1, "expected a number of seconds" },
         { "down 10\n", 1, "expected X Y" },
         { "up 10 10\n", 1, "the finger is not down" },
