@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/services/AppFolders.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -14,7 +16,7 @@ namespace eng {
 // options (--server, --api-key, --links, and --settings to name another file).
 class BuildSettings {
 public:
-    using Environment = std::function<const char*(const char*)>; // null: the system environment
+    using Environment = AppFolders::Environment; // empty: the system environment
 
     // The whole order above. Reports once what is missing or doubtful.
     static BuildSettings load(const std::vector<std::string>& arguments, const Environment& environment = {});
