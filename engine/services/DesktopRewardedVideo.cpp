@@ -1,5 +1,6 @@
 #include "engine/services/DesktopRewardedVideo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
