@@ -32,8 +32,7 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
         existing->untilNext = intervalUs;
         return;
     }
-    auto it = m_index.find(target);
-    TargetTimers* entry = it == m_index.end() ? nullptr : it->second;
+    TargetTimers* entry = findTarget(target);
     if (!entry) {
         m_targets.push_back(std::make_unique<TargetTimers>());
         entry = m_targets.back().get();
@@ -50,12 +49,18 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
     entry->timers.push_back(std::move(timer));
 }
 
-Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Ref* target) const
+Scheduler::TargetTimers* Scheduler::findTarget(const Ref* target) const
 {
     auto it = m_index.find(target);
-    if (it == m_index.end())
+    return it == m_index.end() ? nullptr : it->second;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Ref* target) const
+{
+    const TargetTimers* entry = findTarget(target);
+    if (!entry)
         return nullptr;
-    for (const auto& timer : it->second->timers)
+    for (const auto& timer : entry->timers)
         if (!timer->removed && timer->key == key)
             return timer.get();
     return nullptr;
@@ -63,12 +68,11 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Ref* target
 
 void Scheduler::unschedule(const std::string& key, Ref* target)
 {
-    auto it = m_index.find(target);
-    if (it == m_index.end())
+    TargetTimers* entry = findTarget(target);
+    if (!entry)
         return;
-    TargetTimers& entry = *it->second;
     bool anyLeft = false;
-    for (auto& timer : entry.timers) {
+    for (auto& timer : entry->timers) {
         if (!timer->removed && timer->key == key) {
             timer->removed = true;
             timer->callback = nullptr;
@@ -76,14 +80,13 @@ void Scheduler::unschedule(const std::string& key, Ref* target)
         anyLeft = anyLeft || !timer->removed;
     }
     if (!anyLeft)
-        removeTarget(entry);
+        removeTarget(*entry);
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target)
 {
-    auto it = m_index.find(target);
-    if (it != m_index.end())
-        removeTarget(*it->second);
+    if (TargetTimers* entry = findTarget(target))
+        removeTarget(*entry);
 }
 
 void Scheduler::unscheduleAll()
@@ -116,22 +119,20 @@ float Scheduler::getInterval(const std::string& key, const Ref* target) const
 
 void Scheduler::pauseTarget(Ref* target)
 {
-    auto it = m_index.find(target);
-    if (it != m_index.end())
-        it->second->paused = true;
+    if (TargetTimers* entry = findTarget(target))
+        entry->paused = true;
 }
 
 void Scheduler::resumeTarget(Ref* target)
 {
-    auto it = m_index.find(target);
-    if (it != m_index.end())
-        it->second->paused = false;
+    if (TargetTimers* entry = findTarget(target))
+        entry->paused = false;
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const
 {
-    auto it = m_index.find(target);
-    return it != m_index.end() && it->second->paused;
+    const TargetTimers* entry = findTarget(target);
+    return entry && entry->paused;
 }
 
 void Scheduler::update(int64_t dt)

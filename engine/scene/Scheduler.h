@@ -76,6 +76,7 @@ private:
         std::vector<std::unique_ptr<Timer>> timers;
     };
 
+    TargetTimers* findTarget(const Ref* target) const;
     Timer* findTimer(const std::string& key, const Ref* target) const;
     void fireTimer(TargetTimers& entry, Timer& timer, int64_t dt);
     void removeTarget(TargetTimers& entry);
