@@ -1,5 +1,7 @@
 #include "engine/scene/TransitionFade.h"
 
+#include "engine/scene/Factory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,16 +11,11 @@ namespace eng {
 TransitionFade* TransitionFade::create(float duration, Scene* scene, Color3B color)
 {
     auto* transition = new TransitionFade();
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
     transition->m_color = color;
     transition->m_overlay = LayerColor::create(Color4B(color, 0));
     // Above whatever global z the scenes use.
     transition->m_overlay->setGlobalZOrder(std::numeric_limits<float>::max());
-    transition->autorelease();
-    return transition;
+    return autoreleaseIfInitialized(transition, transition->initWithDuration(duration, scene));
 }
 
 void TransitionFade::collectDraws(DrawList& list, const AffineTransform& parentTransform, uint8_t parentOpacity,

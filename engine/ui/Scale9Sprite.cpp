@@ -1,6 +1,7 @@
 #include "engine/ui/Scale9Sprite.h"
 
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Factory.h"
 #include "engine/ui/TextureQuad.h"
 
 #include <algorithm>
@@ -36,25 +37,16 @@ Scale9Sprite* Scale9Sprite::create(const std::string& fileName)
 Scale9Sprite* Scale9Sprite::create(const std::string& fileName, const Rect& capInsets)
 {
     auto* sprite = new Scale9Sprite();
-    if (!sprite->initWithFile(fileName)) {
-        delete sprite;
-        return nullptr;
-    }
     sprite->m_capInsets = capInsets;
-    sprite->autorelease();
-    return sprite;
+    return autoreleaseIfInitialized(sprite, sprite->initWithFile(fileName));
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets)
 {
     auto* sprite = new Scale9Sprite();
-    if (!sprite->initWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName))) {
-        delete sprite;
-        return nullptr;
-    }
     sprite->m_capInsets = capInsets;
-    sprite->autorelease();
-    return sprite;
+    return autoreleaseIfInitialized(
+        sprite, sprite->initWithSpriteFrame(SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName)));
 }
 
 Rect Scale9Sprite::getEffectiveCapInsets() const
