@@ -85,8 +85,7 @@ std::string Button::getTitleText() const
 
 void Button::setTitleFontName(const std::string& fontFile)
 {
-    Label* title = getTitleLabel();
-    title->setFont(fontFile, title->getKind() == Label::Kind::Bitmap ? title->getBMFontSize() : title->getFontSize());
+    getTitleLabel()->setFont(fontFile, getTitleFontSize());
     adaptSize();
 }
 
