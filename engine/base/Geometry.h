@@ -78,6 +78,14 @@ struct Rect {
     {
         return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() || o.getMaxY() < getMinY());
     }
+    // The overlap; a rectangle of no size where the two do not meet.
+    Rect intersection(const Rect& o) const
+    {
+        const float left = std::fmax(getMinX(), o.getMinX());
+        const float bottom = std::fmax(getMinY(), o.getMinY());
+        return { left, bottom, std::fmax(0.0f, std::fmin(getMaxX(), o.getMaxX()) - left),
+            std::fmax(0.0f, std::fmin(getMaxY(), o.getMaxY()) - bottom) };
+    }
 };
 
 struct Color3B {

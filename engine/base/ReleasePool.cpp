@@ -19,11 +19,15 @@ void ReleasePool::add(Ref* ref)
 
 void ReleasePool::drain()
 {
+    // Both buffers keep their capacity, so a steady frame allocates nothing here.
+    // (A drain started from a destructor finds the spare taken and makes its own.)
     while (!m_objects.empty()) {
-        std::vector<Ref*> batch;
+        std::vector<Ref*> batch = std::move(m_spare);
         batch.swap(m_objects);
         for (Ref* ref : batch)
             ref->release();
+        batch.clear();
+        m_spare = std::move(batch);
     }
 }
 

@@ -21,6 +21,7 @@ public:
 private:
     ReleasePool() = default;
     std::vector<Ref*> m_objects;
+    std::vector<Ref*> m_spare;
 };
 
 } // namespace eng

@@ -135,6 +135,7 @@ void Director::drawFrame()
         // One list kept across frames, so that a steady scene allocates nothing.
         m_drawList.commands.clear();
         m_drawList.hasGlobalZ = false;
+        m_drawList.cullRect = m_culling ? std::optional<Rect>(Rect(Vec2(), getWinSize())) : std::nullopt;
         m_runningScene->collectDraws(m_drawList, AffineTransform::identity(), 255, Color3B::WHITE);
         Node::drawList(renderer, m_drawList);
     }

@@ -53,6 +53,10 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
+    // Nodes whose own drawing misses the window are left out of the frame (on by
+    // default; off draws everything, for comparing the two).
+    void setCullingEnabled(bool enabled) { m_culling = enabled; }
+    bool isCullingEnabled() const { return m_culling; }
     float getAnimationInterval() const { return m_animationInterval; }
     void setAnimationInterval(float interval);
     bool isDisplayStats() const { return m_displayStats; }
@@ -101,6 +105,7 @@ private:
     DrawList m_drawList;
     bool m_paused { false };
     bool m_animating { true };
+    bool m_culling { true };
     bool m_displayStats { false };
     float m_animationInterval { 1.0f / 60 };
     float m_contentScaleFactor { 1 };

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -24,6 +25,10 @@ struct DrawCommand {
 struct DrawList {
     std::vector<DrawCommand> commands;
     bool hasGlobalZ { false };
+    // When set, a node whose own drawing (its draw bounds, in world space) misses
+    // this rectangle adds no entry; its children are still visited. Containers
+    // that clip their content narrow it while they collect their children.
+    std::optional<Rect> cullRect;
 };
 
 } // namespace eng

@@ -13,6 +13,7 @@ public:
     bool initWithColor(Color4B color, float width, float height);
 
     void draw(Renderer& renderer, const DrawCommand& command) override;
+    std::optional<Rect> getDrawBounds() const override { return Rect(Vec2(), getContentSize()); }
 
 protected:
     LayerColor() = default;

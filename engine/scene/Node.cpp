@@ -78,6 +78,8 @@ Node::~Node()
     scheduler().unscheduleAllForTarget(this);
     actionManager().removeAllActionsFromTarget(this);
     for (Node* child : m_children) {
+        if (!child)
+            continue;
         child->m_parent = nullptr;
         child->release();
     }
@@ -114,8 +116,9 @@ void Node::addChild(Node* child, int localZOrder)
     child->m_parent = this;
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = nextOrderOfArrival();
+    child->m_indexInParent = m_children.size();
     m_children.push_back(child);
-    m_sortedDirty = true;
+    insertSorted(child);
     indexChild(child);
     if (m_running) {
         child->onEnter();
@@ -148,18 +151,80 @@ void Node::insertInArrivalOrder(std::vector<Node*>& list, Node* node)
         node);
 }
 
-void Node::removeChild(Node* child, bool cleanup)
+// The newest child goes after every sibling of its z or lower, so it lands at the
+// end unless a sibling has a higher z.
+void Node::insertSorted(Node* child)
 {
-    if (!child || child->m_parent != this)
+    if (m_sortedDirty)
         return;
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it != m_children.end())
-        detachChild(static_cast<std::size_t>(it - m_children.begin()), cleanup);
+    const auto byZ = [](int z, const Node* node) { return z < node->m_localZOrder; };
+    if (m_sortedChildren.empty() || !byZ(child->m_localZOrder, m_sortedChildren.back())) {
+        child->m_sortedIndex = m_sortedChildren.size();
+        m_sortedChildren.push_back(child);
+        return;
+    }
+    compactChildren();
+    const auto at = std::upper_bound(m_sortedChildren.begin(), m_sortedChildren.end(), child->m_localZOrder, byZ);
+    const auto first = static_cast<std::size_t>(at - m_sortedChildren.begin());
+    m_sortedChildren.insert(at, child);
+    for (std::size_t i = first; i < m_sortedChildren.size(); ++i)
+        m_sortedChildren[i]->m_sortedIndex = i;
 }
 
-void Node::detachChild(std::size_t index, bool cleanup)
+namespace {
+
+void leaveHole(std::vector<Node*>& list, std::size_t index, std::size_t& holes)
 {
-    Node* child = m_children[index];
+    list[index] = nullptr;
+    ++holes;
+    while (!list.empty() && !list.back()) {
+        list.pop_back();
+        --holes;
+    }
+}
+
+template <class Index>
+void closeHoles(std::vector<Node*>& list, std::size_t& holes, Index index)
+{
+    if (holes == 0)
+        return;
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        index(list[i]) = i;
+    holes = 0;
+}
+
+} // namespace
+
+void Node::unlinkChild(Node* child)
+{
+    leaveHole(m_children, child->m_indexInParent, m_childHoles);
+    // While the sorted list waits for a rebuild, children added since are not in it.
+    const std::size_t sorted = child->m_sortedIndex;
+    if (sorted < m_sortedChildren.size() && m_sortedChildren[sorted] == child)
+        leaveHole(m_sortedChildren, sorted, m_sortedHoles);
+}
+
+void Node::compactChildren() const
+{
+    closeHoles(m_children, m_childHoles, [](Node* node) -> std::size_t& { return node->m_indexInParent; });
+    closeHoles(m_sortedChildren, m_sortedHoles, [](Node* node) -> std::size_t& { return node->m_sortedIndex; });
+}
+
+const std::vector<Node*>& Node::getChildren() const
+{
+    compactChildren();
+    return m_children;
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (child && child->m_parent == this)
+        detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup)
+{
     // Kept alive to the end of the frame: the caller may be the child's own handler.
     FrameGuard guard(child);
     if (child->m_running) {
@@ -168,12 +233,10 @@ void Node::detachChild(std::size_t index, bool cleanup)
     }
     if (cleanup)
         child->cleanup();
-    // The exit handlers may have rearranged the children.
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end() || child->m_parent != this)
+    // The exit handlers may have removed it already.
+    if (child->m_parent != this)
         return;
-    m_children.erase(it);
-    std::erase(m_sortedChildren, child);
+    unlinkChild(child);
     unindexChild(child);
     child->m_parent = nullptr;
     child->release();
@@ -191,8 +254,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 
 void Node::removeAllChildren(bool cleanup)
 {
+    // From the newest: each removal pops the end of the list, so clearing is linear.
     while (!m_children.empty())
-        detachChild(m_children.size() - 1, cleanup);
+        detachChild(m_children.back(), cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup)
@@ -203,10 +267,13 @@ void Node::removeFromParentAndCleanup(bool cleanup)
 
 const std::vector<Node*>& Node::getSortedChildren() const
 {
-    if (m_sortedDirty || m_sortedChildren.size() != m_children.size()) {
+    compactChildren();
+    if (m_sortedDirty) {
         m_sortedChildren = m_children;
         std::stable_sort(m_sortedChildren.begin(), m_sortedChildren.end(),
             [](const Node* a, const Node* b) { return a->m_localZOrder < b->m_localZOrder; });
+        for (std::size_t i = 0; i < m_sortedChildren.size(); ++i)
+            m_sortedChildren[i]->m_sortedIndex = i;
         m_sortedDirty = false;
     }
     return m_sortedChildren;
@@ -331,6 +398,7 @@ void Node::forEachChildCopy(Fn&& fn)
 {
     // A handler may add or remove siblings; walk a retained snapshot.
     RefVector<Node> snapshot;
+    compactChildren();
     for (Node* child : m_children)
         snapshot.pushBack(child);
     for (Node* child : snapshot)
@@ -519,6 +587,14 @@ DrawCommand Node::makeCommand(const AffineTransform& transform, uint8_t opacity,
     return command;
 }
 
+bool Node::isCulled(const DrawList& list, const AffineTransform& transform) const
+{
+    if (!list.cullRect)
+        return false;
+    const std::optional<Rect> bounds = getDrawBounds();
+    return bounds && !transform.applyToRect(*bounds).intersectsRect(*list.cullRect);
+}
+
 void Node::collectChildrenDraws(DrawList& list, const AffineTransform& transform, uint8_t opacity, Color3B color,
     bool negative)
 {
@@ -539,7 +615,8 @@ void Node::collectDraws(DrawList& list, const AffineTransform& parentTransform, 
     const Color3B color = multiplyColor(m_color, parentColor);
     list.hasGlobalZ = list.hasGlobalZ || m_globalZOrder != 0;
     collectChildrenDraws(list, transform, opacity, color, true);
-    list.commands.push_back(makeCommand(transform, opacity, color));
+    if (!isCulled(list, transform))
+        list.commands.push_back(makeCommand(transform, opacity, color));
     collectChildrenDraws(list, transform, opacity, color, false);
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,8 +51,8 @@ public:
     Node* getParent() const { return m_parent; }
     // Arrival order. These four lookups are virtual so that a container that keeps
     // its content in an inner node (a scroll view) answers for that content.
-    virtual const std::vector<Node*>& getChildren() const { return m_children; }
-    virtual std::size_t getChildrenCount() const { return m_children.size(); }
+    virtual const std::vector<Node*>& getChildren() const;
+    virtual std::size_t getChildrenCount() const { return m_children.size() - m_childHoles; }
     // Local z order, arrival order for equal z.
     const std::vector<Node*>& getSortedChildren() const;
     // First direct child with the tag or name, in arrival order; O(1).
@@ -192,6 +193,9 @@ public:
         Color3B parentColor);
     // Draws this node's own content; the plain node has none.
     virtual void draw(Renderer& renderer, const DrawCommand& command) { (void)renderer; (void)command; }
+    // Where draw() can touch, in this node's space; none (the default) when that is
+    // not known, so the node is never culled. Only the node itself, not its children.
+    virtual std::optional<Rect> getDrawBounds() const { return std::nullopt; }
     static void drawList(Renderer& renderer, DrawList& list);
 
 protected:
@@ -202,6 +206,8 @@ protected:
     void collectChildrenDraws(DrawList& list, const AffineTransform& transform, uint8_t opacity, Color3B color,
         bool negative);
     DrawCommand makeCommand(const AffineTransform& transform, uint8_t opacity, Color3B color) const;
+    // The list culls, and this node's own drawing under `transform` misses its rectangle.
+    bool isCulled(const DrawList& list, const AffineTransform& transform) const;
     uint8_t childOpacity(uint8_t displayed) const { return m_cascadeOpacity ? displayed : 255; }
     Color3B childColor(Color3B displayed) const { return m_cascadeColor ? displayed : Color3B::WHITE; }
 
@@ -211,12 +217,25 @@ private:
     void indexChild(Node* child);
     void unindexChild(Node* child);
     static void insertInArrivalOrder(std::vector<Node*>& list, Node* node);
-    void detachChild(std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
+    void insertSorted(Node* child);
+    void unlinkChild(Node* child);
+    void compactChildren() const;
 
     Node* m_parent { nullptr };
-    std::vector<Node*> m_children; // each retained
+    // Each retained. A removal leaves a hole (null) in both lists rather than
+    // shifting the rest, so removing any child is O(1); the holes are closed in
+    // one pass the next time a list is read. Holes at the end are popped at once.
+    mutable std::vector<Node*> m_children;
+    mutable std::size_t m_childHoles { 0 };
     mutable std::vector<Node*> m_sortedChildren;
+    mutable std::size_t m_sortedHoles { 0 };
+    // The sorted list is rebuilt when a child's z changed; otherwise a new child
+    // is inserted in place.
     mutable bool m_sortedDirty { false };
+    // Where this node sits in its parent's two lists.
+    mutable std::size_t m_indexInParent { 0 };
+    mutable std::size_t m_sortedIndex { 0 };
     std::unordered_map<std::string, std::vector<Node*>> m_childrenByName;
     std::unordered_map<int, std::vector<Node*>> m_childrenByTag;
 

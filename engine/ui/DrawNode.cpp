@@ -200,6 +200,38 @@ void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4F color)
         drawLine(corners[i], corners[(i + 1) % corners.size()], color);
 }
 
+std::optional<Rect> DrawNode::getDrawBounds() const
+{
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    const auto include = [&](Vec2 p, Vec2 reach) {
+        minX = any ? std::min(minX, p.x - reach.x) : p.x - reach.x;
+        minY = any ? std::min(minY, p.y - reach.y) : p.y - reach.y;
+        maxX = any ? std::max(maxX, p.x + reach.x) : p.x + reach.x;
+        maxY = any ? std::max(maxY, p.y + reach.y) : p.y + reach.y;
+        any = true;
+    };
+    for (const Shape& shape : m_shapes) {
+        switch (shape.kind) {
+        case Shape::Kind::SolidCircle:
+            include(shape.points[0], { std::fabs(shape.radius * shape.scale.x), std::fabs(shape.radius * shape.scale.y) });
+            break;
+        case Shape::Kind::Line:
+        case Shape::Kind::Segment: {
+            const float reach = std::fabs(shape.kind == Shape::Kind::Line ? shape.lineWidth / 2 : shape.radius);
+            for (Vec2 p : shape.points)
+                include(p, { reach, reach });
+            break;
+        }
+        case Shape::Kind::Polygon:
+            for (Vec2 p : shape.points)
+                include(p, { std::fabs(shape.borderWidth), std::fabs(shape.borderWidth) });
+            break;
+        }
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 bool DrawNode::containsPoint(Vec2 p, float alphaThreshold) const
 {
     for (const Shape& shape : m_shapes) {

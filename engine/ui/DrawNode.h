@@ -52,6 +52,8 @@ public:
     bool containsPoint(Vec2 point, float alphaThreshold = 1) const;
 
     void draw(Renderer& renderer, const DrawCommand& command) override;
+    // The shapes with their line widths and borders.
+    std::optional<Rect> getDrawBounds() const override;
 
     static constexpr float kDefaultLineWidth = 1;
 

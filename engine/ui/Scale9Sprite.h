@@ -32,6 +32,7 @@ public:
     void getSlices(float columns[3], float rows[3]) const;
 
     void draw(Renderer& renderer, const DrawCommand& command) override;
+    std::optional<Rect> getDrawBounds() const override { return Rect(Vec2(), getContentSize()); }
 
 protected:
     Scale9Sprite() = default;

@@ -378,9 +378,15 @@ void ScrollView::collectDraws(DrawList& list, const AffineTransform& parentTrans
     if (!isVisible())
         return;
     const AffineTransform transform = parentTransform * getNodeToParentTransform();
-    if (m_clipping)
+    const std::optional<Rect> outerCull = list.cullRect;
+    if (m_clipping) {
         ClipRect::pushBegin(list, *this, transform);
+        // Content outside the view is clipped away, so it is culled like content off screen.
+        if (list.cullRect)
+            list.cullRect = list.cullRect->intersection(transform.applyToRect(Rect(Vec2(), getContentSize())));
+    }
     Widget::collectDraws(list, parentTransform, parentOpacity, parentColor);
+    list.cullRect = outerCull;
     // The bars go over the content.
     if (m_scrollBar) {
         const auto opacity = static_cast<uint8_t>(getOpacity() * parentOpacity / 255);

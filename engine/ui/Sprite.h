@@ -65,6 +65,7 @@ public:
     float getAlphaAt(Vec2 point) const;
 
     void draw(Renderer& renderer, const DrawCommand& command) override;
+    std::optional<Rect> getDrawBounds() const override { return getDrawRect(); }
 
 protected:
     Sprite() = default;

@@ -4,6 +4,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace eng;
@@ -39,6 +40,51 @@ TEST_F(NodeTest, LocalZSortsWithStableArrivalOrder)
     EXPECT_EQ(tagsOf(parent->getChildren()), (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
     parent->getChildByTag(0)->setLocalZOrder(-5);
     EXPECT_EQ(tagsOf(parent->getSortedChildren()), (std::vector<int> { 0, 2, 5, 1, 3, 4 }));
+}
+
+// Adds and removals in any order, interleaved with z changes and reads, keep both
+// lists what a full sort of the survivors would give.
+TEST_F(NodeTest, ChildListsStayOrderedThroughAddsRemovalsAndZChanges)
+{
+    const auto expectSorted = [](Node* parent) {
+        std::vector<Node*> expected = parent->getChildren();
+        std::stable_sort(expected.begin(), expected.end(),
+            [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+        EXPECT_EQ(tagsOf(parent->getSortedChildren()), tagsOf(expected));
+    };
+    const auto zFor = [](int i) { return i % 5 == 0 ? (i % 3) - 1 : 0; };
+    const std::vector<std::vector<int>> removalOrders = {
+        { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, // oldest first
+        { 9, 8, 7, 6, 5, 4, 3, 2, 1, 0 }, // newest first
+        { 5, 0, 9, 2, 7, 1, 8, 3, 6, 4 }, // scattered
+    };
+    for (const std::vector<int>& order : removalOrders) {
+        Node* parent = Node::create();
+        std::vector<Node*> children;
+        for (int i = 0; i < 10; ++i) {
+            children.push_back(Node::create());
+            parent->addChild(children.back(), zFor(i), i);
+        }
+        expectSorted(parent);
+        int next = 10;
+        for (std::size_t step = 0; step < order.size(); ++step) {
+            parent->removeChild(children[static_cast<std::size_t>(order[step])]);
+            if (step % 3 == 1) {
+                parent->addChild(Node::create(), zFor(next), next);
+                ++next;
+            }
+            if (step == 4)
+                parent->getChildByTag(10)->setLocalZOrder(-3);
+            if (step % 2 == 0)
+                expectSorted(parent);
+        }
+        EXPECT_EQ(tagsOf(parent->getChildren()), (std::vector<int> { 10, 11, 12 }));
+        expectSorted(parent);
+        EXPECT_EQ(parent->getChildrenCount(), 3u);
+        parent->removeAllChildren();
+        EXPECT_TRUE(parent->getChildren().empty());
+        EXPECT_TRUE(parent->getSortedChildren().empty());
+    }
 }
 
 TEST_F(NodeTest, GlobalZOverridesTreeOrderForDrawing)
