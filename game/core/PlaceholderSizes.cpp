@@ -24,9 +24,60 @@ constexpr FixedSize kCoreSizes[] {
     { "loader.png", { 96, 96 } },
 };
 
-// The HUD and its popups.
+// The HUD and its popups. The tools row is laid out from the panel's height, so
+// these keep the row left of the bars on the 1136 x 640 design.
 constexpr FixedSize kHudSizes[] {
-    { "popup.png", { 760, 500 } },
+    { "StartSceneBG.png", { 1136, 640 } },
+    { "pause.png", { 70, 70 } },
+    { "health_bar_bg.png", { 180, 40 } },
+    { "health_bar.png", { 140, 22 } },
+    { "water_bar_bg.png", { 180, 40 } },
+    { "water_bar.png", { 140, 22 } },
+    { "tools_bg.png", { 200, 75 } },
+    { "Backpack.png", { 75, 75 } },
+    { "cart.png", { 75, 75 } },
+    { "TreasureMap.png", { 75, 75 } },
+    { "highlight_when_allmapPecesfound.png", { 40, 40 } },
+    { "CoinBox.png", { 240, 80 } },
+    { "GlinterIconBg.png", { 240, 80 } },
+    { "Withdraw_enable.png", { 150, 60 } },
+    { "Withdraw_disable.png", { 150, 60 } },
+    { "streakIcon.png", { 90, 100 } },
+    { "pickaxe2.png", { 80, 80 } },
+    { "tnt2.png", { 80, 80 } },
+    { "ladder2.png", { 80, 80 } },
+    { "Lantern2.png", { 80, 80 } },
+    { "Pully2.png", { 80, 80 } },
+    { "Food2.png", { 80, 80 } },
+    { "Water_Container2.png", { 80, 80 } },
+    { "toolCountBg.png", { 40, 40 } },
+    { "exit_mine.png", { 90, 90 } },
+    // The town's corner row and the info pop-out rising from it in steps of the
+    // info button's height.
+    { "info.png", { 64, 64 } },
+    { "inviteIcon.png", { 64, 64 } },
+    { "Twitter_Button.png", { 64, 64 } },
+    { "discord_Button.png", { 64, 64 } },
+    { "Info_Base.png", { 240, 480 } },
+    { "Bitcoin_Button.png", { 220, 56 } },
+    { "Buy_Earn.png", { 220, 56 } },
+    { "Crypto_Mining.png", { 220, 56 } },
+    { "glinters_info.png", { 220, 56 } },
+    { "NFTInfoImg.png", { 220, 56 } },
+    { "Credits_Button.png", { 220, 56 } },
+    { "LearnMore.png", { 220, 56 } },
+    // The withdrawal and the token flash.
+    { "HeadingWithdrawRequest.png", { 600, 90 } },
+    { "Text_fld.png", { 500, 60 } },
+    { "Continue.png", { 300, 80 } },
+    { "Cross_Button.png", { 70, 70 } },
+    { "gxFlash00001.png", { 889, 500 } },
+    // The tool panel.
+    { "Popup_Tool.png", { 900, 700 } },
+    { "Done_Button.png", { 220, 80 } },
+    { "Open_Bag.png", { 200, 200 } },
+    { "Dark_Box.png", { 720, 170 } },
+    { "Bluebox.png", { 130, 130 } },
 };
 
 // The mine and the hospital.
