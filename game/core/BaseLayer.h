@@ -75,6 +75,9 @@ public:
                                       eng::EditBox::InputFlag inputFlag, eng::EditBox::InputMode inputMode,
                                       eng::Node* unused, float scale);
 
+    // The click sound when a touch on a popup button begins; the button's tag when the touch ends there.
+    static std::optional<int> releasedButtonTag(eng::Ref* sender, eng::Widget::TouchEventType type);
+
     // Taken at initialisation: a layer keeps them when the window changes later.
     eng::Size winSize;
     eng::Vec2 visibleOrigin;
@@ -90,6 +93,4 @@ protected:
     // Dims the screen behind the blocker: a black layer of alpha 170 as large as its image, under it,
     // scaled by 3 about its centre.
     static void dimBehind(eng::Node* blocker);
-    // The click sound when a touch on a popup button begins; the button's tag when the touch ends there.
-    static std::optional<int> releasedButtonTag(eng::Ref* sender, eng::Widget::TouchEventType type);
 };

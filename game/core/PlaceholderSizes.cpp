@@ -97,7 +97,42 @@ constexpr FixedSize kShopSizes[] {
 
 // Settings, social and information screens.
 constexpr FixedSize kScreensSizes[] {
-    { "popup.png", { 760, 500 } },
+    // The information screens' frame: a panel a little wider than tall, with
+    // headings, square icons and wide link cells drawn to its proportions.
+    { "LeaderBoardPopup.png", { 1000, 800 } },
+    { "Cross_Button.png", { 100, 100 } },
+    { "Heading_Glinters.png", { 500, 120 } },
+    { "HeadingCrypto_Mining.png", { 550, 110 } },
+    { "HeadingVisitLink.png", { 550, 110 } },
+    { "NFT_Heading.png", { 550, 110 } },
+    { "Heading_Bitcoin.png", { 550, 110 } },
+    { "Heading_Credits.png", { 550, 110 } },
+    { "logo.png", { 400, 200 } },
+    { "Revencoin_Wallet.png", { 200, 200 } },
+    { "Stibits_Wallet.png", { 200, 200 } },
+    { "Clickable_article_Icon.png", { 200, 200 } },
+    { "Watch_ad.png", { 200, 200 } },
+    { "HIVEOS.png", { 200, 200 } },
+    { "Crypto_Currency_Icon.png", { 200, 200 } },
+    { "Proof_of_workHammer.png", { 200, 200 } },
+    { "Blue_Wallet.png", { 200, 200 } },
+    { "Zelcore.png", { 200, 200 } },
+    { "Samurai_Icon.png", { 200, 200 } },
+    { "Coinbase_Icon.png", { 200, 200 } },
+    { "NFT_Icon.png", { 200, 200 } },
+    { "PurchaseNFTIcon.png", { 200, 200 } },
+    { "RVNNFTIcon.png", { 200, 200 } },
+    { "iconsBlackBg.png", { 700, 80 } },
+    { "iconsBlackBgThik.png", { 700, 100 } },
+    { "Link_Base.png", { 800, 70 } },
+    { "Link_Base_Large.png", { 800, 110 } },
+    { "CashApp.png", { 100, 100 } },
+    { "Binance.png", { 100, 100 } },
+    { "Fold.png", { 100, 100 } },
+    { "Bitrefill.png", { 100, 100 } },
+    { "Strike.png", { 100, 100 } },
+    { "Blockfie.png", { 100, 100 } },
+    { "Lolli.png", { 100, 100 } },
 };
 
 // The first size registered for a name wins, so a table never overrides an
