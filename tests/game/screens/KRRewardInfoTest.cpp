@@ -115,6 +115,7 @@ TEST_F(KRRewardInfoTest, CloseLeavesThePopUpFlagAsItWas)
     for (const bool flag : { true, false }) {
         SCOPED_TRACE(flag);
         KRRewardInfo* page = flag ? screen : open(KRRewardInfo::createScreen());
+        page->retain();
         MineDataManager::getInstance()->isPopUpOpen = flag;
         const int clicks = plays(SOUND_BUTTON_CLICK);
         director().pause();
@@ -123,6 +124,7 @@ TEST_F(KRRewardInfoTest, CloseLeavesThePopUpFlagAsItWas)
         EXPECT_EQ(MineDataManager::getInstance()->isPopUpOpen, flag);
         EXPECT_FALSE(director().isPaused());
         EXPECT_EQ(page->getParent(), nullptr);
+        page->release();
     }
 }
 
