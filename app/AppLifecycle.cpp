@@ -2,6 +2,7 @@
 
 #include "game/core/AppInit.h"
 #include "game/core/GameApplication.h"
+#include "game/core/ScreenFactories.h"
 #include "game/town/KRHomeScene.h"
 
 #include "engine/scene/Application.h"
@@ -27,6 +28,7 @@ AppLifecycle gameLifecycle()
     AppLifecycle lifecycle;
     lifecycle.launch = [] {
         GameApplication::setFirstSceneFactory(&KRHomeScene::createScene);
+        ScreenFactories::setSceneFactory(ScreenFactories::SceneId::HOME, &KRHomeScene::createScene);
         korvel_app_init(nullptr);
         return eng::Application::getInstance()->launch();
     };

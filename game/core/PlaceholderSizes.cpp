@@ -7,7 +7,15 @@
 namespace {
 
 // Images that are drawn over the whole window.
-constexpr const char* kWindowSized[] { "PlainBg.jpg", "sky_up.png" };
+constexpr const char* kWindowSized[] {
+    "PlainBg.jpg",
+    "sky_up.png",
+    // The town's title and cut-scene pictures, and the cut-scenes' dark wipe.
+    "home.jpg",
+    "Dinning_Scene_Vector.png",
+    "StartSceneBG.png",
+    "blackClipper.png",
+};
 
 struct FixedSize {
     const char* image;
@@ -87,7 +95,29 @@ constexpr FixedSize kMineSizes[] {
 
 // The home, intro, story and town scenes, the hire board and the map.
 constexpr FixedSize kTownSizes[] {
-    { "popup.png", { 760, 500 } },
+    // The home screen: title buttons, the shade along the bottom, the links, the pointing character.
+    { "logo.png", { 400, 200 } },
+    { "New_Game.png", { 360, 110 } },
+    { "Old_Game.png", { 360, 110 } },
+    { "Transparent_layer.png", { 1136, 48 } },
+    { "Twitter_Button.png", { 100, 100 } },
+    { "discord_Button.png", { 100, 100 } },
+    { "WebLink.png", { 100, 100 } },
+    { "Privacy_Policy.png", { 100, 100 } },
+    { "TnC.png", { 100, 100 } },
+    { "Rewardbutton.png", { 200, 100 } },
+    { "CharacterPointing.png", { 300, 450 } },
+    { "SpeechBubblePointer.png", { 160, 160 } },
+    // The intro and the story.
+    { "MessageIntro.png", { 300, 200 } },
+    { "Skip.png", { 200, 80 } },
+    { "green_stripe2.png", { 1136, 200 } },
+    { "StartTransparentBG.png", { 820, 200 } },
+    { "StartBuilding.png", { 1136, 300 } },
+    { "StartShop.png", { 300, 350 } },
+    { "Man_Cart_1.png", { 250, 180 } },
+    { "Man_Cart_2.png", { 250, 180 } },
+    { "Man_Cart_3.png", { 250, 180 } },
 };
 
 // The shop and the backpack.

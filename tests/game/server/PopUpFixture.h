@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 
 #include "tests/support/AssetFolder.h"
+#include "tests/support/NodeSearch.h"
 
 #include <string>
 #include <vector>
@@ -78,16 +79,7 @@ protected:
     static void settle() { director().advance(1.0f, kFrame); }
 
     // The first node with the tag under root, depth first.
-    static eng::Node* find(eng::Node* root, int tag)
-    {
-        for (eng::Node* child : root->getChildren()) {
-            if (child->getTag() == tag)
-                return child;
-            if (eng::Node* found = find(child, tag))
-                return found;
-        }
-        return nullptr;
-    }
+    static eng::Node* find(eng::Node* root, int tag) { return test::findByTag(root, tag); }
     template <class T>
     static T* find(eng::Node* root, int tag) { return dynamic_cast<T*>(find(root, tag)); }
 
@@ -135,15 +127,7 @@ protected:
     }
 
     // Some label under root shows exactly this text.
-    static bool showsText(eng::Node* root, const std::string& text)
-    {
-        if (auto* label = dynamic_cast<eng::Label*>(root); label && label->getString() == text)
-            return true;
-        for (eng::Node* child : root->getChildren())
-            if (showsText(child, text))
-                return true;
-        return false;
-    }
+    static bool showsText(eng::Node* root, const std::string& text) { return test::showsText(root, text); }
 
     // Every label under root that shows something, depth first, leaving out
     // what the edit boxes show.

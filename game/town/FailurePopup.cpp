@@ -1,0 +1,10 @@
+#include "game/town/FailurePopup.h"
+
+#include "game/core/KRPopUp.h"
+
+void FailurePopup::show(eng::Node* screen, KRPopUpDelegate* delegate, const std::string& message)
+{
+    KRPopUp* popup = KRPopUp::showPopUpWith("Message", message, false, POPUP_MESSAGE, "Ok", "");
+    popup->setPopUpDelegate(delegate);
+    screen->addChild(popup, Z_POPUP);
+}

@@ -1,0 +1,29 @@
+#include "tests/support/NodeSearch.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Label.h"
+
+namespace test {
+
+eng::Node* findByTag(eng::Node* root, int tag)
+{
+    for (eng::Node* child : root->getChildren()) {
+        if (child->getTag() == tag)
+            return child;
+        if (eng::Node* found = findByTag(child, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+bool showsText(eng::Node* root, const std::string& text)
+{
+    if (auto* label = dynamic_cast<eng::Label*>(root); label && label->getString() == text)
+        return true;
+    for (eng::Node* child : root->getChildren())
+        if (showsText(child, text))
+            return true;
+    return false;
+}
+
+} // namespace test
