@@ -122,7 +122,51 @@ constexpr FixedSize kTownSizes[] {
 
 // The shop and the backpack.
 constexpr FixedSize kShopSizes[] {
-    { "popup.png", { 760, 500 } },
+    // The shop's frame, its rows and its trade popups.
+    { "ShopPopup.png", { 1100, 1000 } },
+    { "Close_Button_Red.png", { 100, 100 } },
+    { "Buy_sell_bg.png", { 600, 100 } },
+    { "BUY.png", { 280, 90 } },
+    { "BUY_press.png", { 280, 90 } },
+    { "Sell.png", { 280, 90 } },
+    { "Sell_press.png", { 280, 90 } },
+    { "Text_Base_storage.png", { 1300, 100 } },
+    { "shopPanel.png", { 770, 140 } },
+    { "PriceBtn.png", { 180, 72 } },
+    { "GlinterPriceImg.png", { 180, 72 } },
+    { "Popup_Tool.png", { 1000, 700 } },
+    { "Cross_Button.png", { 100, 100 } },
+    { "Coin.png", { 100, 100 } },
+    { "Text_Box.png", { 300, 100 } },
+    { "Plus_Minus.png", { 100, 100 } },
+    { "BuyButton.png", { 300, 110 } },
+    { "BuyNFT.png", { 250, 100 } },
+    { "CancelNFT.png", { 250, 100 } },
+    // The catalogue's pictures.
+    { "Water_Container2.png", { 128, 128 } },
+    { "Food2.png", { 128, 128 } },
+    { "pickaxe2.png", { 128, 128 } },
+    { "ladder2.png", { 128, 128 } },
+    { "Lantern2.png", { 128, 128 } },
+    { "tnt2.png", { 128, 128 } },
+    { "Coal.png", { 128, 128 } },
+    { "SilverOre.png", { 128, 128 } },
+    { "GoldenOre.png", { 128, 128 } },
+    { "Open_Bag.png", { 128, 128 } },
+    { "Water.png", { 128, 128 } },
+    { "Storage.png", { 128, 128 } },
+    { "GlinterIcon.png", { 128, 128 } },
+    { "RandomNFT.png", { 128, 128 } },
+    // The backpack and its cells.
+    { "BackPackPopup.png", { 1000, 800 } },
+    { "HeadingHS.png", { 700, 120 } },
+    { "Your_Bag.png", { 360, 60 } },
+    { "In_Caravan.png", { 360, 60 } },
+    { "Close.png", { 80, 80 } },
+    { "Bag_Item_Count.png", { 200, 120 } },
+    { "Done_Button.png", { 230, 90 } },
+    { "Bluebox.png", { 120, 120 } },
+    { "Count_Base.png", { 100, 50 } },
 };
 
 // Settings, social and information screens.

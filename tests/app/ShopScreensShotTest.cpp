@@ -1,0 +1,114 @@
+#include "ProgramFixture.h"
+
+#include "game/shop/KRShop.h"
+#include "game/shop/KRShopDelegate.h"
+
+#include "game/core/BaseLayer.h"
+#include "game/core/BaseScene.h"
+#include "game/core/KRGameState.h"
+#include "game/core/KRPopUp.h"
+#include "game/core/ResourceSetup.h"
+
+#include "engine/scene/Director.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// The town as the shop sees it: a screen that opens it at the popups' depth.
+class StandInTown : public BaseLayer, public KRShopDelegate {
+public:
+    static StandInTown* create()
+    {
+        auto* town = new StandInTown();
+        return eng::autoreleaseIfInitialized(town, town->init());
+    }
+    void shopBuyButtonCallback(int) override { }
+
+protected:
+    StandInTown() = default;
+};
+
+// The shop over a stand-in town through the desktop program with no game art,
+// as the player sees it when the art is missing. Set KORVEL_KEEP_SCREENSHOTS to
+// a folder to keep the pictures and look at them.
+class ShopScreensShotTest : public apptest::ProgramFixture {
+protected:
+    ShopScreensShotTest()
+    {
+        frameWidth = 1136;
+        frameHeight = 640;
+    }
+
+    void startTown()
+    {
+        start(launching([this] {
+            ResourceSetup::apply(*eng::Director::getInstance().getOpenGLView());
+            BaseScene* scene = BaseScene::create();
+            town = StandInTown::create();
+            scene->addChild(town);
+            town->setBackgroundSprite("town_bg.png");
+            eng::Director::getInstance().runWithScene(scene);
+            return true;
+        }));
+        runSeconds(0.1);
+    }
+
+    void runSeconds(double seconds)
+    {
+        for (double t = 0; t < seconds; t += program->getFrameSeconds())
+            program->runFrame();
+    }
+
+    void shoot(const std::string& name)
+    {
+        std::string error;
+        const std::string shot = folder.file(name);
+        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
+        EXPECT_GT(std::filesystem::file_size(shot), 0u);
+        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    StandInTown* town { nullptr };
+};
+
+TEST_F(ShopScreensShotTest, TheShopItsTabsAndItsQuantityPopupOverTheTown)
+{
+    startTown();
+    KRGameState::setLanternCountInBag(3);
+    KRGameState::setCoins(120);
+    KRShop* shop = KRShop::showShopPopup();
+    ASSERT_NE(shop, nullptr);
+    shop->setShopDelegate(town);
+    town->addChild(shop, Z_POPUP);
+    runSeconds(1.0);
+    shoot("shop-buy.png");
+
+    shop->buttonCallback(shop->getChildByTag(KRShop::TAG_SHOP_PANEL)->getChildByTag(KRShop::TAG_TAB_STRIP)
+                             ->getChildByTag(KRShop::TAG_SELL_TAB),
+                         eng::Widget::TouchEventType::ENDED);
+    runSeconds(0.1);
+    shoot("shop-sell.png");
+    EXPECT_FALSE(shop->isBuyMode);
+
+    shop->priceButtonCallback(1, nullptr);
+    runSeconds(0.1);
+    ASSERT_NE(shop->getChildByTag(KRShop::TAG_TRADE_POPUP), nullptr);
+    shoot("shop-quantity.png");
+
+    shop->buttonCallback(shop->getChildByTag(KRShop::TAG_TRADE_POPUP)
+                             ->getChildByTag(KRShop::TAG_POPUP_PANEL)->getChildByTag(KRShop::TAG_POPUP_CLOSE),
+                         eng::Widget::TouchEventType::ENDED);
+    shop->buttonCallback(shop->getChildByTag(KRShop::TAG_SHOP_PANEL)->getChildByTag(KRShop::TAG_TAB_STRIP)
+                             ->getChildByTag(KRShop::TAG_BUY_TAB),
+                         eng::Widget::TouchEventType::ENDED);
+    KRGameState::setGlinter(500);
+    shop->priceButtonCallback(static_cast<int>(shop->shopItems.size()) - 1, nullptr);
+    runSeconds(0.1);
+    shoot("shop-nft.png");
+}
+
+} // namespace
