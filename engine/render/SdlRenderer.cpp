@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/ClipMask.h"
 #include "engine/render/PlaceholderArt.h"
+#include "engine/render/RectangleQuad.h"
 
 #include <SDL.h>
 
@@ -24,6 +25,22 @@ constexpr float kCaptionReferenceHeight = 640;
 constexpr float kCaptionMargin = 2;
 // Below this height a caption is unreadable and only clutters the box.
 constexpr float kMinimumCaptionHeight = 5;
+// Captions of many sizes (a zoom) are made again rather than kept for good.
+constexpr std::size_t kMaximumCaptions = 256;
+constexpr std::size_t kAlphaByte = 3;
+
+bool isWhite(const SDL_Color& c)
+{
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
+bool allOpaque(const std::vector<std::uint8_t>& pixels)
+{
+    for (std::size_t i = kAlphaByte; i < pixels.size(); i += kBytesPerPixel)
+        if (pixels[i] != 255)
+            return false;
+    return true;
+}
 
 SDL_Color toSdl(Color4B color)
 {
@@ -106,6 +123,7 @@ void SdlRenderer::shutdown()
     for (const Texture* texture : uploaded)
         const_cast<Texture*>(texture)->releaseRendererHandle();
     m_captions.clear();
+    m_opaque.clear();
     for (SDL_Texture* target : m_freeTargets)
         SDL_DestroyTexture(target);
     m_freeTargets.clear();
@@ -191,8 +209,47 @@ void SdlRenderer::renderPixels(const Texture* texture, std::vector<SDL_Vertex>& 
     SDL_Texture* sdlTexture = texture ? uploaded(*texture) : nullptr;
     if (texture && !sdlTexture)
         return;
+    geometry(texture, sdlTexture, vertices, indices, indexCount);
+}
+
+void SdlRenderer::geometry(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
+    const int* indices, std::size_t indexCount)
+{
+    if (drawRectangle(texture, sdlTexture, vertices, indices, indexCount))
+        return;
     SDL_RenderGeometry(m_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices,
         indices ? static_cast<int>(indexCount) : 0);
+}
+
+// Replacing pixels with an opaque source is what blending it computes, without
+// the per-pixel blend.
+bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
+    const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount)
+{
+    if (!m_fastPaths)
+        return false;
+    const auto quad = RectangleQuad::find(vertices.data(), vertices.size(), indices, indexCount);
+    if (!quad || !quad->oneColour || vertices[0].color.a != 255)
+        return false;
+    const SDL_FRect place = quad->place();
+    if (!sdlTexture) {
+        const SDL_Color& c = vertices[0].color;
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(m_renderer, &place);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    if (!isWhite(vertices[0].color) || !texture || !m_opaque.count(texture))
+        return false;
+    const auto source
+        = RectangleQuad::uprightSource(vertices.data(), *quad, texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!source)
+        return false;
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(m_renderer, sdlTexture, &*source, &place);
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
@@ -219,8 +276,11 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
     slot.setRendererHandle(sdlTexture, [this, key](void* handle) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
         m_uploaded.erase(key);
+        m_opaque.erase(key);
     });
     m_uploaded.insert(key);
+    if (allOpaque(texture.getPixels()))
+        m_opaque.insert(key);
     return sdlTexture;
 }
 
@@ -233,9 +293,7 @@ void SdlRenderer::drawPlaceholder(const Texture& texture, std::vector<SDL_Vertex
         v.color.g = static_cast<Uint8>(box.g * v.color.g / 255);
         v.color.b = static_cast<Uint8>(box.b * v.color.b / 255);
     }
-    SDL_RenderGeometry(m_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices,
-        indices ? static_cast<int>(indexCount) : 0);
-
+    geometry(nullptr, nullptr, vertices, indices, indexCount);
     addCaptionPiece(texture, vertices);
 }
 
@@ -266,33 +324,42 @@ void SdlRenderer::flushCaption()
     const PendingCaption pending = std::exchange(m_caption, {});
     if (!pending.texture || pending.alpha == 0)
         return;
-    Texture* caption = captionFor(pending.texture->getFileName());
+    const std::string& name = pending.texture->getFileName();
+    const int fullSize = static_cast<int>(
+        std::round(kCaptionPixels * std::max(1.0f, static_cast<float>(m_frameHeight) / kCaptionReferenceHeight)));
+    const Texture* full = captionFor(name, fullSize);
+    if (!full)
+        return;
+    const float boxWidth = pending.maxX - pending.minX - 2 * kCaptionMargin;
+    const float boxHeight = pending.maxY - pending.minY - 2 * kCaptionMargin;
+    // A box too small for the caption gets it written smaller, not scaled down.
+    const float scale = std::min({ 1.0f, boxWidth / static_cast<float>(full->getPixelsWide()),
+        boxHeight / static_cast<float>(full->getPixelsHigh()) });
+    if (static_cast<float>(full->getPixelsHigh()) * scale < kMinimumCaptionHeight)
+        return;
+    Texture* caption = captionFor(name, static_cast<int>(std::floor(static_cast<float>(fullSize) * scale)));
     SDL_Texture* sdlCaption = caption ? uploaded(*caption) : nullptr;
     if (!sdlCaption)
         return;
-    const float width = static_cast<float>(caption->getPixelsWide());
-    const float height = static_cast<float>(caption->getPixelsHigh());
-    const float boxWidth = pending.maxX - pending.minX - 2 * kCaptionMargin;
-    const float boxHeight = pending.maxY - pending.minY - 2 * kCaptionMargin;
-    const float scale = std::min({ 1.0f, boxWidth / width, boxHeight / height });
-    if (height * scale < kMinimumCaptionHeight)
-        return;
-    const SDL_FRect place { (pending.minX + pending.maxX - width * scale) / 2,
-        (pending.minY + pending.maxY - height * scale) / 2, width * scale, height * scale };
+    const int width = caption->getPixelsWide();
+    const int height = caption->getPixelsHigh();
+    const SDL_Rect place { static_cast<int>(std::lround((pending.minX + pending.maxX - static_cast<float>(width)) / 2)),
+        static_cast<int>(std::lround((pending.minY + pending.maxY - static_cast<float>(height)) / 2)), width, height };
     SDL_SetTextureAlphaMod(sdlCaption, pending.alpha);
-    SDL_RenderCopyF(m_renderer, sdlCaption, nullptr, &place);
+    SDL_RenderCopy(m_renderer, sdlCaption, nullptr, &place);
     SDL_SetTextureAlphaMod(sdlCaption, 255);
 }
 
-Texture* SdlRenderer::captionFor(const std::string& fileName)
+Texture* SdlRenderer::captionFor(const std::string& fileName, int pixels)
 {
-    auto it = m_captions.find(fileName);
+    const std::string key = std::to_string(pixels) + ':' + fileName;
+    auto it = m_captions.find(key);
     if (it != m_captions.end())
         return it->second.get();
-    const float pixels
-        = std::round(kCaptionPixels * std::max(1.0f, static_cast<float>(m_frameHeight) / kCaptionReferenceHeight));
-    Texture* caption = PlaceholderArt::createCaption(fileName, pixels);
-    m_captions.emplace(fileName, caption);
+    if (m_captions.size() >= kMaximumCaptions)
+        m_captions.clear();
+    Texture* caption = PlaceholderArt::createCaption(fileName, static_cast<float>(pixels));
+    m_captions.emplace(key, caption);
     return caption;
 }
 

@@ -63,6 +63,11 @@ public:
     std::size_t getUploadedTextureCount() const { return m_uploaded.size(); }
     // Frees every uploaded texture and off-screen target; the renderer draws nothing afterwards.
     void shutdown();
+    // The rectangle and darkness shortcuts (on by default). Off, everything goes
+    // through the triangle rasteriser and the general clip groups: the same picture,
+    // for comparing the two.
+    void setFastPaths(bool enabled) { m_fastPaths = enabled; }
+    bool hasFastPaths() const { return m_fastPaths; }
 
 private:
     // The caption of the placeholder being drawn, written once its last piece is.
@@ -104,11 +109,18 @@ private:
     bool initCanvas();
     void toPixels(const Vertex* vertices, std::size_t count, std::vector<SDL_Vertex>& out) const;
     SDL_Texture* uploaded(const Texture& texture);
+    // An opaque one-colour rectangle, or an opaque texture's upright region shown
+    // untinted, drawn by SDL's rectangle fill or copy; false when it is neither.
+    bool drawRectangle(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
+        const int* indices, std::size_t indexCount);
+    // Through drawRectangle when it can, else SDL's triangles.
+    void geometry(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
+        const int* indices, std::size_t indexCount);
     void drawPlaceholder(const Texture& texture, std::vector<SDL_Vertex>& vertices, const int* indices,
         std::size_t indexCount);
     void addCaptionPiece(const Texture& texture, const std::vector<SDL_Vertex>& vertices);
     void flushCaption();
-    Texture* captionFor(const std::string& fileName);
+    Texture* captionFor(const std::string& fileName, int pixels);
     SDL_Texture* acquireTarget();
     void releaseTarget(SDL_Texture* target);
     void setTarget(SDL_Texture* target);
@@ -140,7 +152,11 @@ private:
     // The clip rectangles in force leave nothing to draw into.
     bool m_clipEmpty { false };
     std::unordered_set<const Texture*> m_uploaded;
+    // Uploaded textures with no pixel short of full alpha.
+    std::unordered_set<const Texture*> m_opaque;
+    // Placeholder captions by name and pixel size, drawn without scaling.
     std::unordered_map<std::string, RefPtr<Texture>> m_captions;
+    bool m_fastPaths { true };
     std::vector<SDL_Vertex> m_scratch;
     PendingCaption m_caption;
     std::vector<std::uint8_t> m_contentPixels;

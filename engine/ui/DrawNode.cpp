@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace eng {
 
@@ -81,6 +83,16 @@ public:
         triangle(a, b, c);
         triangle(c, b, d);
     }
+    // An upright rectangle as two triangles in the corner order every widget
+    // uses (lower-left, lower-right, upper-left, upper-right), which the
+    // renderer recognises as a rectangle rather than rasterising triangles.
+    void rectangle(Vec2 low, Vec2 high, Color4B color)
+    {
+        const int a = add(low, color), b = add({ high.x, low.y }, color);
+        const int c = add({ low.x, high.y }, color), d = add(high, color);
+        triangle(a, b, c);
+        triangle(c, b, d);
+    }
     void flush(Renderer& renderer)
     {
         if (!m_indices.empty())
@@ -97,6 +109,28 @@ private:
 std::array<Vec2, 4> rectCorners(Vec2 origin, Vec2 destination)
 {
     return { origin, { destination.x, origin.y }, destination, { origin.x, destination.y } };
+}
+
+// The corners of an axis-aligned rectangle with some area, in any order round it.
+std::optional<std::pair<Vec2, Vec2>> uprightRectangle(const std::vector<Vec2>& points)
+{
+    if (points.size() != 4)
+        return std::nullopt;
+    Vec2 low = points[0], high = points[0];
+    for (Vec2 p : points) {
+        low = { std::min(low.x, p.x), std::min(low.y, p.y) };
+        high = { std::max(high.x, p.x), std::max(high.y, p.y) };
+    }
+    if (low.x == high.x || low.y == high.y)
+        return std::nullopt;
+    // Round the outline, each corner is one of the four and each edge is upright.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec2 p = points[i], q = points[(i + 1) % points.size()];
+        const bool corner = (p.x == low.x || p.x == high.x) && (p.y == low.y || p.y == high.y);
+        if (!corner || (p.x != q.x && p.y != q.y) || p == q)
+            return std::nullopt;
+    }
+    return std::make_pair(low, high);
 }
 
 std::vector<Vec2> circleRim(Vec2 centre, float radius, float angle, unsigned segments, Vec2 scale)
@@ -290,7 +324,10 @@ void DrawNode::draw(Renderer& renderer, const DrawCommand& command)
             Vec2 centre;
             for (Vec2 p : shape.points)
                 centre += p;
-            if (shape.fillColor.a > 0)
+            const auto rectangle = uprightRectangle(shape.points);
+            if (shape.fillColor.a > 0 && rectangle)
+                batch.rectangle(rectangle->first, rectangle->second, fill);
+            else if (shape.fillColor.a > 0)
                 batch.fan(centre / static_cast<float>(shape.points.size()), shape.points, fill);
             if (shape.borderWidth > 0)
                 for (std::size_t i = 0; i < shape.points.size(); ++i)

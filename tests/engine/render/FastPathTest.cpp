@@ -1,0 +1,193 @@
+// The renderer's shortcuts and the frame's culling draw the same picture as the
+// general path: each scene is drawn both ways and compared pixel for pixel.
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/ui/DrawNode.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+#include "tests/support/AssetFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using eng::Color4B;
+using eng::Vec2;
+
+struct FrameSetup {
+    const char* name;
+    int width, height;
+    float designWidth, designHeight;
+};
+
+// A texture whose every texel differs from its neighbours, so a copy that picks
+// a neighbouring texel shows.
+eng::Texture* patterned(int width, int height, uint8_t alpha = 255)
+{
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), { static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(x * 5 + y * 71),
+                                        static_cast<uint8_t>((x ^ y) * 23), alpha });
+    return eng::Texture::createWithRGBA(width, height, std::move(rgba), "patterned");
+}
+
+class FastPathTest : public ::testing::TestWithParam<FrameSetup> {
+protected:
+    void SetUp() override
+    {
+        const FrameSetup& setup = GetParam();
+        director().reset();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, setup.width, setup.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        renderer = eng::SdlRenderer::create(sdl, setup.width, setup.height);
+        ASSERT_NE(renderer, nullptr);
+        eng::GLView* view = eng::GLView::createWithFrameSize("test", { setup.designWidth, setup.designHeight });
+        view->setDesignResolutionSize(setup.designWidth, setup.designHeight, eng::ResolutionPolicy::EXACT_FIT);
+        director().setOpenGLView(view);
+        director().setRenderer(renderer.get());
+    }
+    void TearDown() override
+    {
+        director().setCullingEnabled(true);
+        director().reset();
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    static eng::Director& director() { return eng::Director::getInstance(); }
+
+    eng::Image drawn(bool fast)
+    {
+        renderer->setFastPaths(fast);
+        director().setCullingEnabled(fast);
+        director().step(0);
+        return renderer->captureFrame();
+    }
+
+    // Every pixel within `tolerance` per channel; reports the first that is not.
+    static ::testing::AssertionResult samePicture(const eng::Image& a, const eng::Image& b, int tolerance = 0)
+    {
+        const auto& p = a.getPixels();
+        const auto& q = b.getPixels();
+        if (p.size() != q.size() || p.empty())
+            return ::testing::AssertionFailure() << "frames of different sizes";
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (std::abs(p[i] - q[i]) > tolerance) {
+                const std::size_t pixel = i / eng::Image::kBytesPerPixel;
+                return ::testing::AssertionFailure()
+                    << "pixel (" << pixel % static_cast<std::size_t>(a.getWidth()) << ", "
+                    << pixel / static_cast<std::size_t>(a.getWidth()) << ") channel " << i % 4 << ": " << +p[i]
+                    << " against " << +q[i];
+            }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult drawsTheSameBothWays(const std::function<void(eng::Scene*)>& build, int tolerance = 0)
+    {
+        eng::Scene* scene = eng::Scene::create();
+        build(scene);
+        director().runWithScene(scene);
+        const eng::Image fast = drawn(true);
+        const eng::Image general = drawn(false);
+        return samePicture(fast, general, tolerance);
+    }
+
+    test::AssetFolder assets;
+    SDL_Surface* surface { nullptr };
+    SDL_Renderer* sdl { nullptr };
+    std::unique_ptr<eng::SdlRenderer> renderer;
+};
+
+eng::LayerColor* layer(Color4B color, float x, float y, float width, float height)
+{
+    eng::LayerColor* l = eng::LayerColor::create(color, width, height);
+    l->setPosition(x, y);
+    return l;
+}
+
+TEST_P(FastPathTest, OpaqueFillsAtAnyPlaceMatchTheTriangles)
+{
+    EXPECT_TRUE(drawsTheSameBothWays([](eng::Scene* scene) {
+        scene->addChild(layer({ 30, 60, 90, 255 }, 0, 0, 160, 120));
+        scene->addChild(layer({ 200, 10, 10, 255 }, 10.3f, 7.7f, 20.5f, 13.2f));
+        scene->addChild(layer({ 10, 200, 10, 255 }, 40.5f, 40.5f, 15.5f, 9.25f));
+        scene->addChild(layer({ 10, 10, 200, 255 }, -5.6f, 100.2f, 30, 40)); // over the edges
+        scene->addChild(layer({ 250, 250, 0, 128 }, 20, 20, 50, 50)); // half transparent: the general path
+        auto* turned = layer({ 0, 250, 250, 255 }, 100, 60, 30, 20);
+        turned->setRotation(30);
+        scene->addChild(turned);
+        eng::DrawNode* shapes = eng::DrawNode::create();
+        shapes->drawSolidRect({ 120.4f, 10.6f }, { 150.2f, 30.9f }, { 1, 0.5f, 0, 1 });
+        shapes->drawSolidCircle({ 60, 90 }, 12, 0, 24, { 1, 1, 1, 1 });
+        scene->addChild(shapes);
+    }));
+}
+
+TEST_P(FastPathTest, OpaqueSpritesMatchTheTriangles)
+{
+    EXPECT_TRUE(drawsTheSameBothWays([](eng::Scene* scene) {
+        eng::Texture* texture = patterned(16, 12);
+        const struct {
+            Vec2 position;
+            float scale;
+        } sprites[] = { { { 20, 20 }, 1 }, { { 50.4f, 30.6f }, 1 }, { { 80, 80 }, 2 }, { { 130.3f, 90.1f }, 0.8875f },
+            { { 5, 115 }, 1 } };
+        for (const auto& s : sprites) {
+            eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
+            sprite->setPosition(s.position);
+            sprite->setScale(s.scale);
+            scene->addChild(sprite);
+        }
+        eng::Sprite* region = eng::Sprite::createWithTexture(texture);
+        region->setTextureRect({ 4, 2, 8, 6 });
+        region->setPosition(120, 20);
+        scene->addChild(region);
+        eng::Sprite* flipped = eng::Sprite::createWithTexture(texture);
+        flipped->setFlippedX(true);
+        flipped->setPosition(100, 50);
+        scene->addChild(flipped);
+        eng::Sprite* tinted = eng::Sprite::createWithTexture(texture);
+        tinted->setColor({ 255, 128, 128 });
+        tinted->setPosition(140, 50);
+        scene->addChild(tinted);
+        eng::Sprite* seeThrough = eng::Sprite::createWithTexture(patterned(10, 10, 128));
+        seeThrough->setPosition(30, 60);
+        scene->addChild(seeThrough);
+    }));
+}
+
+TEST_P(FastPathTest, PlaceholdersAndCulledNodesMatchEverythingDrawn)
+{
+    EXPECT_TRUE(drawsTheSameBothWays([](eng::Scene* scene) {
+        for (int i = 0; i < 30; ++i) {
+            eng::Sprite* tile = eng::Sprite::create("Ground_tile.png");
+            tile->setScale(0.3f);
+            tile->setPosition(static_cast<float>(i % 10) * 20 - 15, static_cast<float>(i / 10) * 50 - 20);
+            scene->addChild(tile);
+        }
+        eng::ScrollView* view = eng::ScrollView::create();
+        view->setContentSize({ 60, 40 });
+        view->setInnerContainerSize({ 60, 200 });
+        view->setPosition({ 90, 10 });
+        for (int i = 0; i < 10; ++i)
+            view->addChild(layer({ static_cast<uint8_t>(i * 25), 90, 40, 255 }, 5, static_cast<float>(i) * 20, 50, 15));
+        scene->addChild(view);
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
+    ::testing::Values(FrameSetup { "unit", 160, 120, 160, 120 }, FrameSetup { "stretched", 200, 90, 160, 120 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
