@@ -3,6 +3,9 @@
 #include "game/core/AppInit.h"
 #include "game/core/GameApplication.h"
 #include "game/core/ScreenFactories.h"
+#include "game/screens/KRCustomerSupport.h"
+#include "game/screens/KRLeaderboard.h"
+#include "game/screens/KRSettingsScreen.h"
 #include "game/town/KRHomeScene.h"
 
 #include "engine/scene/Application.h"
@@ -10,6 +13,25 @@
 #include "engine/scene/Director.h"
 
 namespace korvel {
+
+namespace {
+
+// The screens that lower subsystems open without seeing them.
+void installScreenFactories()
+{
+    using Factories = ScreenFactories;
+    Factories::setSceneFactory(Factories::SceneId::HOME, &KRHomeScene::createScene);
+    Factories::setSettingsFactory([](KRSettingsScreenDelegate* delegate) -> BaseLayer* {
+        KRSettingsScreen* screen = KRSettingsScreen::createScreen();
+        if (screen)
+            screen->settingsScreenDelegate = delegate;
+        return screen;
+    });
+    Factories::setLayerFactory(Factories::LayerId::SUPPORT, [] { return KRCustomerSupport::createScreen(); });
+    Factories::setLayerFactory(Factories::LayerId::LEADERBOARD, [] { return KRLeaderboard::createScreen(); });
+}
+
+} // namespace
 
 AppLifecycle demoLifecycle()
 {
@@ -28,7 +50,7 @@ AppLifecycle gameLifecycle()
     AppLifecycle lifecycle;
     lifecycle.launch = [] {
         GameApplication::setFirstSceneFactory(&KRHomeScene::createScene);
-        ScreenFactories::setSceneFactory(ScreenFactories::SceneId::HOME, &KRHomeScene::createScene);
+        installScreenFactories();
         korvel_app_init(nullptr);
         return eng::Application::getInstance()->launch();
     };

@@ -104,6 +104,8 @@ void SoundManager::stopSounds() { audio().stopAllEffects(); }
 
 void SoundManager::stopMusic() { audio().stopBackgroundMusic(); }
 
+bool SoundManager::isMusicPlaying() { return audio().isBackgroundMusicPlaying(); }
+
 void SoundManager::setMusicVolume(float volume) { audio().setBackgroundMusicVolume(volume); }
 
 bool SoundManager::getMusicStatus() { return store().getBool(kMusicStatusKey, true); }

@@ -58,6 +58,7 @@ public:
     static void stopSounds();
     // Keeps the track loaded.
     static void stopMusic();
+    static bool isMusicPlaying();
     // 0..1, applied at once.
     static void setMusicVolume(float volume);
 

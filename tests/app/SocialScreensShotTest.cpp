@@ -1,0 +1,164 @@
+#include "ProgramFixture.h"
+
+#include "game/screens/KRCustomerSupport.h"
+#include "game/screens/KRLeaderboard.h"
+#include "game/screens/KRRateUS.h"
+#include "game/screens/KRReferralProgram.h"
+#include "game/screens/KRSettingsScreen.h"
+
+#include "game/server/ServerRequest.h"
+
+#include "game/core/BaseLayer.h"
+#include "game/core/BaseScene.h"
+#include "game/core/KRGameState.h"
+#include "game/core/ResourceSetup.h"
+
+#include "engine/scene/Director.h"
+#include "engine/ui/Sprite.h"
+
+#include <picojson.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+// Each screen of the settings and social set over a town-like scene with a
+// stand-in of the pause screen, through the desktop program with no game art:
+// the panel must lie inside the window. Set KORVEL_KEEP_SCREENSHOTS to a folder
+// to keep the pictures and look at them.
+class SocialScreensShotTest : public apptest::ProgramFixture {
+protected:
+    SocialScreensShotTest()
+    {
+        frameWidth = 1136;
+        frameHeight = 640;
+    }
+
+    // Opens the screen made by `make` on the pause stand-in, lets it settle, then
+    // runs `then` and settles again.
+    void show(const std::function<BaseLayer*()>& make, const std::function<void(BaseLayer*)>& then = {})
+    {
+        start(launching([this, make] {
+            ResourceSetup::apply(*eng::Director::getInstance().getOpenGLView());
+            BaseScene* scene = BaseScene::create();
+            BaseLayer* town = BaseLayer::create();
+            scene->addChild(town);
+            town->setBackgroundSprite("town_bg.png");
+            BaseLayer* pause = BaseLayer::create();
+            pause->setName("pauseScreen");
+            town->addChild(pause, 500);
+            eng::Sprite* panel = eng::Sprite::create("popup.png");
+            panel->setTag(TAG_PANEL);
+            panel->setVisible(false);
+            pause->addChild(panel);
+            screen = make();
+            pause->addChild(screen, 500);
+            eng::Director::getInstance().runWithScene(scene);
+            return true;
+        }));
+        runSeconds(1.0);
+        if (then) {
+            then(screen);
+            runSeconds(1.5);
+        }
+    }
+
+    void runSeconds(double seconds)
+    {
+        for (double t = 0; t < seconds; t += program->getFrameSeconds())
+            program->runFrame();
+    }
+
+    void keepShot(const std::string& name)
+    {
+        std::string error;
+        const std::string shot = folder.file(name);
+        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
+        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The panel, in world units, lies inside the window.
+    void expectInside(eng::Node* panel)
+    {
+        ASSERT_NE(panel, nullptr);
+        const eng::Size size = panel->getContentSize();
+        const eng::Vec2 low = panel->convertToWorldSpace({ 0, 0 });
+        const eng::Vec2 high = panel->convertToWorldSpace({ size.width, size.height });
+        const eng::Size win = screen->winSize;
+        EXPECT_GE(low.x, 0);
+        EXPECT_GE(low.y, 0);
+        EXPECT_LE(high.x, win.width);
+        EXPECT_LE(high.y, win.height);
+    }
+
+    BaseLayer* screen = nullptr;
+};
+
+TEST_F(SocialScreensShotTest, Settings)
+{
+    KRGameState::setTimeZone("Asia/Seoul");
+    show([] { return KRSettingsScreen::createScreen(); });
+    keepShot("settings.png");
+    expectInside(dynamic_cast<KRSettingsScreen*>(screen)->panel);
+}
+
+TEST_F(SocialScreensShotTest, SettingsTimeZoneList)
+{
+    show([] { return KRSettingsScreen::createScreen(); },
+         [](BaseLayer* layer) {
+             auto* settings = dynamic_cast<KRSettingsScreen*>(layer);
+             settings->createDropDownscrollView();
+         });
+    keepShot("settings-timezones.png");
+}
+
+TEST_F(SocialScreensShotTest, SettingsWallet)
+{
+    show([] { return KRSettingsScreen::createScreen(); },
+         [](BaseLayer* layer) { dynamic_cast<KRSettingsScreen*>(layer)->addWallet(); });
+    keepShot("settings-wallet.png");
+}
+
+TEST_F(SocialScreensShotTest, Leaderboard)
+{
+    show([] { return KRLeaderboard::createScreen(); },
+         [](BaseLayer* layer) {
+             picojson::value reply;
+             picojson::parse(reply, R"({"statusCode":200,"currentUserRankData":{"rank":2,"name":"Ada","email":"a@x"},)"
+                                    R"("rankingLst":[{"name":"Bo Digger","email":"b@x"},{"name":"Ada","email":"a@x"},)"
+                                    R"({"name":"Cy","email":"c@x"},{"name":"Dee","email":"d@x"},)"
+                                    R"({"name":"Eli","email":"e@x"}]})");
+             dynamic_cast<KRLeaderboard*>(layer)->serverResponseCompletedWithData(REQ_GET_LEADERBOARD,
+                                                                                  reply.get<picojson::object>());
+         });
+    keepShot("leaderboard.png");
+    expectInside(screen->getChildByTag(KRLeaderboard::TAG_BOARD_PANEL));
+}
+
+TEST_F(SocialScreensShotTest, Support)
+{
+    show([] { return KRCustomerSupport::createScreen(); });
+    keepShot("support.png");
+    expectInside(screen->getChildByTag(KRCustomerSupport::SUPPORT_PANEL));
+}
+
+TEST_F(SocialScreensShotTest, Referral)
+{
+    KRGameState::setReferralCode("KRV-7Q2");
+    show([] { return KRReferralProgram::create(); });
+    keepShot("referral.png");
+    expectInside(dynamic_cast<KRReferralProgram*>(screen)->panel);
+}
+
+TEST_F(SocialScreensShotTest, RateUs)
+{
+    show([] { return KRRateUS::createScreen(); });
+    keepShot("rateus.png");
+    expectInside(dynamic_cast<KRRateUS*>(screen)->panel);
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "ScreensFixture.h"
+
+#include "game/screens/KRRateUS.h"
+
+#include "game/core/KRGameState.h"
+
+namespace {
+
+const char* const kReviewUrl = "https://store.example/korvel/review";
+
+// The town adds the popup to its own layer; any scene serves.
+class KRRateUSTest : public screenstest::ScreensFixture {
+protected:
+    KRRateUSTest()
+    {
+        settings->setLink(KRRateUS::kReviewLink, kReviewUrl);
+        popup = keep(KRRateUS::createScreen());
+        scene->addChild(popup, 1000);
+        settle();
+    }
+
+    KRRateUS* popup { nullptr };
+};
+
+TEST_F(KRRateUSTest, SubmitOpensTheReviewPageOnceAndRemembersTheRating)
+{
+    EXPECT_TRUE(showsText(popup, "Enjoying Korvel Miner ?"));
+    EXPECT_TRUE(showsText(popup, "Rate us on App Store"));
+    tap(popup, KRRateUS::TAG_SUBMIT);
+    EXPECT_EQ(opener->openedUrls(), std::vector<std::string> { kReviewUrl });
+    EXPECT_TRUE(KRGameState::isRatingDone());
+    EXPECT_EQ(KRGameState::getRateReviewCount(), 0);
+    EXPECT_FALSE(isOpen(popup));
+}
+
+TEST_F(KRRateUSTest, CancelSetsTheCounterThatBringsTheQuestionBack)
+{
+    tap(popup, KRRateUS::TAG_CANCEL);
+    EXPECT_TRUE(opener->openedUrls().empty());
+    EXPECT_FALSE(KRGameState::isRatingDone());
+    EXPECT_EQ(KRGameState::getRateReviewCount(), 1);
+    EXPECT_FALSE(isOpen(popup));
+}
+
+TEST_F(KRRateUSTest, ATouchOutsideThePanelDoesNothing)
+{
+    MineDataManager::getInstance()->isPopUpOpen = true;
+    const eng::Vec2 corner { 10, 10 };
+    director().getTouchDispatcher().touchBegan(1, corner);
+    frames(1);
+    director().getTouchDispatcher().touchEnded(1, corner);
+    frames(1);
+    EXPECT_TRUE(isOpen(popup));
+    EXPECT_TRUE(opener->openedUrls().empty());
+    EXPECT_EQ(KRGameState::getRateReviewCount(), 0);
+    // The blocker is no button of the popup's own: the flag stays as the town set it.
+    EXPECT_TRUE(MineDataManager::getInstance()->isPopUpOpen);
+}
+
+} // namespace
