@@ -88,9 +88,32 @@ constexpr FixedSize kHudSizes[] {
     { "Bluebox.png", { 130, 130 } },
 };
 
-// The mine and the hospital.
+// The mine and the hospital: square tiles and what stands on them, the miner
+// one tile, the vignette wide enough to fade out round him, the controls.
 constexpr FixedSize kMineSizes[] {
-    { "popup.png", { 760, 500 } },
+    { "Ground_tile.png", { 128, 128 } },
+    { "Underground_tile.png", { 128, 128 } },
+    { "Water_tile.png", { 128, 128 } },
+    { "Gold_tile1.png", { 128, 128 } },
+    { "Silver_tile1.png", { 128, 128 } },
+    { "Coal_tile1.png", { 128, 128 } },
+    { "Rock.png", { 128, 128 } },
+    { "ladder_1.png", { 100, 128 } },
+    { "Lantern2.png", { 80, 110 } },
+    { "resourceBag.png", { 96, 96 } },
+    { "YellowBox.png", { 128, 128 } },
+    { "player.png", { 128, 128 } },
+    { "Exit_Banner.png", { 128, 64 } },
+    { "Entrance_Glow.png", { 128, 128 } },
+    { "blackImage.png", { 512, 512 } },
+    { "navigation.png", { 96, 96 } },
+    { "hammer.png", { 128, 128 } },
+    { "zoomIn.png", { 80, 80 } },
+    { "zoomOut.png", { 80, 80 } },
+    { "Axe_Count_Cirle.png", { 48, 48 } },
+    { "SOS_Button.png", { 128, 128 } },
+    { "Watch_ad.png", { 128, 128 } },
+    { "tnt.png", { 64, 64 } },
 };
 
 // The home, intro, story and town scenes, the hire board and the map.

@@ -1,0 +1,311 @@
+#include "game/mine/KRGamePlay.h"
+
+#include "game/mine/KRPlayer.h"
+
+#include "game/core/BaseScene.h"
+#include "game/core/KRActivityIndicator.h"
+#include "game/core/KRAds.h"
+#include "game/core/KRGameState.h"
+#include "game/core/KRPlayerProfileData.h"
+#include "game/core/KRPopUp.h"
+#include "game/core/ScreenFactories.h"
+#include "game/core/SoundManager.h"
+#include "game/core/WBXAppManager.h"
+#include "game/server/KRServerListener.h"
+
+#include "engine/base/Log.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/physics/PhysicsContactListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/ui/Button.h"
+
+namespace {
+
+constexpr float kMusicVolume = 10.0f;
+constexpr eng::PhysicsMaterial kBodyMaterial { 0.1f, 0.5f, 0.5f };
+constexpr float kBodyBorderWidth = 3;
+constexpr eng::Color4B kDarkLayerColour { 0, 0, 0, 170 };
+constexpr const char* kVignetteImage = "blackImage.png";
+constexpr uint8_t kVignetteOpacity = 150;
+// The vignette's width on entry, in tile edges.
+constexpr float kEntryVignetteTiles = 5.1f;
+
+// The SOS button waits out of sight right of the window until it is needed.
+constexpr eng::Vec2 kSosPlace { 1.2f, 0.65f };
+constexpr float kSosHammerWidths = 0.6f;
+constexpr float kWatchAdHammerWidths = 0.75f;
+// The watch-ad button sits this many hammer widths left of the hammer.
+constexpr float kWatchAdOffsetHammerWidths = 1.1f;
+
+// Scales a node separately in x and y to a square of the edge.
+void scaleToSquare(eng::Node* node, float edge)
+{
+    const eng::Size size = node->getContentSize();
+    if (size.width > 0 && size.height > 0)
+        node->setScale(edge / size.width, edge / size.height);
+}
+
+} // namespace
+
+eng::Scene* KRGamePlay::createScene()
+{
+    BaseScene* scene = BaseScene::create();
+    KRGamePlay* layer = create();
+    if (!scene || !layer)
+        return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+KRGamePlay* KRGamePlay::create()
+{
+    auto* layer = new KRGamePlay();
+    return eng::autoreleaseIfInitialized(layer, layer->init());
+}
+
+KRGamePlay::~KRGamePlay() = default;
+
+bool KRGamePlay::init()
+{
+    if (!BaseLayer::init())
+        return false;
+    eng::PhysicsContactListener* contacts = eng::PhysicsContactListener::create();
+    contacts->onContactBegin = [this](eng::PhysicsContact& contact) { return onContactBegin(contact); };
+    addAttachment(contacts);
+    screenSize = eng::Director::getInstance().getWinSize();
+    return true;
+}
+
+void KRGamePlay::onEnter()
+{
+    BaseLayer::onEnter();
+    KRGameState::setMiniGameStatus(false);
+    WBXAppManager::sharedInstance()->currentScene = SCENE_MINE;
+    SoundManager::playMusicByTag(MUSIC_MINE_SCENE, kMusicVolume, true);
+    setupTile();
+    setupPlayer();
+    uiLayer = eng::Node::create();
+    uiLayer->setContentSize(screenSize);
+    addChild(uiLayer, kUiLayerZ);
+    setupControls();
+    restPosition = getTileByIndex(entranceTile) ? getTileByIndex(entranceTile)->getPosition() : eng::Vec2();
+    schedule([this](float dt) { update(dt); }, kTickSeconds, kUpdateKey);
+    addDarkLayer();
+    addExitSign();
+    addEntranceGlow();
+    addSOSButton();
+    addPlayAdsButton();
+    addTouchEventListener();
+    getTileDataFromServer();
+    KRGameState::setMineExited(false);
+
+    vignette = eng::Sprite::create(kVignetteImage);
+    vignette->setOpacity(kVignetteOpacity);
+    vignette->setScale(kEntryVignetteTiles * tileEdge / vignette->getContentSize().width);
+    vignette->setPosition(player->getPosition());
+    groundLayer->addChild(vignette, kVignetteZ);
+}
+
+void KRGamePlay::onExit()
+{
+    KRServerListener* server = KRServerListener::getInstance();
+    if (server->getKRServerDelegate() == this)
+        server->setKRServerDelegate(nullptr);
+    KRAds::getInstance()->clearAdsDelegate(this);
+    BaseLayer::onExit();
+}
+
+bool KRGamePlay::onContactBegin(eng::PhysicsContact& contact)
+{
+    const unsigned a = contact.getBodyA()->getCollisionBitmask();
+    const unsigned b = contact.getBodyB()->getCollisionBitmask();
+    const bool minerMeetsBorder = (a == kPlayerCollisionBits && b == kBorderCollisionBits)
+        || (a == kBorderCollisionBits && b == kPlayerCollisionBits);
+    if (minerMeetsBorder) {
+        SoundManager::stopSounds();
+        movementState = DIRECTION_IDLE;
+    }
+    return true;
+}
+
+void KRGamePlay::setupPlayer()
+{
+    player = KRPlayer::createWithFileName(KRPlayer::kMineImage);
+    scaleToSquare(player, tileEdge);
+    player->setAnchorPoint({ 0.5f, 0.5f });
+    if (GroundTile* entrance = getTileByIndex(entranceTile))
+        player->setPosition(entrance->getPosition());
+    groundLayer->addChild(player, kPlayerZ);
+
+    eng::PhysicsBody* body
+        = eng::PhysicsBody::createEdgeBox(player->getBoundingBox().size, kBodyMaterial, kBodyBorderWidth, {});
+    body->setCollisionBitmask(kPlayerCollisionBits);
+    body->setContactTestBitmask(kPlayerCollisionBits);
+    eng::PhysicsBody::setBody(player, body);
+}
+
+void KRGamePlay::addDarkLayer()
+{
+    const eng::Size size = groundLayer->getContentSize();
+    darkLayer = eng::LayerColor::create(kDarkLayerColour, size.width, size.height);
+    darkLayer->setPosition({ 0, 0 });
+    darkLayer->setOpacity(0);
+    uiLayer->addChild(darkLayer, -1);
+}
+
+void KRGamePlay::addExitSign()
+{
+    GroundTile* tile = getTileByIndex(MineGrid::kExitSignIndex);
+    BaseSprite* sign = createSprite("Exit_Banner.png", kExitSignTag, tile ? tile->getPosition() : eng::Vec2(),
+                                    nullptr, 0);
+    scaleToSquare(sign, tileEdge);
+    groundLayer->addChild(sign, kExitSignZ);
+}
+
+void KRGamePlay::addEntranceGlow()
+{
+    GroundTile* tile = getTileByIndex(entranceTile);
+    BaseSprite* glow = createSprite("Entrance_Glow.png", kEntranceGlowTag, tile ? tile->getPosition() : eng::Vec2(),
+                                    nullptr, 0);
+    scaleToSquare(glow, tileEdge);
+    groundLayer->addChild(glow, 0);
+    // Drawn over the darkness.
+    glow->setGlobalZOrder(kOverGlobalZ);
+}
+
+void KRGamePlay::addSOSButton()
+{
+    auto* hammer = uiLayer->getChildByName<eng::Button>(kHammerName);
+    eng::Button* sos = createButton("SOS_Button.png", { kSosPlace.x * getContentSize().width,
+                                                        kSosPlace.y * getContentSize().height }, kSosButtonTag);
+    if (hammer)
+        sos->setScale(kSosHammerWidths * hammer->getContentSize().width * hammer->getScaleX()
+                      / sos->getContentSize().width);
+    sos->addTouchEventListener([this](eng::Ref*, eng::Widget::TouchEventType type) {
+        if (type == eng::Widget::TouchEventType::BEGAN)
+            sosButtonTouched();
+    });
+    uiLayer->addChild(sos, kExitSignZ);
+    sos->setVisible(false);
+}
+
+void KRGamePlay::addPlayAdsButton()
+{
+    auto* hammer = uiLayer->getChildByName<eng::Button>(kHammerName);
+    eng::Button* watch = createButton("Watch_ad.png", {}, kWatchAdButtonTag);
+    if (hammer) {
+        const float hammerWidth = hammer->getContentSize().width * hammer->getScaleX();
+        watch->setScale(kWatchAdHammerWidths * hammerWidth / watch->getContentSize().width);
+        watch->setPosition({ hammer->getPositionX() - kWatchAdOffsetHammerWidths * hammerWidth,
+                             hammer->getPositionY() });
+    }
+    watch->addTouchEventListener([this](eng::Ref*, eng::Widget::TouchEventType type) {
+        if (type == eng::Widget::TouchEventType::ENDED)
+            watchAdTouched();
+    });
+    uiLayer->addChild(watch, kExitSignZ);
+}
+
+void KRGamePlay::getTileDataFromServer()
+{
+    if (!canSendRequest())
+        return;
+    startBusy();
+    KRServerListener::getInstance()->setKRServerDelegate(this);
+    KRServerListener::getInstance()->getRequestToServerWithData("", REQ_GET_TILES);
+}
+
+bool KRGamePlay::canSendRequest() const
+{
+    return KRPlayerProfileData::getInstance()->isPlayerLoggedIn();
+}
+
+void KRGamePlay::startBusy()
+{
+    if (BaseLayer* overlay = KRActivityIndicator::startAnimating(this, ""))
+        overlay->setLocalZOrder(kBusyIndicatorZ);
+}
+
+void KRGamePlay::stopBusy()
+{
+    KRActivityIndicator::stopAnimating(this);
+}
+
+void KRGamePlay::serverResponseComplete(int)
+{
+    stopBusy();
+}
+
+void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply)
+{
+    stopBusy();
+    if (tag == REQ_GET_TILES)
+        onTilesReply(reply);
+}
+
+void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
+{
+    stopBusy();
+    showMessage(message);
+    if (tag == REQ_GET_TILES)
+        exitAfterMessage = true;
+}
+
+void KRGamePlay::showMessage(const std::string& text)
+{
+    KRPopUp* popup = KRPopUp::showPopUpWith("Message", text, false, POPUP_MESSAGE, "Ok", "");
+    if (!popup)
+        return;
+    popup->setPopUpDelegate(this);
+    uiLayer->addChild(popup, Z_POPUP);
+}
+
+void KRGamePlay::okButtonAction(Popup_Type type)
+{
+    uiLayer->removeChildByTag(type);
+    if (type == POPUP_MESSAGE && exitAfterMessage) {
+        exitAfterMessage = false;
+        leaveForTown(true);
+    }
+}
+
+void KRGamePlay::cancelButtonAction(Popup_Type type)
+{
+    uiLayer->removeChildByTag(type);
+}
+
+void KRGamePlay::settingButtonCallback(int code)
+{
+    if (code != SETTINGS_LOGOUT)
+        return;
+    uiLayer->removeChildByName(kPauseScreenName);
+    KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
+    leaveForTown(false);
+}
+
+void KRGamePlay::adsDidFinish(int)
+{
+}
+
+void KRGamePlay::leaveForTown(bool storeExit)
+{
+    if (storeExit) {
+        KRGameState::setMineExited(true);
+        SoundManager::stopSoundById(static_cast<unsigned>(loopSoundId));
+    }
+    eng::Scene* town = ScreenFactories::createScene(ScreenFactories::SceneId::TOWN);
+    if (!town)
+        return;
+    eng::Director::getInstance().replaceScene(eng::TransitionFade::create(kLeaveFadeSeconds, town));
+}
+
+void KRGamePlay::sosButtonTouched()
+{
+}
+
+void KRGamePlay::watchAdTouched()
+{
+}

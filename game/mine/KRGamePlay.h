@@ -1,0 +1,287 @@
+#pragma once
+
+#include "game/mine/GroundTile.h"
+#include "game/mine/GroundTileData.h"
+#include "game/mine/MineGrid.h"
+
+#include "game/core/BaseLayer.h"
+#include "game/core/KRAdsDelegate.h"
+#include "game/core/KRPopUpDelegate.h"
+#include "game/core/KRSettingsScreenDelegate.h"
+#include "game/core/TileTypeData.h"
+#include "game/server/KRServerDelegate.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/RefVector.h"
+#include "engine/ui/Sprite.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class ClippingNode;
+class LayerColor;
+class Node;
+class PhysicsContact;
+class Scene;
+class ScrollView;
+} // namespace eng
+class BaseSprite;
+class MineTilesReply;
+
+// The miner's movement values.
+enum Direction : int {
+    DIRECTION_LEFT = 0,
+    DIRECTION_RIGHT = 1,
+    DIRECTION_UP = 2,
+    DIRECTION_DOWN = 3,
+    // Never requested.
+    DIRECTION_JUMP = 4,
+    DIRECTION_IDLE = 5,
+};
+
+// The underground mine: one layer in a scene of its own holding the tile grid,
+// the miner, the darkness, the controls and the HUD, and receiving the HUD's
+// buttons, the popups' answers, the server's replies and the rewarded-video
+// reports. The implementation is split by concern:
+//   KRGamePlay.cpp          creation, entering and leaving, the node tree's widgets, replies and failures
+//   KRGamePlayGrid.cpp      the tile grid, its records, dug-out replacements and the start tile
+//   KRGamePlayLoading.cpp   the tiles request and its reply
+//   KRGamePlayLight.cpp     the darkness, the light circles, ladders and lanterns on tiles
+//   KRGamePlayControls.cpp  the on-screen controls and the two views
+//   KRGamePlayMovement.cpp  the update tick and the camera
+// Every tile the mine remembers (current, selected, dig target, marked, dynamite,
+// entrance) is an index resolved through `grid`, since dug-out tiles are new nodes.
+class KRGamePlay : public BaseLayer,
+                   public KRPopUpDelegate,
+                   public KRSettingsScreenDelegate,
+                   public KRServerDelegate,
+                   public KRAdsDelegate {
+public:
+    // Node tags and names of the mine's own widgets.
+    static constexpr int kExitSignTag = 20006;
+    static constexpr int kEntranceGlowTag = 20007;
+    static constexpr int kSosButtonTag = 20008;
+    static constexpr int kWatchAdButtonTag = 20009;
+    static constexpr int kLadderTag = 20001;
+    static constexpr int kLanternTag = 20002;
+    static constexpr const char* kPlayerLightName = "PlayerLight";
+    static constexpr const char* kSelectionMarkerName = "SelectionCircle";
+    static constexpr const char* kHammerName = "hammer";
+    static constexpr const char* kPauseScreenName = "pauseScreen";
+
+    // Local z orders in the mine layer, the grid layer and the UI layer.
+    static constexpr int kScrollViewZ = 1;
+    static constexpr int kUiLayerZ = 5001;
+    // Above the UI layer, so that the busy indicator holds the controls and the HUD too.
+    static constexpr int kBusyIndicatorZ = kUiLayerZ + 1;
+    static constexpr int kPlayerZ = 10;
+    static constexpr int kExitSignZ = 100;
+    static constexpr int kVignetteZ = 1000;
+    static constexpr int kDarknessZ = 4999;
+    static constexpr int kLanternClipperZ = 5000;
+    static constexpr int kHudZ = 5001;
+    static constexpr float kOverGlobalZ = 100;
+
+    // Physics: the miner's box and the grid's border.
+    static constexpr unsigned kPlayerCollisionBits = 1;
+    static constexpr unsigned kBorderCollisionBits = 2;
+
+    // The timers' intervals.
+    static constexpr float kTickSeconds = 0.02f;
+    static constexpr float kSyncSeconds = 5.0f;
+    static constexpr float kLeaveFadeSeconds = 0.3f;
+    static constexpr const char* kSyncKey = "updateWaterWithServer";
+
+    // A scene holding a new mine; null when the layer cannot be made.
+    static eng::Scene* createScene();
+    static KRGamePlay* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // KRSettingsScreenDelegate
+    void settingButtonCallback(int code) override;
+    // KRAdsDelegate
+    void adsDidFinish(int reward) override;
+    // KRPopUpDelegate
+    void okButtonAction(Popup_Type type) override;
+    void cancelButtonAction(Popup_Type type) override;
+    // KRServerDelegate
+    void serverResponseCompletedWithData(int tag, picojson::object reply) override;
+    void serverListenerResponseFaliure(int tag, std::string message) override;
+    void serverResponseComplete(int tag) override;
+
+    // Stops sounds and the movement when the miner's box meets the grid's border.
+    bool onContactBegin(eng::PhysicsContact& contact);
+
+    // Set-up on entry.
+    void setupPlayer();
+    void addDarkLayer();
+    void addExitSign();
+    void addEntranceGlow();
+    void addSOSButton();
+    void addPlayAdsButton();
+    void getTileDataFromServer();
+
+    // The grid (KRGamePlayGrid.cpp).
+    void setupTile();
+    GroundTile* getTileByIndex(int index) const;
+    // The n-th record goes to tile n; a null record leaves its tile as it is.
+    void setTilesProperties(const std::vector<eng::RefPtr<GroundTileData>>& records);
+    // Replaces a solid tile by a dug-out one with the same name and returns the new node.
+    GroundTile* addSensorAndRemoveTile(GroundTile* tile);
+    // -1: prepares the entrance and puts the miner below it; an index: moves him onto that tile.
+    void findStartTile(int index);
+    void removeResourceBagFromTIle(int index);
+
+    // Loading (KRGamePlayLoading.cpp).
+    void applyTilesReply(const MineTilesReply& reply);
+
+    // Light, ladders and lanterns (KRGamePlayLight.cpp).
+    void addPlayerVisibility();
+    void addLadderToTile(GroundTile* tile);
+    void addLanternToTile(GroundTile* tile);
+    void addIntersectionClipper(GroundTile* tile);
+    // Takes the lantern and its light circles off the tile; true when there was one.
+    bool removeLanternFromTile(GroundTile* tile);
+    void removeLadderFromTile(GroundTile* tile);
+
+    // Controls (KRGamePlayControls.cpp).
+    void setupControls();
+    void setControlActive(bool active);
+    void setHammerStateEnable(bool enable);
+    void addTouchEventListener();
+
+    // The HUD and the health-and-water synchronisation (KRGamePlayHud.cpp).
+    void updateUserStats();
+    void updateWaterWithServer(float dt);
+
+    // The update tick and the camera (KRGamePlayMovement.cpp).
+    void action(float dt);
+    void moveScreen();
+    // The miner's light circle and the vignette go where he is.
+    void keepLightOnMiner();
+    void scaleTile(float scale);
+
+    // What the scene's other parts and the tests read.
+    float getTileEdge() const { return tileEdge; }
+    BaseSprite* getPlayer() const { return player; }
+    eng::Node* getUiLayer() const { return uiLayer; }
+    eng::LayerColor* getGroundLayer() const { return groundLayer; }
+    eng::LayerColor* getDarkLayer() const { return darkLayer; }
+    eng::ScrollView* getScrollView() const { return scrollView; }
+    eng::Sprite* getVignette() const { return vignette; }
+    eng::Node* getLightStencil() const { return lightStencil; }
+    eng::ClippingNode* getLightClipper() const { return lightClipper; }
+    eng::Node* getLanternStencil() const { return lanternStencil; }
+    eng::ClippingNode* getLanternClipper() const { return lanternClipper; }
+    int getLanternCount() const { return lanternCount; }
+    bool isTilesLoaded() const { return tilesLoaded; }
+    bool isControlActive() const { return controlsActive; }
+    Direction getMovementState() const { return movementState; }
+    const std::vector<TileTypeData>& getTileCatalogue() const { return tileCatalogue; }
+    const std::vector<TileTypeData>& getPropCatalogue() const { return propCatalogue; }
+    const std::vector<eng::RefPtr<GroundTileData>>& getTileDataList() const { return tileDataList; }
+    const eng::RefVector<GroundTile>& getMinedTiles() const { return minedTiles; }
+    int getEntranceTileIndex() const { return entranceTile; }
+    eng::Vec2 getRestPosition() const { return restPosition; }
+
+    ~KRGamePlay() override;
+
+protected:
+    KRGamePlay() = default;
+
+private:
+    // KRGamePlay.cpp
+    void showMessage(const std::string& text);
+    void leaveForTown(bool storeExit);
+    void startBusy();
+    void stopBusy();
+    // The request is sent only with a login: a request without a token would bring a
+    // 401, which wipes the stored game data.
+    bool canSendRequest() const;
+    // The SOS question and the rewarded video; completed with the exits and the tools.
+    void sosButtonTouched();
+    void watchAdTouched();
+
+    // KRGamePlayGrid.cpp
+    GroundTile* makeTile(const std::string& image, int index);
+    void clearSelectionMarker();
+
+    // KRGamePlayLoading.cpp
+    void onTilesReply(const picojson::object& reply);
+    void applyTileRecords(const MineTilesReply& reply);
+    void applyCounts(const MineTilesReply& reply);
+    void placeBags(const MineTilesReply& reply);
+    void failDownload(const std::string& message);
+
+    // KRGamePlayHud.cpp
+    void setHudBars(std::optional<double> water, std::optional<double> health);
+
+    // KRGamePlayLight.cpp
+    // A ladder picture sized to the tile, not yet added.
+    static eng::Sprite* ladderPictureFor(const GroundTile* tile);
+    eng::Node* lightCircle(eng::Vec2 centre, const std::string& name) const;
+    void ensureDarkness();
+    void moveVignetteIntoLanternClipper();
+    static void removeNamedChildren(eng::Node* parent, const std::string& name);
+
+    // Scene and set-up.
+    BaseSprite* player { nullptr };
+    eng::Size screenSize;
+    eng::Node* uiLayer { nullptr };
+    eng::LayerColor* groundLayer { nullptr };
+    eng::LayerColor* darkLayer { nullptr };
+    eng::ScrollView* scrollView { nullptr };
+    int entranceTile { MineGrid::kEntranceIndex };
+    float tileEdge { 0 };
+
+    // Grid and tile data.
+    MineGrid grid;
+    std::vector<TileTypeData> tileCatalogue;
+    std::vector<TileTypeData> propCatalogue;
+    // Null where the reply's entry was malformed: that tile keeps its state.
+    std::vector<eng::RefPtr<GroundTileData>> tileDataList;
+    eng::RefVector<GroundTile> minedTiles;
+    eng::Size gridSize;
+    bool tilesLoaded { false };
+
+    // Light.
+    int lanternCount { 0 };
+    eng::Node* lightStencil { nullptr };
+    eng::ClippingNode* lightClipper { nullptr };
+    eng::Node* lanternStencil { nullptr };
+    eng::ClippingNode* lanternClipper { nullptr };
+    eng::Sprite* vignette { nullptr };
+    // Retained: the tile that carries them may be replaced while they are remembered.
+    eng::RefPtr<eng::Sprite> lanternToRemove;
+    eng::RefPtr<eng::Sprite> ladderToRemove;
+
+    // Controls, movement and the tools.
+    bool facingRight { true };
+    Direction movementState { DIRECTION_IDLE };
+    Direction requestedMovement { DIRECTION_IDLE };
+    bool onLadder { true };
+    int loopSoundId { -1 };
+    int removalTileIndex { -1 };
+    bool bagCollectAllowed { true };
+    int tickCounter { 101 };
+    bool controlsActive { false };
+    bool hammerHeld { false };
+    bool hasMoved { false };
+    bool dying { false };
+    bool burning { false };
+    bool consuming { false };
+    bool exiting { false };
+    bool exitAfterMessage { false };
+    int currentTileIndex { -1 };
+    int selectedTileIndex { -1 };
+    int digTargetIndex { -1 };
+    int digTargetHits { 0 };
+    int markedTileIndex { -1 };
+    int dynamiteTileIndex { -1 };
+    eng::Vec2 restPosition;
+};

@@ -1,0 +1,181 @@
+#include "game/mine/KRGamePlay.h"
+
+#include "game/mine/GroundTile.h"
+
+#include "engine/scene/LayerColor.h"
+#include "engine/ui/ClippingNode.h"
+#include "engine/ui/DrawNode.h"
+#include "engine/ui/ScrollView.h"
+
+namespace {
+
+// Light circles reach two and a half tiles; their colour only shapes the stencil.
+constexpr float kLightRadiusTiles = 2.5f;
+constexpr unsigned kLightSegments = 100;
+constexpr float kLightLineWidth = 2;
+constexpr eng::Color4F kLightColour { 0, 1, 0, 1 };
+// Every pixel a stencil shape covers counts.
+constexpr float kStencilThreshold = 1;
+constexpr int kClipContentZ = 5000;
+constexpr eng::Color4B kDarkness { 0, 0, 0, 255 };
+constexpr const char* kVignetteImage = "blackImage.png";
+constexpr uint8_t kVignetteOpacity = 150;
+// The vignette's width once lanterns cut it, in tile edges.
+constexpr float kLanternVignetteTiles = 5;
+
+constexpr const char* kLadderImage = "ladder_1.png";
+constexpr const char* kLanternImage = "Lantern2.png";
+constexpr float kPropWidthShare = 0.9f;
+
+eng::Vec2 middleOf(const eng::Node* node)
+{
+    const eng::Size size = node->getContentSize();
+    return { size.width / 2, size.height / 2 };
+}
+
+eng::LayerColor* layerOver(const eng::Node* ground, eng::Color4B colour)
+{
+    const eng::Size size = ground->getContentSize();
+    return eng::LayerColor::create(colour, size.width, size.height);
+}
+
+} // namespace
+
+eng::Node* KRGamePlay::lightCircle(eng::Vec2 centre, const std::string& name) const
+{
+    eng::DrawNode* circle = eng::DrawNode::create(kLightLineWidth);
+    // Drawn about the node's origin, so that the camera moves a circle by its position.
+    circle->drawSolidCircle({ 0, 0 }, kLightRadiusTiles * tileEdge, 0, kLightSegments, kLightColour);
+    circle->setPosition(centre);
+    circle->setName(name);
+    return circle;
+}
+
+void KRGamePlay::ensureDarkness()
+{
+    if (lightClipper)
+        return;
+    lightClipper = eng::ClippingNode::create(lightStencil);
+    lightClipper->setAnchorPoint({ 0.5f, 0.5f });
+    lightClipper->setPosition({ 0, 0 });
+    lightClipper->setInverted(true);
+    lightClipper->setAlphaThreshold(kStencilThreshold);
+    lightClipper->addChild(layerOver(groundLayer, kDarkness), kClipContentZ);
+    groundLayer->addChild(lightClipper, kDarknessZ);
+    darkLayer->setVisible(false);
+}
+
+void KRGamePlay::addPlayerVisibility()
+{
+    if (lightStencil && lightStencil->getChildByName(kPlayerLightName))
+        return;
+    if (!lightStencil)
+        lightStencil = eng::Node::create();
+    lightStencil->addChild(lightCircle(player->getPosition(), kPlayerLightName));
+    ensureDarkness();
+}
+
+eng::Sprite* KRGamePlay::ladderPictureFor(const GroundTile* tile)
+{
+    eng::Sprite* ladder = eng::Sprite::create(kLadderImage);
+    const eng::Size size = ladder->getContentSize();
+    ladder->setPosition(middleOf(tile));
+    ladder->setScale(kPropWidthShare * tile->getContentSize().width / size.width,
+                     tile->getContentSize().height / size.height);
+    return ladder;
+}
+
+void KRGamePlay::addLadderToTile(GroundTile* tile)
+{
+    if (tile)
+        tile->addChild(ladderPictureFor(tile), 0, kLadderTag);
+}
+
+void KRGamePlay::addLanternToTile(GroundTile* tile)
+{
+    if (!tile)
+        return;
+    if (!lightStencil)
+        lightStencil = eng::Node::create();
+    eng::Sprite* lantern = eng::Sprite::create(kLanternImage);
+    lantern->setPosition(middleOf(tile));
+    lantern->setScale(kPropWidthShare * tile->getContentSize().width / lantern->getContentSize().width);
+    lantern->setName(tile->getName());
+    tile->addChild(lantern, 0, kLanternTag);
+    lanternToRemove = lantern;
+    lightStencil->addChild(lightCircle(tile->getPosition(), tile->getName()));
+    if (!lightClipper) {
+        ensureDarkness();
+        clearSelectionMarker();
+    }
+}
+
+void KRGamePlay::addIntersectionClipper(GroundTile* tile)
+{
+    if (!tile)
+        return;
+    if (!lanternStencil)
+        lanternStencil = eng::Node::create();
+    lanternStencil->addChild(lightCircle(tile->getPosition(), tile->getName()));
+    if (lanternClipper)
+        return;
+    lanternClipper = eng::ClippingNode::create(lanternStencil);
+    lanternClipper->setAnchorPoint({ 0, 0 });
+    lanternClipper->setInverted(true);
+    lanternClipper->setAlphaThreshold(kStencilThreshold);
+    lanternClipper->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
+    moveVignetteIntoLanternClipper();
+    scrollView->addChild(lanternClipper, kLanternClipperZ);
+    darkLayer->setVisible(false);
+    clearSelectionMarker();
+}
+
+void KRGamePlay::moveVignetteIntoLanternClipper()
+{
+    eng::LayerColor* holder = layerOver(groundLayer, kDarkness);
+    holder->setOpacity(0);
+    if (vignette)
+        vignette->removeFromParent();
+    vignette = eng::Sprite::create(kVignetteImage);
+    vignette->setOpacity(kVignetteOpacity);
+    vignette->setScale(kLanternVignetteTiles * tileEdge / vignette->getContentSize().width);
+    vignette->setPosition(player->getPosition());
+    holder->addChild(vignette);
+    lanternClipper->addChild(holder, kClipContentZ);
+}
+
+void KRGamePlay::removeNamedChildren(eng::Node* parent, const std::string& name)
+{
+    if (!parent)
+        return;
+    while (eng::Node* child = parent->getChildByName(name))
+        child->removeFromParent();
+}
+
+bool KRGamePlay::removeLanternFromTile(GroundTile* tile)
+{
+    auto* lantern = tile ? tile->getChildByTag<eng::Sprite>(kLanternTag) : nullptr;
+    if (!lantern || lantern->getName().empty())
+        return false;
+    const std::string name = lantern->getName();
+    removeNamedChildren(lightStencil, name);
+    removeNamedChildren(lanternStencil, name);
+    lantern->removeFromParent();
+    lanternToRemove = nullptr;
+    // The lantern stencil and its clipper stay, so lanterns placed later still cut the vignette.
+    if (lightStencil && lightStencil->getChildrenCount() == 0) {
+        if (lightClipper)
+            lightClipper->removeFromParent();
+        lightClipper = nullptr;
+        lightStencil = nullptr;
+    }
+    lanternCount = std::max(0, lanternCount - 1);
+    return true;
+}
+
+void KRGamePlay::removeLadderFromTile(GroundTile* tile)
+{
+    if (tile)
+        tile->removeChildByTag(kLadderTag);
+    ladderToRemove = nullptr;
+}
