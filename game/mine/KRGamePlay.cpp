@@ -2,6 +2,8 @@
 
 #include "game/mine/KRPlayer.h"
 
+#include "game/hud/KRHUDLayer.h"
+
 #include "game/core/BaseScene.h"
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRAds.h"
@@ -25,6 +27,9 @@
 namespace {
 
 constexpr float kMusicVolume = 10.0f;
+// A miner who came down with no more health than this starts with full health.
+constexpr float kRevivedBelowHealth = 1.0f;
+constexpr float kFullHealth = 100.0f;
 constexpr eng::PhysicsMaterial kBodyMaterial { 0.1f, 0.5f, 0.5f };
 constexpr float kBodyBorderWidth = 3;
 constexpr eng::Color4B kDarkLayerColour { 0, 0, 0, 170 };
@@ -91,6 +96,7 @@ void KRGamePlay::onEnter()
     uiLayer->setContentSize(screenSize);
     addChild(uiLayer, kUiLayerZ);
     setupControls();
+    setupHudLayer();
     restPosition = getTileByIndex(entranceTile) ? getTileByIndex(entranceTile)->getPosition() : eng::Vec2();
     schedule([this](float dt) { update(dt); }, kTickSeconds, kUpdateKey);
     addDarkLayer();
@@ -99,6 +105,10 @@ void KRGamePlay::onEnter()
     addSOSButton();
     addPlayAdsButton();
     addTouchEventListener();
+    if (hudLayer && hudLayer->getHealthPercentage() <= kRevivedBelowHealth) {
+        hudLayer->setHealthPercentage(kFullHealth);
+        updateUserStats();
+    }
     getTileDataFromServer();
     KRGameState::setMineExited(false);
 
@@ -244,6 +254,8 @@ void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply
     stopBusy();
     if (tag == REQ_GET_TILES)
         onTilesReply(reply);
+    else if (tag == REQ_UPDATE_USER_STATS)
+        onUserStatsReply(reply);
 }
 
 void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)

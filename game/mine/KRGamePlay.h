@@ -4,6 +4,8 @@
 #include "game/mine/GroundTileData.h"
 #include "game/mine/MineGrid.h"
 
+#include "game/hud/KRHUDLayerDelegate.h"
+
 #include "game/core/BaseLayer.h"
 #include "game/core/KRAdsDelegate.h"
 #include "game/core/KRPopUpDelegate.h"
@@ -28,6 +30,7 @@ class Scene;
 class ScrollView;
 } // namespace eng
 class BaseSprite;
+class KRHUDLayer;
 class MineTilesReply;
 
 // The miner's movement values.
@@ -54,6 +57,7 @@ enum Direction : int {
 // Every tile the mine remembers (current, selected, dig target, marked, dynamite,
 // entrance) is an index resolved through `grid`, since dug-out tiles are new nodes.
 class KRGamePlay : public BaseLayer,
+                   public KRHUDLayerDelegate,
                    public KRPopUpDelegate,
                    public KRSettingsScreenDelegate,
                    public KRServerDelegate,
@@ -104,6 +108,8 @@ public:
 
     // KRSettingsScreenDelegate
     void settingButtonCallback(int code) override;
+    // KRHUDLayerDelegate
+    void hudButtonDelegate(int id) override;
     // KRAdsDelegate
     void adsDidFinish(int reward) override;
     // KRPopUpDelegate
@@ -125,6 +131,8 @@ public:
     void addSOSButton();
     void addPlayAdsButton();
     void getTileDataFromServer();
+    // Refreshes the HUD's coin counter, when there is a HUD.
+    void updateHudLayerCoins();
 
     // The grid (KRGamePlayGrid.cpp).
     void setupTile();
@@ -156,8 +164,11 @@ public:
     void addTouchEventListener();
 
     // The HUD and the health-and-water synchronisation (KRGamePlayHud.cpp).
+    void setupHudLayer();
+    // Sends the HUD's health and water when either changed since the last report.
     void updateUserStats();
     void updateWaterWithServer(float dt);
+    KRHUDLayer* getHudLayer() const { return hudLayer; }
 
     // The update tick and the camera (KRGamePlayMovement.cpp).
     void action(float dt);
@@ -220,6 +231,7 @@ private:
 
     // KRGamePlayHud.cpp
     void setHudBars(std::optional<double> water, std::optional<double> health);
+    void onUserStatsReply(const picojson::object& reply);
 
     // KRGamePlayLight.cpp
     // A ladder picture sized to the tile, not yet added.
@@ -238,6 +250,7 @@ private:
     eng::ScrollView* scrollView { nullptr };
     int entranceTile { MineGrid::kEntranceIndex };
     float tileEdge { 0 };
+    KRHUDLayer* hudLayer { nullptr };
 
     // Grid and tile data.
     MineGrid grid;
@@ -284,4 +297,9 @@ private:
     int markedTileIndex { -1 };
     int dynamiteTileIndex { -1 };
     eng::Vec2 restPosition;
+
+    // Health and water.
+    float reportedHealth { 0 };
+    float reportedWater { 0 };
+    bool findWaterShown { false };
 };

@@ -1,5 +1,8 @@
 #include "MineFixture.h"
 
+#include "game/hud/HUDButton.h"
+#include "game/hud/KRHUDLayer.h"
+
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRAds.h"
 #include "game/core/KRGameState.h"
@@ -38,6 +41,22 @@ struct OtherDelegate : KRServerDelegate, KRAdsDelegate {
     void serverResponseComplete(int) override { }
     void serverListenerResponseFaliure(int, std::string) override { }
     void serverResponseCompletedWithData(int, picojson::object) override { }
+    void adsDidFinish(int) override { }
+};
+
+// A town that, like the real one, makes itself the ads delegate when it is entered.
+class AdsTakingTown : public eng::Scene, public KRAdsDelegate {
+public:
+    static AdsTakingTown* create()
+    {
+        auto* town = new AdsTakingTown();
+        return eng::autoreleaseIfInitialized(town, town->init());
+    }
+    void onEnter() override
+    {
+        eng::Scene::onEnter();
+        KRAds::getInstance()->setAdsDelegate(this);
+    }
     void adsDidFinish(int) override { }
 };
 
@@ -221,4 +240,78 @@ TEST_F(KRGamePlayTest, ALogoutFromTheSettingsGoesToTheTownWithoutTheToken)
     EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), "");
     EXPECT_EQ(townsMade, 1);
     EXPECT_FALSE(KRGameState::isMineExited());
+}
+
+TEST_F(KRGamePlayTest, TheHudLiesOverTheControlsAndAnsweredTheMine)
+{
+    enterMine();
+    KRHUDLayer* hud = mine->getHudLayer();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getParent(), ui());
+    EXPECT_EQ(hud->getLocalZOrder(), 5001);
+    EXPECT_EQ(hud->hudLayerDelegate, mine);
+    EXPECT_EQ(hud->getOpacityValue(), 240);
+}
+
+TEST_F(KRGamePlayTest, AMinerWhoCameDownSpentIsRevivedAndSyncedBeforeTheTiles)
+{
+    KRGameState::setHealthPercentage(1);
+    KRGameState::setWaterPercentage(40);
+    enterMine();
+    ASSERT_EQ(http->requests().size(), 2u);
+    EXPECT_EQ(requestPath(0), "/v1/user-stats");
+    EXPECT_EQ(http->requests()[0].getMethod(), eng::HttpMethod::Put);
+    EXPECT_EQ(http->requests()[0].getBody(), R"({"progressBar":{"health":"100.000000","water":"40.000000"}})");
+    EXPECT_EQ(requestPath(1), "/v1/tiles");
+    EXPECT_FLOAT_EQ(mine->getHudLayer()->getHealthPercentage(), 100);
+}
+
+TEST_F(KRGamePlayTest, AHealthyMinerSendsOnlyTheTilesRequest)
+{
+    KRGameState::setHealthPercentage(2);
+    enterMine();
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(requestPath(0), "/v1/tiles");
+}
+
+TEST_F(KRGamePlayTest, TheTilesReplySetsTheBars)
+{
+    picojson::object reply = TilesReplyBuilder().object();
+    picojson::object bars;
+    bars["health"] = picojson::value(61.5);
+    reply["progressBar"] = picojson::value(bars);
+    KRGameState::setWaterPercentage(30);
+    enterMine();
+    answer(0, picojson::value(reply).serialize());
+    EXPECT_FLOAT_EQ(mine->getHudLayer()->getHealthPercentage(), 61.5f);
+    EXPECT_FLOAT_EQ(mine->getHudLayer()->getWaterPercentage(), 30);
+}
+
+TEST_F(KRGamePlayTest, AHudPressDuringTheDownloadDoesNothing)
+{
+    enterMine();
+    int pressed = 0;
+    eng::Button* pause = nullptr;
+    for (eng::Node* node : mine->getHudLayer()->getChildren())
+        if (node->getTag() == HUD_PAUSE)
+            pause = dynamic_cast<eng::Button*>(node);
+    if (!pause)
+        GTEST_SKIP() << "no pause button in the mine's HUD";
+    pause->addTouchEventListener([&](eng::Ref*, eng::Widget::TouchEventType) { ++pressed; });
+    touch(pause);
+    EXPECT_EQ(pressed, 0);
+}
+
+TEST_F(KRGamePlayTest, TheTownEnteredOnTheWayOutStaysTheAdsDelegate)
+{
+    ScreenFactories::setSceneFactory(ScreenFactories::SceneId::TOWN, [] { return AdsTakingTown::create(); });
+    enterMine();
+    KRAds::getInstance()->setAdsDelegate(mine);
+    answer(0, R"({"statusCode":400,"msg":"Down"})");
+    mine->okButtonAction(POPUP_MESSAGE);
+    director().advance(1.0f, kFrame);
+    auto* town = dynamic_cast<AdsTakingTown*>(director().getRunningScene());
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(KRAds::getInstance()->getAdsDelegate(), town);
+    EXPECT_TRUE(KRGameState::isMineExited());
 }
