@@ -154,6 +154,32 @@ TEST_F(KRSettingsScreenTest, EditingThenCloseAsksOnceAndNoPutsTheStoredNameBack)
     EXPECT_TRUE(http->requests().empty());
 }
 
+TEST_F(KRSettingsScreenTest, TheEndOfEditingAsksHalfASecondLaterWithoutClosing)
+{
+    KRPlayerProfileData::getInstance()->setPlayerUserName("Digger");
+    openSettings();
+    typeName("s");
+    nameBoxOf()->closeKeyboard();
+    // A second session ended meanwhile is dropped with the first check.
+    director().advance(0.2f, servertest::kFrame);
+    typeName("t");
+    nameBoxOf()->closeKeyboard();
+    director().advance(0.2f, servertest::kFrame);
+    EXPECT_EQ(question(), nullptr);
+    director().advance(0.2f, servertest::kFrame);
+    ASSERT_NE(question(), nullptr);
+    director().advance(1.0f, servertest::kFrame);
+    EXPECT_EQ(countChildren(screen, POPUP_UPDATE_USERNAME), 1);
+    EXPECT_FALSE(screen->exitPending);
+
+    // Yes sends the field as it is now; the reply stores it and the screen stays.
+    tap(question(), TAG_POPUP_OK);
+    EXPECT_EQ(lastBody(), R"({"userName":"Diggerst"})");
+    answerLast(userReply(R"({"userName":"Diggerst"})"));
+    EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerUserName(), "Diggerst");
+    EXPECT_TRUE(isOpen(screen));
+}
+
 TEST_F(KRSettingsScreenTest, AfterAFailedNameRequestTheNextSuccessfulReplyCloses)
 {
     KRPlayerProfileData::getInstance()->setPlayerUserName("Digger");
