@@ -2,6 +2,7 @@
 
 #include "game/shop/ShopLayout.h"
 
+#include "game/shop/BagContents.h"
 #include "game/shop/KRShopCell.h"
 #include "game/shop/KRShopDelegate.h"
 
@@ -24,9 +25,7 @@
 #include "engine/ui/Label.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -129,15 +128,8 @@ bool KRShop::init()
 {
     if (!BaseLayer::init())
         return false;
-    S::setInBagItemCount(countItemsInBag());
+    S::setInBagItemCount(BagContents::countItems());
     return true;
-}
-
-int KRShop::countItemsInBag()
-{
-    const int64_t total = int64_t { S::getLadderCountInBag() } + S::getLanternCountInBag() + S::getDynamiteCountInBag()
-        + S::getWaterContainerCountInBag() + S::picksFromHits(S::getAxeCountInBag()) + S::getBreadCountInBag();
-    return static_cast<int>(std::clamp<int64_t>(total, INT_MIN, INT_MAX));
 }
 
 BaseLayer::TouchCallback KRShop::callback()
@@ -437,7 +429,7 @@ void KRShop::updateInventoryWithCount(ShopItem item, int count)
         writer->store(count);
     // Counted afresh rather than moved by the change, which would count ores,
     // buildings and NFTs as bag items and could go below zero.
-    S::setInBagItemCount(countItemsInBag());
+    S::setInBagItemCount(BagContents::countItems());
     if (isBuyMode)
         updateMessage(MESSAGE_BUY);
 }

@@ -72,10 +72,6 @@ public:
     void showItemPopup(ShopItemData* item);
     void showNFTPopup(ShopItemData* item);
 
-    // The backpack's item count as the shop counts it: supplies one each, picks
-    // as whole picks.
-    static int countItemsInBag();
-
     enum Tag {
         TAG_BLOCKER_BUTTON = 0,
         TAG_CLOSE_BUTTON = 12001,

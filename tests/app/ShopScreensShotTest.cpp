@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "game/shop/KRBackPack.h"
+#include "game/shop/KRBackPackDelegate.h"
 #include "game/shop/KRShop.h"
 #include "game/shop/KRShopDelegate.h"
 
@@ -16,8 +18,8 @@
 
 namespace {
 
-// The town as the shop sees it: a screen that opens it at the popups' depth.
-class StandInTown : public BaseLayer, public KRShopDelegate {
+// The town as the shop and the backpack see it: a screen that opens them at the popups' depth.
+class StandInTown : public BaseLayer, public KRShopDelegate, public KRBackPackDelegate {
 public:
     static StandInTown* create()
     {
@@ -25,12 +27,13 @@ public:
         return eng::autoreleaseIfInitialized(town, town->init());
     }
     void shopBuyButtonCallback(int) override { }
+    void backPackButtonCallback(int) override { }
 
 protected:
     StandInTown() = default;
 };
 
-// The shop over a stand-in town through the desktop program with no game art,
+// The shop and the backpack over a stand-in town through the desktop program with no game art,
 // as the player sees it when the art is missing. Set KORVEL_KEEP_SCREENSHOTS to
 // a folder to keep the pictures and look at them.
 class ShopScreensShotTest : public apptest::ProgramFixture {
@@ -109,6 +112,21 @@ TEST_F(ShopScreensShotTest, TheShopItsTabsAndItsQuantityPopupOverTheTown)
     shop->priceButtonCallback(static_cast<int>(shop->shopItems.size()) - 1, nullptr);
     runSeconds(0.1);
     shoot("shop-nft.png");
+}
+
+TEST_F(ShopScreensShotTest, TheBackpackWithTheBagAndTheCaravanOverTheTown)
+{
+    startTown();
+    KRGameState::setLanternCountInBag(3);
+    KRGameState::setAxeCountInBag(45);
+    KRGameState::setBreadCount(4);
+    KRBackPack* backpack = KRBackPack::showShopPopup();
+    ASSERT_NE(backpack, nullptr);
+    backpack->backPackDelegate(town);
+    town->addChild(backpack, Z_POPUP);
+    runSeconds(1.0);
+    EXPECT_EQ(backpack->getBagTable()->getNumberOfCells(), 6);
+    shoot("backpack.png");
 }
 
 } // namespace

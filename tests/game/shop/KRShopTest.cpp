@@ -1,5 +1,6 @@
 #include "ShopFixture.h"
 
+#include "game/shop/BagContents.h"
 #include "game/shop/KRShop.h"
 #include "game/shop/KRShopCell.h"
 
@@ -426,7 +427,7 @@ TEST_F(KRShopTest, TheTradeReplyStoresTheNewCountAndCountsTheBagAfresh)
             empty(0);
         showTab(reply.buy ? KRShop::TAG_BUY_TAB : KRShop::TAG_SELL_TAB);
         reply.before();
-        S::setInBagItemCount(KRShop::countItemsInBag());
+        S::setInBagItemCount(BagContents::countItems());
         pressPrice(reply.item);
         ASSERT_NE(tradePopup(), nullptr);
         if (std::string(reply.item) != "Random NFT") {

@@ -1,0 +1,67 @@
+#include "game/shop/BagContents.h"
+
+#include "game/core/KRGameState.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+using S = KRGameState;
+
+constexpr int kHitsPerPick = 30;
+
+constexpr CarriedItem kCarried[] = {
+    { "Food", SHOP_ITEM_BREAD, SHOP_ITEM_NONE, &S::getBreadCountInBag, &S::setBreadCountInBag, &S::getBreadCount,
+      &S::setBreadCount, 1 },
+    { "Iron_Pick_1", SHOP_ITEM_IRON_PICK_1, SHOP_ITEM_IRON_PICK_5, &S::getAxeCountInBag, &S::setAxeCountInBag,
+      &S::getAxeCount, &S::setAxeCount, kHitsPerPick },
+    { "Ladder_1", SHOP_ITEM_LADDER_1, SHOP_ITEM_LADDER_5, &S::getLadderCountInBag, &S::setLadderCountInBag,
+      &S::getLadderCount, &S::setLadderCount, 1 },
+    { "Lantern", SHOP_ITEM_LANTERN, SHOP_ITEM_NONE, &S::getLanternCountInBag, &S::setLanternCountInBag,
+      &S::getLanternCount, &S::setLanternCount, 1 },
+    { "Dynamite", SHOP_ITEM_DYNAMITE, SHOP_ITEM_NONE, &S::getDynamiteCountInBag, &S::setDynamiteCountInBag,
+      &S::getDynamiteCount, &S::setDynamiteCount, 1 },
+    { "Drinking_Water", SHOP_ITEM_DRINKING_WATER, SHOP_ITEM_NONE, &S::getWaterContainerCountInBag,
+      &S::setWaterContainerCountInBag, &S::getWaterContainerCount, &S::setWaterContainerCount, 1 },
+};
+static_assert(std::size(kCarried) == BagContents::kCarriedCount);
+
+} // namespace
+
+std::span<const CarriedItem> BagContents::items()
+{
+    return kCarried;
+}
+
+const CarriedItem* BagContents::forItem(ShopItem item)
+{
+    const auto* found = std::find_if(std::begin(kCarried), std::end(kCarried), [item](const CarriedItem& carried) {
+        return item != SHOP_ITEM_NONE && (carried.item == item || carried.alias == item);
+    });
+    return found == std::end(kCarried) ? nullptr : found;
+}
+
+const CarriedItem* BagContents::forPropName(const std::string& name)
+{
+    const auto* found = std::find_if(std::begin(kCarried), std::end(kCarried),
+                                     [&name](const CarriedItem& carried) { return name == carried.propName; });
+    return found == std::end(kCarried) ? nullptr : found;
+}
+
+int BagContents::countItems()
+{
+    int total = 0;
+    for (const CarriedItem& carried : kCarried) {
+        const int bag = carried.inBag();
+        total = saturatingAdd(total, carried.unit == 1 ? bag : S::picksFromHits(bag));
+    }
+    return total;
+}
+
+int BagContents::saturatingAdd(int a, int b)
+{
+    return static_cast<int>(std::clamp<int64_t>(int64_t { a } + b, INT_MIN, INT_MAX));
+}
