@@ -83,7 +83,7 @@ constexpr FixedSize kHudSizes[] {
     // The tool panel.
     { "Popup_Tool.png", { 900, 700 } },
     { "Done_Button.png", { 220, 80 } },
-    { "Open_Bag.png", { 200, 200 } },
+    { "Open_Bag.png", { 200, 100 } },
     { "Dark_Box.png", { 720, 170 } },
     { "Bluebox.png", { 130, 130 } },
 };

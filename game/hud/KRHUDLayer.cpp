@@ -331,25 +331,29 @@ void KRHUDLayer::buildStreakButton(float x, float rowHeight, float gap)
 
 void KRHUDLayer::buildToolSlots(eng::Node* panel)
 {
-    const float slotHeight = kSlotHeight * panel->getContentSize().height;
-    for (std::size_t slot = 0; slot < kSlotGetters.size(); ++slot) {
-        const int id = kSlotGetters[slot]();
-        const std::string image = GameUtils::getImageForToolBox(id);
-        if (image.empty())
-            continue;
-        eng::Button* button = addHudButton(image, id, HudLayout::fractionOf(panel, kSlotAt[slot]), panel);
-        HudLayout::fitHeight(button, slotHeight, image);
-        button->setName(kSlotNames[slot]);
+    for (std::size_t slot = 0; slot < kSlotGetters.size(); ++slot)
+        addToolSlot(panel, static_cast<int>(slot), kSlotGetters[slot]());
+}
 
-        const float buttonHeight = button->getContentSize().height;
-        const eng::Vec2 badgeAt = HudLayout::fractionOf(button, kCountBadgeAt);
-        BaseSprite* badge = createSprite(kCountBadgeImage, 0, badgeAt, button, 0);
-        HudLayout::fitHeight(badge, kCountBadgeHeight * buttonHeight, kCountBadgeImage);
-        eng::Label* count = createTTFLabel(std::to_string(GameUtils::getToolCount(id)), badgeAt, kCentre, button,
-                                           eng::Color3B::BLACK, kFont, kCountFontSize, TAG_TOOL_COUNT);
-        count->setName(kToolCountName);
-        HudLayout::fitHeight(count, kCountHeight * buttonHeight, kToolCountName);
-    }
+eng::Button* KRHUDLayer::addToolSlot(eng::Node* panel, int slot, int id)
+{
+    const std::string image = GameUtils::getImageForToolBox(id);
+    if (image.empty())
+        return nullptr;
+    const auto index = static_cast<std::size_t>(slot);
+    eng::Button* button = addHudButton(image, id, HudLayout::fractionOf(panel, kSlotAt[index]), panel);
+    HudLayout::fitHeight(button, kSlotHeight * panel->getContentSize().height, image);
+    button->setName(kSlotNames[index]);
+
+    const float buttonHeight = button->getContentSize().height;
+    const eng::Vec2 badgeAt = HudLayout::fractionOf(button, kCountBadgeAt);
+    BaseSprite* badge = createSprite(kCountBadgeImage, 0, badgeAt, button, 0);
+    HudLayout::fitHeight(badge, kCountBadgeHeight * buttonHeight, kCountBadgeImage);
+    eng::Label* count = createTTFLabel(std::to_string(GameUtils::getToolCount(id)), badgeAt, kCentre, button,
+                                       eng::Color3B::BLACK, kFont, kCountFontSize, TAG_TOOL_COUNT);
+    count->setName(kToolCountName);
+    HudLayout::fitHeight(count, kCountHeight * buttonHeight, kToolCountName);
+    return button;
 }
 
 eng::Node* KRHUDLayer::toolsPanel() const
@@ -380,6 +384,9 @@ void KRHUDLayer::updateToolBox()
         eng::Button* button = slotButton(static_cast<int>(slot));
         const int id = kSlotGetters[slot]();
         const std::string image = GameUtils::getImageForToolBox(id);
+        // A slot that held no known tool gets its button once it holds one.
+        if (!button && toolsPanel())
+            addToolSlot(toolsPanel(), static_cast<int>(slot), id);
         if (!button || image.empty())
             continue;
         button->loadTextureNormal(image);

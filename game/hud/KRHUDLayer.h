@@ -51,7 +51,8 @@ public:
     KRHUDLayerDelegate* hudLayerDelegate { nullptr };
 
     // Refresh operations, called by the carrying scene after its changes.
-    // Re-reads the three stored slot ids, re-skins the slot buttons, then the counts.
+    // Re-reads the three stored slot ids, re-skins the slot buttons (making the
+    // button of a slot that had no known tool), then the counts.
     void updateToolBox();
     // Each slot's count from the stored counts of its tool.
     void updateToolCount();
@@ -142,6 +143,8 @@ private:
     void buildCounters(float& x, float rowHeight, float gap);
     void buildStreakButton(float x, float rowHeight, float gap);
     void buildToolSlots(eng::Node* panel);
+    // Null when the tool has no picture.
+    eng::Button* addToolSlot(eng::Node* panel, int slot, int id);
     eng::Node* toolsPanel() const;
     eng::Button* slotButton(int slot) const;
     eng::Label* counterLabel(int boxTag) const;

@@ -1,7 +1,10 @@
 #include "tests/support/NodeSearch.h"
 
 #include "engine/scene/Node.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
+
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -24,6 +27,17 @@ bool showsText(eng::Node* root, const std::string& text)
         if (showsText(child, text))
             return true;
     return false;
+}
+
+void typeInto(eng::Node* root, int tag, const std::string& text)
+{
+    eng::Node* frame = findByTag(root, tag);
+    ASSERT_NE(frame, nullptr) << tag;
+    auto* field = frame->getChildByTag<eng::EditBox>(tag);
+    ASSERT_NE(field, nullptr) << tag;
+    field->openKeyboard();
+    field->insertText(text);
+    field->closeKeyboard();
 }
 
 } // namespace test

@@ -12,5 +12,8 @@ namespace test {
 eng::Node* findByTag(eng::Node* root, int tag);
 // Some label under root shows exactly this text.
 bool showsText(eng::Node* root, const std::string& text);
+// Types into the captioned field of that tag (its frame and its edit box carry
+// the tag) as the keyboard would; fails the test when there is none.
+void typeInto(eng::Node* root, int tag, const std::string& text);
 
 } // namespace test

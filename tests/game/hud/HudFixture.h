@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/AssetFolder.h"
+#include "tests/support/NodeSearch.h"
 #include "tests/support/DummyApiKey.h"
 
 #include "game/hud/KRHUDLayer.h"
@@ -27,6 +28,7 @@
 #include "engine/services/RecordingUrlOpener.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -113,16 +115,7 @@ protected:
     }
 
     // The first node with the tag under root, depth first.
-    static eng::Node* find(eng::Node* root, int tag)
-    {
-        for (eng::Node* child : root->getChildren()) {
-            if (child->getTag() == tag)
-                return child;
-            if (eng::Node* found = find(child, tag))
-                return found;
-        }
-        return nullptr;
-    }
+    static eng::Node* find(eng::Node* root, int tag) { return test::findByTag(root, tag); }
     template <class T>
     static T* find(eng::Node* root, int tag) { return dynamic_cast<T*>(find(root, tag)); }
 
@@ -156,6 +149,10 @@ protected:
             count += effect.file == SoundManager::getSoundName(tag);
         return count;
     }
+    // Types into the field of that tag as the keyboard would.
+    static void type(eng::Node* root, int tag, const std::string& text) { test::typeInto(root, tag, text); }
+    // Some label under root shows exactly this text.
+    static bool showsText(eng::Node* root, const std::string& text) { return test::showsText(root, text); }
     static std::string labelText(eng::Node* label)
     {
         auto* text = dynamic_cast<eng::Label*>(label);

@@ -332,7 +332,9 @@ TEST_F(KRServerListenerTest, NoSecretReachesTheLog)
     listener->postRequestToServerWithData("{\"email\":\"a@b.co\",\"password\":\"" + password + "\"}", REQ_LOGIN);
     listener->postRequestToServerWithData("{\"email\":\"a@b.co\",\"token\":\"" + otp + "\", \"password\":\"" + password + "\" }", REQ_REGISTER);
     listener->postRequestToServerWithData("{\"email\":\"a@b.co\",\"token\":\"" + otp + "\", \"password\":\"" + password + "\" }", REQ_RESET_PASSWORD);
-    listener->postRequestToServerWithData("{\"amount\":\"5\",\"otp\":\"" + otp + "\"}", REQ_WITHDRAW_REQUEST);
+    // The token withdrawal's two bodies: the amount alone, then with the mailed code.
+    listener->postRequestToServerWithData("{\"glinters\":\"25.000000\" }", REQ_WITHDRAW_REQUEST);
+    listener->postRequestToServerWithData("{\"glinters\":\"25.000000\",\"token\":\"" + otp + "\"}", REQ_WITHDRAW_REQUEST);
     // Bodies that are logged still lose their secrets.
     listener->putRequestToServerWithData("{\"userName\":\"digger\",\"password\":\"" + password + "\"}", REQ_UPDATE_USER);
     listener->getRequestToServerWithData("", REQ_GET_LEADERBOARD);
@@ -340,13 +342,14 @@ TEST_F(KRServerListenerTest, NoSecretReachesTheLog)
     const std::string signedIn = "{\"statusCode\":200,\"msg\":\"Logged in successfully.\",\"user\":{\"token\":\"" + token + "\",\"userName\":\"digger\"}}";
     answer(0, signedIn);
     answer(1, signedIn);
-    answer(4, "{\"statusCode\":200,\"user\":{\"userName\":\"digger\",\"Token\" : \"" + token + "\"}}");
-    answer(5, "{\"statusCode\":200,\"list\":[{\"apiKey\":\"" + kApiKey + "\"},{\"authorization\":{\"v\":\"" + token + "\"}}]}");
+    answer(5, "{\"statusCode\":200,\"user\":{\"userName\":\"digger\",\"Token\" : \"" + token + "\"}}");
+    answer(6, "{\"statusCode\":200,\"list\":[{\"apiKey\":\"" + kApiKey + "\"},{\"authorization\":{\"v\":\"" + token + "\"}}]}");
 
     for (const std::string& secret : { token, password, otp, kApiKey })
         EXPECT_FALSE(log.contains(secret)) << secret;
     EXPECT_EQ(log.count("Params - "), 2u);
-    EXPECT_EQ(log.count("API Called "), 6u);
+    EXPECT_EQ(log.count("API Called "), 7u);
+    EXPECT_FALSE(log.contains("glinters"));
     EXPECT_EQ(log.count("TAG RECEIVED: "), 4u);
     EXPECT_EQ(log.count("DATA RECEIVED: "), 2u);
     EXPECT_TRUE(log.contains("\"userName\":\"digger\""));

@@ -97,16 +97,7 @@ protected:
     void tap(eng::Node* root, int tag) { tap(find(root, tag)); }
 
     // Types into the field of that tag as the keyboard would.
-    void type(eng::Node* root, int tag, const std::string& text)
-    {
-        eng::Node* frame = find(root, tag);
-        ASSERT_NE(frame, nullptr) << tag;
-        auto* field = frame->getChildByTag<eng::EditBox>(tag);
-        ASSERT_NE(field, nullptr) << tag;
-        field->openKeyboard();
-        field->insertText(text);
-        field->closeKeyboard();
-    }
+    void type(eng::Node* root, int tag, const std::string& text) { test::typeInto(root, tag, text); }
     static std::string fieldText(eng::Node* root, int tag)
     {
         eng::Node* frame = find(root, tag);

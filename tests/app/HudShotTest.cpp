@@ -1,0 +1,114 @@
+#include "ProgramFixture.h"
+
+#include "game/hud/KRHUDLayer.h"
+
+#include "game/core/BaseLayer.h"
+#include "game/core/BaseScene.h"
+#include "game/core/KRGameState.h"
+#include "game/core/ResourceSetup.h"
+#include "game/core/WBXAppManager.h"
+
+#include "engine/assets/ImageSizeRegistry.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TouchDispatcher.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// The HUD over a plain scene, in its town and mine variants, through the desktop
+// program with no game art: what a player sees when the art is missing. Set
+// KORVEL_KEEP_SCREENSHOTS to a folder to keep the pictures and look at them.
+class HudShotTest : public apptest::ProgramFixture {
+protected:
+    HudShotTest()
+    {
+        frameWidth = 1136;
+        frameHeight = 640;
+    }
+
+    void startHud(int sceneCode)
+    {
+        start(launching([this, sceneCode] {
+            ResourceSetup::apply(*eng::Director::getInstance().getOpenGLView());
+            // A backdrop over the whole window stands in for the scene.
+            for (const char* backdrop : { "town_bg.png", "mine_bg.png" })
+                eng::ImageSizeRegistry::getInstance().registerSize(backdrop, { 1136, 640 });
+            KRGameState::setCoins(1250.9f);
+            KRGameState::setGlinter(37.5f);
+            KRGameState::setHealthPercentage(70);
+            KRGameState::setWaterPercentage(45);
+            KRGameState::setDynamiteCountInBag(6);
+            KRGameState::setLadderCountInBag(12);
+            KRGameState::setLanternCountInBag(3);
+            BaseScene* scene = BaseScene::create();
+            BaseLayer* screen = BaseLayer::create();
+            scene->addChild(screen);
+            screen->setBackgroundSprite(sceneCode == SCENE_TOWN ? "town_bg.png" : "mine_bg.png");
+            WBXAppManager::sharedInstance()->currentScene = sceneCode;
+            hud = KRHUDLayer::create();
+            hud->setName("HUD_LAYER");
+            screen->addChild(hud, 100);
+            eng::Director::getInstance().runWithScene(scene);
+            return true;
+        }));
+    }
+    void runSeconds(double seconds)
+    {
+        for (double t = 0; t < seconds; t += program->getFrameSeconds())
+            program->runFrame();
+    }
+    void tap(int tag)
+    {
+        eng::Node* button = hud->getChildByTag(tag);
+        ASSERT_NE(button, nullptr);
+        const eng::Size size = button->getContentSize();
+        const eng::Vec2 at = button->convertToWorldSpace({ size.width / 2, size.height / 2 });
+        eng::TouchDispatcher& touches = eng::Director::getInstance().getTouchDispatcher();
+        touches.touchBegan(1, at);
+        runSeconds(0.05);
+        touches.touchEnded(1, at);
+        runSeconds(1.0);
+    }
+    void shoot(const std::string& name)
+    {
+        std::string error;
+        const std::string shot = folder.file(name);
+        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
+        EXPECT_GT(std::filesystem::file_size(shot), 0u);
+        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    KRHUDLayer* hud = nullptr;
+};
+
+TEST_F(HudShotTest, TownHudWithItsInfoPopOutAndToolPanel)
+{
+    startHud(SCENE_TOWN);
+    runSeconds(0.2);
+    shoot("hud-town.png");
+    tap(HUD_INFO);
+    shoot("hud-town-info.png");
+    tap(HUD_INFO);
+    tap(HUD_TOOL_BOX);
+    shoot("hud-town-tools.png");
+}
+
+TEST_F(HudShotTest, MineHudAndItsWithdrawalAndFlashPictures)
+{
+    startHud(SCENE_MINE);
+    runSeconds(0.2);
+    shoot("hud-mine.png");
+    hud->addAmount();
+    runSeconds(0.2);
+    shoot("hud-amount.png");
+    hud->removeChildByTag(KRHUDLayer::TAG_AMOUNT_POPUP);
+    hud->playGXFlashAnimation();
+    runSeconds(0.8);
+    shoot("hud-flash.png");
+}
+
+} // namespace
