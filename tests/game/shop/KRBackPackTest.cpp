@@ -209,6 +209,18 @@ TEST_F(KRBackPackTest, MovesGoBothWaysWithinTheCountsAndTheCapacity)
     EXPECT_TRUE(record("Lantern").changed);
 }
 
+TEST_F(KRBackPackTest, ATouchOnAnItemInEitherTableMovesIt)
+{
+    S::setBreadCount(2);
+    openWithProps();
+    tap(itemButton(popup->getCaravanTable(), kBread));
+    EXPECT_EQ(S::getBreadCountInBag(), 1);
+    EXPECT_EQ(plays(SOUND_BUTTON_CLICK), 1);
+    tap(itemButton(popup->getBagTable(), kBread));
+    EXPECT_EQ(S::getBreadCountInBag(), 0);
+    EXPECT_EQ(S::getBreadCount(), 2);
+}
+
 TEST_F(KRBackPackTest, PicksMoveAsThirtyHitsAndAUsedOneStaysInTheBag)
 {
     S::setAxeCountInBag(29);

@@ -313,6 +313,10 @@ TEST_F(KRShopTest, TheTradeLimitsRefuseWithTheirMessages)
         };
     };
     const LimitCase cases[] = {
+        { "no coins", true, "Lantern", [] { S::setCoins(0); }, 0, false,
+          "Sorry, you do not have enough coins to purchase." },
+        { "too few tokens for the NFT", true, "Random NFT", [] { S::setGlinter(99.9f); }, 0, false,
+          "Sorry, you do not have enough Glinter to purchase." },
         { "a full bag", true, "Lantern", bagOf(25), 1, false, "Sorry, You Can't add more, your backpack is full." },
         { "backpacks count past a full bag", true, "Small_Backpack", bagOf(25), 3, false, "" },
         { "tokens count past a full bag", true, "Glinters", bagOf(25), 3, true, "" },
@@ -335,18 +339,19 @@ TEST_F(KRShopTest, TheTradeLimitsRefuseWithTheirMessages)
           "Sorry, You Can't Sell, please Keep one BackPack to Enter mine." },
         { "the bag not in use", false, "Medium_Backpack", backpacks(1, 1, "Small_Backpack"), 1, true, "" },
     };
-    S::setCoins(1000);
     openWithServerList();
     for (const LimitCase& limit : cases) {
         SCOPED_TRACE(limit.what);
         http->clear();
         showTab(limit.buy ? KRShop::TAG_BUY_TAB : KRShop::TAG_SELL_TAB);
+        S::setCoins(1000);
         limit.stored();
         pressPrice(limit.item);
-        ASSERT_NE(tradePopup(), nullptr);
-        press(KRShop::TAG_PLUS, limit.pluses);
-        if (limit.confirm)
-            press(KRShop::TAG_CONFIRM);
+        if (tradePopup()) {
+            press(KRShop::TAG_PLUS, limit.pluses);
+            if (limit.confirm)
+                press(KRShop::TAG_CONFIRM);
+        }
         EXPECT_EQ(messageOn(shop), limit.message);
         EXPECT_EQ(requestCount(), limit.confirm && !*limit.message ? 1u : 0u);
         if (*limit.message)
