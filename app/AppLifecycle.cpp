@@ -3,14 +3,23 @@
 #include "game/core/AppInit.h"
 #include "game/core/GameApplication.h"
 #include "game/core/ScreenFactories.h"
+#include "game/mine/KRGamePlay.h"
 #include "game/screens/KRCustomerSupport.h"
 #include "game/screens/KRLeaderboard.h"
 #include "game/screens/KRSettingsScreen.h"
+#include "game/server/ServerRequest.h"
 #include "game/town/KRHomeScene.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/DemoScene.h"
 #include "engine/scene/Director.h"
+#include "engine/services/RecordingHttpClient.h"
+#include "engine/services/Services.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace korvel {
 
@@ -45,6 +54,38 @@ AppLifecycle demoLifecycle()
     return lifecycle;
 }
 
+namespace {
+
+constexpr const char* kTilesPath = "/v1/tiles";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Hands the mine the file's reply: as the answer to its tiles request when it sent
+// one, else straight to its reply handler.
+void feedTiles(KRGamePlay* mine, eng::RecordingHttpClient& http, const std::string& body)
+{
+    const auto& requests = http.requests();
+    for (std::size_t index = 0; index < requests.size(); ++index)
+        if (requests[index].getUrl().ends_with(kTilesPath)) {
+            http.respondWithBody(index, body);
+            return;
+        }
+    picojson::value reply;
+    if (const std::string error = picojson::parse(reply, body); !error.empty() || !reply.is<picojson::object>()) {
+        eng::log("--mine: the file is not a JSON object: %s", error.c_str());
+        return;
+    }
+    mine->serverResponseCompletedWithData(REQ_GET_TILES, reply.get<picojson::object>());
+}
+
+} // namespace
+
 AppLifecycle gameLifecycle()
 {
     AppLifecycle lifecycle;
@@ -61,6 +102,27 @@ AppLifecycle gameLifecycle()
     lifecycle.enterForeground = [] {
         if (eng::Application* application = eng::Application::getInstance())
             application->applicationWillEnterForeground();
+    };
+    return lifecycle;
+}
+
+AppLifecycle mineLifecycle(std::string tilesFile)
+{
+    AppLifecycle lifecycle = gameLifecycle();
+    lifecycle.launch = [tilesFile] {
+        auto http = std::make_shared<eng::RecordingHttpClient>();
+        eng::Services::setHttpClient(http);
+        const std::string body = readFile(tilesFile);
+        GameApplication::setFirstSceneFactory([http, body] {
+            eng::Scene* scene = KRGamePlay::createScene();
+            auto* mine = scene ? dynamic_cast<KRGamePlay*>(scene->getChildren().front()) : nullptr;
+            if (mine)
+                mine->scheduleOnce([mine, http, body](float) { feedTiles(mine, *http, body); }, 0, "mineFromFile");
+            return scene;
+        });
+        installScreenFactories();
+        korvel_app_init(nullptr);
+        return eng::Application::getInstance()->launch();
     };
     return lifecycle;
 }

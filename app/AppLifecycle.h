@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace korvel {
 
@@ -20,5 +21,10 @@ AppLifecycle demoLifecycle();
 // The game: the app-init entry, then the application's own launch (the home
 // screen first) and its background and foreground hooks.
 AppLifecycle gameLifecycle();
+
+// The game opened in the mine instead of the home screen, loaded from a tiles
+// reply kept in a file (the file's text is the server's reply). Requests go
+// nowhere: a signed-in player's tiles request is answered with the file.
+AppLifecycle mineLifecycle(std::string tilesFile);
 
 } // namespace korvel

@@ -73,6 +73,7 @@ const OptionSpec kOptions[] = {
     { "--assets", "assets", true, text(&DesktopOptions::assetsDir) },
     { "--script", nullptr, true, text(&DesktopOptions::scriptFile) },
     { "--screenshot", nullptr, true, text(&DesktopOptions::screenshotFile) },
+    { "--mine", nullptr, true, text(&DesktopOptions::mineTilesFile) },
     { "--seconds", nullptr, true, setSeconds },
     { "--headless", nullptr, false, [](DesktopOptions& o, const std::string&) { o.headless = true; return std::string(); } },
     { "--help", nullptr, false, [](DesktopOptions& o, const std::string&) { o.help = true; return std::string(); } },
@@ -134,13 +135,13 @@ std::string checkAssets(const std::string& assetsDir)
     return {};
 }
 
-std::string checkScript(const std::string& scriptFile)
+std::string checkReadableFile(const char* option, const std::string& file)
 {
     std::error_code failure;
-    if (scriptFile.empty())
+    if (file.empty())
         return {};
-    if (!fs::is_regular_file(scriptFile, failure) || ::access(scriptFile.c_str(), R_OK) != 0)
-        return "--script " + scriptFile + ": no readable file there";
+    if (!fs::is_regular_file(file, failure) || ::access(file.c_str(), R_OK) != 0)
+        return std::string(option) + " " + file + ": no readable file there";
     return {};
 }
 
@@ -221,7 +222,8 @@ OptionsResult parseDesktopOptions(const std::vector<std::string>& arguments, con
 std::string checkDesktopPaths(DesktopOptions& options)
 {
     for (const std::string& problem : { checkDataDir(options.dataDir), checkAssets(options.assetsDir),
-             checkScript(options.scriptFile), checkScreenshot(options.screenshotFile) })
+             checkReadableFile("--script", options.scriptFile), checkReadableFile("--mine", options.mineTilesFile),
+             checkScreenshot(options.screenshotFile) })
         if (!problem.empty())
             return problem;
     return {};
@@ -239,6 +241,8 @@ std::string desktopUsage(const std::string& program)
                      animation interval per frame
   --script FILE      run a play script (see README.md)
   --screenshot FILE  write the last frame as PNG
+  --mine FILE        open the mine first, loaded from a tiles reply in FILE
+                     (for example app/demo/mine-tiles.json)
   --seconds N        quit after N seconds of game time
   --settings FILE    the settings file to read (keys frame, data_dir, assets,
                      server_url, api_key, links_file)

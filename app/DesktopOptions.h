@@ -18,6 +18,8 @@ struct DesktopOptions {
     bool headless { false };
     std::string scriptFile;
     std::string screenshotFile;
+    // A tiles reply of the game server: the program opens the mine with it instead of the home screen.
+    std::string mineTilesFile;
     // Game time after which the program quits, a script or not; none: until the
     // window closes or the script ends (headless without a script:
     // kDefaultHeadlessSeconds).

@@ -290,6 +290,11 @@ int DesktopProgram::run()
 
 int runDesktopMain(int argc, char** argv, AppLifecycle lifecycle)
 {
+    return runDesktopMain(argc, argv, [&lifecycle](const DesktopOptions&) { return std::move(lifecycle); });
+}
+
+int runDesktopMain(int argc, char** argv, const std::function<AppLifecycle(const DesktopOptions&)>& chooseLifecycle)
+{
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::string program = argc > 0 ? argv[0] : "korvel-miner";
     OptionsResult parsed = parseDesktopOptions(arguments, eng::BuildSettings::defaultFilePath());
@@ -305,6 +310,7 @@ int runDesktopMain(int argc, char** argv, AppLifecycle lifecycle)
         std::fprintf(stderr, "korvel-miner: %s\n", problem.c_str());
         return kExitUsage;
     }
+    AppLifecycle lifecycle = chooseLifecycle(parsed.options);
     DesktopProgram desktop(std::move(parsed.options), std::move(lifecycle), arguments);
     const int status = desktop.run();
     // The HTTP client's worker posts to the main-thread queue: join it now, not in

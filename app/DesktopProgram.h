@@ -7,6 +7,7 @@
 #include "app/ScriptHost.h"
 #include "engine/render/SdlRenderer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,5 +84,7 @@ private:
 
 // main(): options, then the program. `lifecycle` is the application it runs.
 int runDesktopMain(int argc, char** argv, AppLifecycle lifecycle);
+// The same with a lifecycle chosen by the options.
+int runDesktopMain(int argc, char** argv, const std::function<AppLifecycle(const DesktopOptions&)>& chooseLifecycle);
 
 } // namespace korvel

@@ -33,8 +33,6 @@ constexpr float kFullHealth = 100.0f;
 constexpr eng::PhysicsMaterial kBodyMaterial { 0.1f, 0.5f, 0.5f };
 constexpr float kBodyBorderWidth = 3;
 constexpr eng::Color4B kDarkLayerColour { 0, 0, 0, 170 };
-constexpr const char* kVignetteImage = "blackImage.png";
-constexpr uint8_t kVignetteOpacity = 150;
 // The vignette's width on entry, in tile edges.
 constexpr float kEntryVignetteTiles = 5.1f;
 
@@ -112,10 +110,7 @@ void KRGamePlay::onEnter()
     getTileDataFromServer();
     KRGameState::setMineExited(false);
 
-    vignette = eng::Sprite::create(kVignetteImage);
-    vignette->setOpacity(kVignetteOpacity);
-    vignette->setScale(kEntryVignetteTiles * tileEdge / vignette->getContentSize().width);
-    vignette->setPosition(player->getPosition());
+    vignette = makeVignette(kEntryVignetteTiles);
     groundLayer->addChild(vignette, kVignetteZ);
 }
 

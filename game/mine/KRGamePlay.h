@@ -238,6 +238,8 @@ private:
     static eng::Sprite* ladderPictureFor(const GroundTile* tile);
     eng::Node* lightCircle(eng::Vec2 centre, const std::string& name) const;
     void ensureDarkness();
+    // "blackImage.png" at the vignette's opacity, widthInTiles tiles wide, on the miner.
+    eng::Sprite* makeVignette(float widthInTiles) const;
     void moveVignetteIntoLanternClipper();
     static void removeNamedChildren(eng::Node* parent, const std::string& name);
 

@@ -2,10 +2,15 @@
 
 #include "game/mine/GroundTile.h"
 
+#include "engine/assets/Texture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/DrawNode.h"
 #include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,26 @@ constexpr const char* kVignetteImage = "blackImage.png";
 constexpr uint8_t kVignetteOpacity = 150;
 // The vignette's width once lanterns cut it, in tile edges.
 constexpr float kLanternVignetteTiles = 5;
+
+// Without its art the vignette is a black square fading in from a clear middle,
+// not a labelled box over the miner.
+constexpr int kStandInVignetteSide = 128;
+constexpr float kStandInClearShare = 0.45f;
+
+eng::Texture* standInVignette()
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kStandInVignetteSide * kStandInVignetteSide) * 4, 0);
+    const float half = kStandInVignetteSide / 2.0f;
+    for (int y = 0; y < kStandInVignetteSide; ++y)
+        for (int x = 0; x < kStandInVignetteSide; ++x) {
+            const float distance = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
+            const float t = std::clamp((distance - kStandInClearShare) / (1 - kStandInClearShare), 0.0f, 1.0f);
+            pixels[static_cast<std::size_t>(y * kStandInVignetteSide + x) * 4 + 3]
+                = static_cast<std::uint8_t>(255 * t * t * (3 - 2 * t));
+        }
+    return eng::Texture::createWithRGBA(kStandInVignetteSide, kStandInVignetteSide, std::move(pixels),
+                                        "vignette stand-in");
+}
 
 constexpr const char* kLadderImage = "ladder_1.png";
 constexpr const char* kLanternImage = "Lantern2.png";
@@ -136,12 +161,21 @@ void KRGamePlay::moveVignetteIntoLanternClipper()
     holder->setOpacity(0);
     if (vignette)
         vignette->removeFromParent();
-    vignette = eng::Sprite::create(kVignetteImage);
-    vignette->setOpacity(kVignetteOpacity);
-    vignette->setScale(kLanternVignetteTiles * tileEdge / vignette->getContentSize().width);
-    vignette->setPosition(player->getPosition());
+    vignette = makeVignette(kLanternVignetteTiles);
     holder->addChild(vignette);
     lanternClipper->addChild(holder, kClipContentZ);
+}
+
+eng::Sprite* KRGamePlay::makeVignette(float widthInTiles) const
+{
+    eng::Sprite* sprite = eng::Sprite::create(kVignetteImage);
+    if (sprite->getTexture() && sprite->getTexture()->isPlaceholder())
+        if (eng::Texture* standIn = standInVignette())
+            sprite->setTexture(standIn);
+    sprite->setOpacity(kVignetteOpacity);
+    sprite->setScale(widthInTiles * tileEdge / sprite->getContentSize().width);
+    sprite->setPosition(player->getPosition());
+    return sprite;
 }
 
 void KRGamePlay::removeNamedChildren(eng::Node* parent, const std::string& name)

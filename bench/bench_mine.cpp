@@ -1,0 +1,164 @@
+// The mine's two heavy moments. Loading: a tiles reply of 1,700 items applied to
+// a fresh mine, beside picojson's parse of the same text (the ratio is what
+// counts). Playing: one frame of the loaded mine through the software renderer
+// at 1136 x 640, with the darkness and the lanterns' clipping on, and the same
+// frame with both clips hidden, to show what the clips cost.
+#include "game/mine/KRGamePlay.h"
+
+#include "game/core/KRPlayerProfileData.h"
+#include "game/core/PlaceholderSizes.h"
+#include "game/server/ServerRequest.h"
+
+#include "tests/support/AssetFolder.h"
+#include "tests/support/TilesReplyBuilder.h"
+
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/services/MemoryKeyValueStore.h"
+#include "engine/services/MemorySecureStore.h"
+#include "engine/services/Services.h"
+#include "engine/ui/ClippingNode.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kFrameWidth = 1136;
+constexpr int kFrameHeight = 640;
+constexpr float kFrame = 1.0f / 60;
+
+// A worked mine: the entrance shaft, tunnels, ladders, ores, rock, water, bags and,
+// unless asked otherwise, two lanterns.
+std::string tilesReply(bool lanterns)
+{
+    const char lantern = lanterns ? 'L' : '.';
+    std::vector<std::string> map {
+        ".#GG#RR##W##G###S###CC##",
+        "H...L....B....#C####R###",
+        "H#RR#####H####.#####.###",
+        "H#GG#W###H#SS#.##G##.#G#",
+        "....L....H....L....B..L.",
+        "#R###XM##R#####R####RR##",
+        "##W###GG####R####S######",
+    };
+    for (std::string& line : map)
+        for (char& cell : line)
+            if (cell == 'L')
+                cell = lantern;
+    return test::TilesReplyBuilder(map).json();
+}
+
+picojson::object parsed(const std::string& text)
+{
+    picojson::value value;
+    picojson::parse(value, text);
+    return value.get<picojson::object>();
+}
+
+// The engine with in-memory services and no login (the mine sends nothing),
+// drawing through SDL's software renderer into a frame of its own when asked.
+class MineBench {
+public:
+    explicit MineBench(bool draw)
+    {
+        eng::Services::setStore(std::make_shared<eng::MemoryKeyValueStore>());
+        eng::Services::setSecureStore(std::make_shared<eng::MemorySecureStore>());
+        KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
+        director().reset();
+        eng::GLView* view = eng::GLView::createWithFrameSize("bench", { kFrameWidth, kFrameHeight });
+        view->setDesignResolutionSize(kFrameWidth, kFrameHeight, eng::ResolutionPolicy::EXACT_FIT);
+        director().setOpenGLView(view);
+        PlaceholderSizes::registerFor({ kFrameWidth, kFrameHeight });
+        if (draw) {
+            m_surface = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+            m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+            m_renderer = eng::SdlRenderer::create(m_sdl, kFrameWidth, kFrameHeight);
+            director().setRenderer(m_renderer.get());
+        }
+    }
+    MineBench(const MineBench&) = delete;
+    MineBench& operator=(const MineBench&) = delete;
+    ~MineBench()
+    {
+        director().reset();
+        m_renderer.reset();
+        if (m_sdl)
+            SDL_DestroyRenderer(m_sdl);
+        if (m_surface)
+            SDL_FreeSurface(m_surface);
+        eng::Services::reset();
+    }
+
+    static eng::Director& director() { return eng::Director::getInstance(); }
+
+    KRGamePlay* enter()
+    {
+        eng::Scene* scene = KRGamePlay::createScene();
+        director().runWithScene(scene);
+        director().step(kFrame);
+        return dynamic_cast<KRGamePlay*>(scene->getChildren().front());
+    }
+
+private:
+    test::AssetFolder m_assets;
+    SDL_Surface* m_surface { nullptr };
+    SDL_Renderer* m_sdl { nullptr };
+    std::unique_ptr<eng::SdlRenderer> m_renderer;
+};
+
+void parseTilesReply(benchmark::State& state)
+{
+    const std::string text = tilesReply(true);
+    for (auto _ : state) {
+        picojson::value value;
+        benchmark::DoNotOptimize(picojson::parse(value, text));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(parseTilesReply)->Unit(benchmark::kMicrosecond);
+
+void applyTilesReply(benchmark::State& state)
+{
+    MineBench bench(false);
+    const picojson::object reply = parsed(tilesReply(true));
+    for (auto _ : state) {
+        state.PauseTiming();
+        KRGamePlay* mine = bench.enter();
+        state.ResumeTiming();
+        mine->serverResponseCompletedWithData(REQ_GET_TILES, reply);
+        state.PauseTiming();
+        MineBench::director().reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(applyTilesReply)->Unit(benchmark::kMicrosecond);
+
+// range(0): lanterns in the mine; range(1): the darkness and the lanterns' clip drawn.
+void loadedMineFrame(benchmark::State& state)
+{
+    MineBench bench(true);
+    KRGamePlay* mine = bench.enter();
+    mine->serverResponseCompletedWithData(REQ_GET_TILES, parsed(tilesReply(state.range(0) != 0)));
+    MineBench::director().step(kFrame);
+    const bool clips = state.range(1) != 0;
+    for (eng::Node* clip : { static_cast<eng::Node*>(mine->getLightClipper()),
+                             static_cast<eng::Node*>(mine->getLanternClipper()) })
+        if (clip)
+            clip->setVisible(clips);
+    for (auto _ : state)
+        MineBench::director().step(kFrame);
+}
+BENCHMARK(loadedMineFrame)
+    ->ArgNames({ "lanterns", "clips" })
+    ->Args({ 1, 1 })
+    ->Args({ 1, 0 })
+    ->Args({ 0, 1 })
+    ->Args({ 0, 0 })
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
