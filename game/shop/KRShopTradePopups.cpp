@@ -205,10 +205,10 @@ void KRShop::showNFTPopup(ShopItemData* item)
         int tag;
         eng::Vec2 anchor;
     } buttons[] = { { kNftBuyImage, TAG_NFT_BUY, kMiddleRight }, { kNftCancelImage, TAG_POPUP_CLOSE, kMiddleLeft } };
-    for (const auto& spec : buttons) {
-        eng::Button* button = createButton(spec.image, spec.tag, within(panel, kNftButtonsAt), panel, callback(), 1.0f);
-        button->setAnchorPoint(spec.anchor);
-        scaleToWidth(button, kNftButtonWidth * panelSize.width, spec.image);
+    for (const auto& entry : buttons) {
+        eng::Button* button = createButton(entry.image, entry.tag, within(panel, kNftButtonsAt), panel, callback(), 1.0f);
+        button->setAnchorPoint(entry.anchor);
+        scaleToWidth(button, kNftButtonWidth * panelSize.width, entry.image);
     }
     scaleToHeight(panel, kPanelHeight * winSize.height, kPanelImage);
 }
