@@ -5,6 +5,8 @@
 #include "game/town/TownLayout.h"
 #include "game/town/TownScene.h"
 
+#include "game/screens/KRRewardInfo.h"
+
 #include "game/server/KRServerListener.h"
 
 #include "game/core/KRActivityIndicator.h"
@@ -228,7 +230,11 @@ void KRHomeScene::openLink(const char* name)
 
 void KRHomeScene::openRewardInfo()
 {
-    eng::log("The monthly reward page is not part of this build yet");
+    KRRewardInfo* page = KRRewardInfo::createScreen();
+    if (!page)
+        return;
+    page->setName(kRewardInfoName);
+    addChild(page, Z_POPUP);
 }
 
 void KRHomeScene::askNewGame()

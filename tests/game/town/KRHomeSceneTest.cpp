@@ -249,6 +249,21 @@ TEST_F(KRHomeSceneTest, EachLinkOpensItsOwnAddressOnce)
     }
 }
 
+TEST_F(KRHomeSceneTest, TheRewardButtonAddsTheRewardPageEachTimeItIsPressed)
+{
+    start("");
+    for (int press = 1; press <= 2; ++press) {
+        tap(button(KRHomeScene::TAG_REWARD_INFO));
+        int pages = 0;
+        for (eng::Node* child : home()->getChildren())
+            if (child->getName() == KRHomeScene::kRewardInfoName) {
+                ++pages;
+                EXPECT_EQ(child->getLocalZOrder(), Z_POPUP);
+            }
+        EXPECT_EQ(pages, press);
+    }
+}
+
 TEST_F(KRHomeSceneTest, ContinueGoesToTheTownThroughTheFactoryTableAndStaysWithoutOne)
 {
     start(towntest::kSignedIn);
