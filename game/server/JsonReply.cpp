@@ -84,15 +84,31 @@ std::optional<JsonReply> JsonReply::asObject(const picojson::value& value)
     return JsonReply(value.get<picojson::object>());
 }
 
-std::optional<int> JsonReply::toInt(double number)
+namespace {
+
+template <typename Integer>
+std::optional<Integer> truncateSaturated(double number)
 {
     if (std::isnan(number))
         return std::nullopt;
-    constexpr double kLowest = std::numeric_limits<int>::min();
-    constexpr double kHighest = std::numeric_limits<int>::max();
+    // The highest value of a 64-bit integer rounds up as a double, so the test is >=.
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<Integer>::min());
+    constexpr double kHighest = static_cast<double>(std::numeric_limits<Integer>::max());
     if (number <= kLowest)
-        return std::numeric_limits<int>::min();
+        return std::numeric_limits<Integer>::min();
     if (number >= kHighest)
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(std::trunc(number));
+        return std::numeric_limits<Integer>::max();
+    return static_cast<Integer>(std::trunc(number));
+}
+
+} // namespace
+
+std::optional<int> JsonReply::toInt(double number)
+{
+    return truncateSaturated<int>(number);
+}
+
+std::optional<int64_t> JsonReply::toInt64(double number)
+{
+    return truncateSaturated<int64_t>(number);
 }

@@ -2,6 +2,7 @@
 
 #include <picojson.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
 
     // Truncates toward zero and saturates; NaN has no integer.
     static std::optional<int> toInt(double number);
+    // The same for 64 bits: clock values in milliseconds.
+    static std::optional<int64_t> toInt64(double number);
 
 private:
     const picojson::object* m_object;

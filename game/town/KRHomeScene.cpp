@@ -2,6 +2,7 @@
 
 #include "game/town/FailurePopup.h"
 #include "game/town/KRIntro.h"
+#include "game/town/SignedInRequest.h"
 #include "game/town/TownLayout.h"
 #include "game/town/TownScene.h"
 
@@ -246,22 +247,12 @@ void KRHomeScene::askNewGame()
 
 void KRHomeScene::resetLastGameSessionData()
 {
-    sendSignedIn(REQ_RESET_SESSION);
+    SignedInRequest::post(this, this, "", REQ_RESET_SESSION);
 }
 
 void KRHomeScene::redistrbuteTiles()
 {
-    sendSignedIn(REQ_TILE_REDISTRIBUTION);
-}
-
-void KRHomeScene::sendSignedIn(ServerRequest tag)
-{
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener* listener = KRServerListener::getInstance();
-    listener->setKRServerDelegate(this);
-    listener->postRequestToServerWithData("", tag);
+    SignedInRequest::post(this, this, "", REQ_TILE_REDISTRIBUTION);
 }
 
 void KRHomeScene::okButtonAction(Popup_Type type)

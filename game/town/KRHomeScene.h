@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/server/KRServerDelegate.h"
-#include "game/server/ServerRequest.h"
 
 #include "game/core/BaseLayer.h"
 #include "game/core/KRPopUpDelegate.h"
@@ -78,9 +77,6 @@ private:
     void openLink(const char* name);
     void openRewardInfo();
     void askNewGame();
-    // Busy, the current receiver of replies, then the request with an empty body;
-    // only for a signed-in player.
-    void sendSignedIn(ServerRequest tag);
 
     eng::Button* continueButton { nullptr };
 };

@@ -55,4 +55,16 @@ TEST(JsonReplyTest, IntegersTruncateTowardZeroAndSaturate)
     EXPECT_EQ(JsonReply(object).getInt("code"), std::nullopt);
 }
 
+TEST(JsonReplyTest, SixtyFourBitIntegersHoldServerClockValues)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const std::pair<double, std::optional<int64_t>> cases[] = {
+        { 1766880000123.0, 1766880000123 }, { 1766880000.9, 1766880000 }, { -1766880000.9, -1766880000 },
+        { 9.3e18, kMax }, { -9.3e18, kMin }, { std::numeric_limits<double>::quiet_NaN(), std::nullopt },
+    };
+    for (const auto& [number, expected] : cases)
+        EXPECT_EQ(JsonReply::toInt64(number), expected) << number;
+}
+
 } // namespace
