@@ -42,6 +42,16 @@ bool allOpaque(const std::vector<std::uint8_t>& pixels)
     return true;
 }
 
+std::optional<SDL_Color> oneColour(const std::vector<std::uint8_t>& pixels)
+{
+    if (pixels.size() < static_cast<std::size_t>(kBytesPerPixel))
+        return std::nullopt;
+    for (std::size_t i = kBytesPerPixel; i + kBytesPerPixel <= pixels.size(); i += kBytesPerPixel)
+        if (!std::equal(pixels.begin(), pixels.begin() + kBytesPerPixel, pixels.begin() + static_cast<std::ptrdiff_t>(i)))
+            return std::nullopt;
+    return SDL_Color { pixels[0], pixels[1], pixels[2], pixels[3] };
+}
+
 SDL_Color toSdl(Color4B color)
 {
     return { color.r, color.g, color.b, color.a };
@@ -124,6 +134,10 @@ void SdlRenderer::shutdown()
         const_cast<Texture*>(texture)->releaseRendererHandle();
     m_captions.clear();
     m_opaque.clear();
+    m_uniform.clear();
+    for (CachedMask& mask : m_masks)
+        SDL_DestroyTexture(mask.texture);
+    m_masks.clear();
     for (SDL_Texture* target : m_freeTargets)
         SDL_DestroyTexture(target);
     m_freeTargets.clear();
@@ -188,10 +202,23 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (!m_renderer || !vertices || vertexCount == 0 || isDiscarding())
         return;
     toPixels(vertices, vertexCount, m_scratch);
+    const auto kept = [&] {
+        return StencilDraw { texture, m_scratch,
+            indices ? std::vector<int>(indices, indices + indexCount) : std::vector<int>() };
+    };
     if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingStencil) {
-        m_clips.back().stencilDraws.push_back(
-            { texture, m_scratch, indices ? std::vector<int>(indices, indices + indexCount) : std::vector<int>() });
+        m_clips.back().stencilDraws.push_back(kept());
         return;
+    }
+    if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingContent) {
+        // A second content draw is no longer one quad.
+        if (m_clips.back().contentDraws.empty()) {
+            m_clips.back().contentDraws.push_back(kept());
+            return;
+        }
+        materialize(m_clips.back());
+        if (isDiscarding())
+            return;
     }
     renderPixels(texture, m_scratch, indices, indexCount);
     drawCoverage(indices, indexCount);
@@ -277,10 +304,13 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
         SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
         m_uploaded.erase(key);
         m_opaque.erase(key);
+        m_uniform.erase(key);
     });
     m_uploaded.insert(key);
     if (allOpaque(texture.getPixels()))
         m_opaque.insert(key);
+    if (const auto colour = oneColour(texture.getPixels()))
+        m_uniform.emplace(key, *colour);
     return sdlTexture;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/Image.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/StencilDraw.h"
+#include "engine/render/StencilMask.h"
 #include "engine/scene/Renderer.h"
 
 #include <cstdint>
@@ -61,6 +62,8 @@ public:
     int getFrameHeight() const { return m_frameHeight; }
     // Engine textures that hold an uploaded copy right now.
     std::size_t getUploadedTextureCount() const { return m_uploaded.size(); }
+    // Stencil masks kept for clip groups drawn through the darkness shortcut.
+    std::size_t getCachedMaskCount() const { return m_masks.size(); }
     // Frees every uploaded texture and off-screen target; the renderer draws nothing afterwards.
     void shutdown();
     // The rectangle and darkness shortcuts (on by default). Off, everything goes
@@ -83,11 +86,17 @@ private:
         enum class Phase {
             RecordingStencil, // draws are kept in `stencilDraws`
             DrawingStencil, // into the stencil and coverage targets (a group nested in the stencil forced it)
+            // A stencil of plain shapes: content draws are kept in `contentDraws`
+            // until the group ends (one colour quad: drawn through a mask) or
+            // proves to need targets.
+            RecordingContent,
             Content,
         };
         Phase phase { Phase::RecordingStencil };
         SDL_Texture* parent { nullptr };
         std::vector<StencilDraw> stencilDraws;
+        std::optional<StencilMask> mask;
+        std::vector<StencilDraw> contentDraws;
         // The content draws straight into the parent, within `rect`.
         bool byClipRect { false };
         SDL_Rect rect {};
@@ -132,6 +141,15 @@ private:
     void composeClip(const ClipGroup& group);
     void drawCoverage(const int* indices, std::size_t indexCount);
     void releaseGroup(const ClipGroup& group);
+    // Content into a target of its own, after whatever was kept of it.
+    void beginContentTarget(ClipGroup& group);
+    // A group whose content was kept goes the general way from here.
+    void materialize(ClipGroup& group);
+    // The group's one content quad of one colour, drawn as fills around the
+    // stencil's shapes and one blended mask over them; false when it is not such.
+    bool drawMasked(const ClipGroup& group);
+    std::optional<SDL_Color> fillColour(const StencilDraw& draw) const;
+    SDL_Texture* maskFor(const StencilMask& stencil, SDL_Color colour, bool inverted);
     // The clip rectangle of the groups drawing straight into the current target.
     void applyClipRect();
     void restoreSdlClipRect() const;
@@ -157,6 +175,19 @@ private:
     // Placeholder captions by name and pixel size, drawn without scaling.
     std::unordered_map<std::string, RefPtr<Texture>> m_captions;
     bool m_fastPaths { true };
+    // Uploaded textures of one colour throughout.
+    std::unordered_map<const Texture*, SDL_Color> m_uniform;
+    // Masks of recent stencils, made again only when their shapes change.
+    struct CachedMask {
+        StencilMask stencil;
+        SDL_Color colour {};
+        bool inverted { false };
+        SDL_Texture* texture { nullptr };
+        int width { 0 }, height { 0 };
+        std::uint64_t lastUse { 0 };
+    };
+    std::vector<CachedMask> m_masks;
+    std::uint64_t m_maskClock { 0 };
     std::vector<SDL_Vertex> m_scratch;
     PendingCaption m_caption;
     std::vector<std::uint8_t> m_contentPixels;

@@ -45,6 +45,9 @@ void SdlRenderer::beginClipStencil()
 {
     if (!m_renderer)
         return;
+    // A group inside content that was being kept needs the content's target.
+    if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingContent)
+        materialize(m_clips.back());
     // A group inside a stencil draws into that stencil, so it must exist now.
     if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingStencil) {
         drawStencilTargets(m_clips.back());
@@ -96,7 +99,8 @@ void SdlRenderer::drawCoverage(const int* indices, std::size_t indexCount)
 
 void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
 {
-    if (!m_renderer || m_clips.empty() || m_clips.back().phase == ClipGroup::Phase::Content)
+    if (!m_renderer || m_clips.empty() || m_clips.back().phase == ClipGroup::Phase::Content
+        || m_clips.back().phase == ClipGroup::Phase::RecordingContent)
         return;
     ClipGroup& group = m_clips.back();
     group.inverted = inverted;
@@ -118,8 +122,20 @@ void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
             applyClipRect();
             return;
         }
+        if (m_fastPaths) {
+            group.mask = StencilMask::from(group.stencilDraws, alphaThreshold, m_frameWidth, m_frameHeight);
+            if (group.mask) {
+                group.phase = ClipGroup::Phase::RecordingContent;
+                return;
+            }
+        }
         drawStencilTargets(group);
     }
+    beginContentTarget(group);
+}
+
+void SdlRenderer::beginContentTarget(ClipGroup& group)
+{
     group.phase = ClipGroup::Phase::Content;
     group.content = group.showsNothing ? nullptr : acquireTarget();
     if (!group.content) {
@@ -130,10 +146,30 @@ void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
     clearTarget(m_renderer);
 }
 
+void SdlRenderer::materialize(ClipGroup& group)
+{
+    drawStencilTargets(group);
+    beginContentTarget(group);
+    std::vector<StencilDraw> kept = std::move(group.contentDraws);
+    group.contentDraws.clear();
+    if (group.showsNothing)
+        return;
+    for (StencilDraw& draw : kept)
+        renderPixels(draw.texture, draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(),
+            draw.indices.size());
+}
+
 void SdlRenderer::endClip()
 {
     if (!m_renderer || m_clips.empty())
         return;
+    if (m_clips.back().phase == ClipGroup::Phase::RecordingContent) {
+        if (drawMasked(m_clips.back())) {
+            m_clips.pop_back();
+            return;
+        }
+        materialize(m_clips.back());
+    }
     const ClipGroup group = std::move(m_clips.back());
     m_clips.pop_back();
     if (group.phase == ClipGroup::Phase::Content && group.content && !group.showsNothing)

@@ -5,6 +5,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/ui/ClippingNode.h"
 #include "engine/ui/DrawNode.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
@@ -184,6 +185,93 @@ TEST_P(FastPathTest, PlaceholdersAndCulledNodesMatchEverythingDrawn)
             view->addChild(layer({ static_cast<uint8_t>(i * 25), 90, 40, 255 }, 5, static_cast<float>(i) * 20, 50, 15));
         scene->addChild(view);
     }));
+}
+
+// The dark layer with light holes (and the circle wipe) through a mask the size
+// of its shapes: the same picture within 2 levels a channel (the general path
+// blends the layer through premultiplied targets, rounding differently).
+constexpr int kDarknessTolerance = 2;
+
+eng::DrawNode* lights(Vec2 first, Vec2 second, float alpha = 1)
+{
+    eng::DrawNode* shapes = eng::DrawNode::create();
+    shapes->drawSolidCircle(first, 25, 0, 40, { 1, 1, 1, alpha });
+    shapes->drawSolidCircle(second, 18.5f, 0.3f, 40, 1.2f, 0.8f, { 1, 1, 1, alpha });
+    return shapes;
+}
+
+eng::ClippingNode* darkness(eng::Node* stencil, eng::Node* content, bool inverted, float threshold)
+{
+    eng::ClippingNode* clip = eng::ClippingNode::create(stencil);
+    clip->setInverted(inverted);
+    clip->setAlphaThreshold(threshold);
+    clip->addChild(content);
+    return clip;
+}
+
+void groundUnder(eng::Scene* scene)
+{
+    scene->addChild(layer({ 120, 90, 60, 255 }, 0, 0, 160, 120));
+    scene->addChild(layer({ 40, 160, 90, 255 }, 30, 20, 70, 50));
+}
+
+TEST_P(FastPathTest, DarknessWithLightHolesMatchesTheGeneralClip)
+{
+    eng::DrawNode* moving = nullptr;
+    EXPECT_TRUE(drawsTheSameBothWays(
+        [&](eng::Scene* scene) {
+            groundUnder(scene);
+            moving = lights({ 50.3f, 60.7f }, { 118, 30 });
+            scene->addChild(darkness(moving, layer({ 0, 0, 10, 200 }, 0, 0, 160, 120), true, 0.5f));
+        },
+        kDarknessTolerance));
+    EXPECT_EQ(renderer->getCachedMaskCount(), 1u);
+    // A light half out of the window, then moved again: the mask is made anew.
+    for (Vec2 at : { Vec2(-10, 110), Vec2(81.6f, 14.2f) }) {
+        moving->clear();
+        moving->drawSolidCircle(at, 25, 0, 40, { 1, 1, 1, 1 });
+        EXPECT_TRUE(samePicture(drawn(true), drawn(false), kDarknessTolerance));
+    }
+}
+
+TEST_P(FastPathTest, CircleWipesAndLitAreasMatchTheGeneralClip)
+{
+    EXPECT_TRUE(drawsTheSameBothWays(
+        [](eng::Scene* scene) {
+            groundUnder(scene);
+            // The wipe: a placeholder overlay larger than the window, inverted round a circle.
+            eng::Sprite* overlay = eng::Sprite::create("blackImage.png");
+            overlay->setScale(3);
+            eng::DrawNode* circle = eng::DrawNode::create();
+            circle->drawSolidCircle({ 80, 60 }, 33, 0, 60, { 1, 1, 1, 1 });
+            scene->addChild(darkness(circle, overlay, true, 1));
+            // Only inside the shapes, a part of the window, opaque.
+            scene->addChild(darkness(lights({ 20, 20 }, { 140, 100 }), layer({ 250, 240, 100, 255 }, 10, 5, 120, 100),
+                false, 1));
+            // Inside a scroll view's clip rectangle.
+            eng::ScrollView* view = eng::ScrollView::create();
+            view->setContentSize({ 60, 50 });
+            view->setPosition({ 90, 60 });
+            view->addChild(darkness(lights({ 10, 10 }, { 50, 45 }), layer({ 10, 0, 40, 180 }, 0, 0, 160, 120), true, 1));
+            scene->addChild(view);
+        },
+        kDarknessTolerance));
+    EXPECT_EQ(renderer->getCachedMaskCount(), GetParam().width > 0 ? 3u : 0u);
+}
+
+TEST_P(FastPathTest, StencilsTheMaskCannotTakeGoTheGeneralWay)
+{
+    EXPECT_TRUE(drawsTheSameBothWays([](eng::Scene* scene) {
+        groundUnder(scene);
+        // Faint lights under the threshold could add up where they overlap.
+        scene->addChild(darkness(lights({ 50, 60 }, { 70, 60 }, 0.3f), layer({ 0, 0, 0, 220 }, 0, 0, 160, 120), true, 0.5f));
+        // Content of more than one draw.
+        eng::Node* content = eng::Node::create();
+        content->addChild(layer({ 200, 0, 0, 255 }, 0, 0, 80, 60));
+        content->addChild(layer({ 0, 0, 200, 255 }, 80, 60, 80, 60));
+        scene->addChild(darkness(lights({ 40, 30 }, { 120, 90 }), content, false, 1));
+    }));
+    EXPECT_EQ(renderer->getCachedMaskCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
