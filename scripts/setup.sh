@@ -9,6 +9,7 @@ packages=(
   picojson-dev libcurl4-openssl-dev libsqlite3-dev libpugixml-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core ca-certificates
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <exception>
 
 namespace {
 
@@ -51,4 +52,18 @@ std::string JsonText::fixed(double value, int precision)
     if (error != std::errc())
         return {};
     return std::string(buffer.data(), end);
+}
+
+std::optional<picojson::object> JsonText::parseObject(std::string_view text)
+{
+    picojson::value parsed;
+    try {
+        std::string error;
+        picojson::parse(parsed, text.begin(), text.end(), &error);
+        if (!error.empty() || !parsed.is<picojson::object>())
+            return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return std::move(parsed.get<picojson::object>());
 }

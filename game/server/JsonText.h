@@ -1,10 +1,14 @@
 #pragma once
 
+#include <picojson.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Pieces for request bodies that are put together as text: whatever the player
-// typed goes in escaped, and numbers read the same under any C locale.
+// typed goes in escaped, and numbers read the same under any C locale. And the
+// one way outside text (a reply, a stored document) is read as JSON.
 class JsonText {
 public:
     JsonText() = delete;
@@ -14,4 +18,8 @@ public:
     static std::string escape(std::string_view text);
     // The fixed-point text "%.<precision>f" gives in the C locale ("25.000000").
     static std::string fixed(double value, int precision = 6);
+    // The text as a JSON object; nothing for anything else: not JSON, another
+    // kind of value, or a number out of the double range (which the parser
+    // throws for, and outside text must never end the program with).
+    static std::optional<picojson::object> parseObject(std::string_view text);
 };

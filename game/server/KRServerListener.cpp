@@ -2,6 +2,7 @@
 
 #include "game/server/JsonRedaction.h"
 #include "game/server/JsonReply.h"
+#include "game/server/JsonText.h"
 #include "game/server/KRServerDelegate.h"
 #include "game/server/ServerRoute.h"
 
@@ -146,12 +147,11 @@ void KRServerListener::onHttpRetrieveRequestCompleted(RequestId request, const e
 
     if (response.body.empty())
         return reportFailure(sender, tag, kUnreachableText);
-    picojson::value parsed;
-    const std::string error = picojson::parse(parsed, response.body);
-    if (!error.empty() || !parsed.is<picojson::object>())
+    const std::optional<picojson::object> parsed = JsonText::parseObject(response.body);
+    if (!parsed)
         return reportFailure(sender, tag, kUnexpectedReplyText);
 
-    const picojson::object& object = parsed.get<picojson::object>();
+    const picojson::object& object = *parsed;
     const JsonReply reply(object);
     const std::optional<int> status = reply.getInt(kStatusKey);
     if (status == STATUS_OK) {

@@ -214,6 +214,11 @@ TEST_F(KRServerListenerTest, EveryOtherReplyEndsInExactlyOneFailure)
         { R"("statusCode")", unexpected.c_str() },
         { R"({"statusCode":200)", unexpected.c_str() },
         { "null", unexpected.c_str() },
+        // Numbers beyond the double range, under any status: the parser throws.
+        { R"({"statusCode":200,"x":1e999})", unexpected.c_str() },
+        { R"({"statusCode":400,"msg":"Too far","x":-1e999})", unexpected.c_str() },
+        { R"({"statusCode":1e999})", unexpected.c_str() },
+        { "3e333", unexpected.c_str() },
     };
     listener->setKRServerDelegate(&screen);
     for (const Case& c : cases) {
