@@ -29,7 +29,8 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
     const int64_t intervalUs = toMicroseconds(interval);
     if (Timer* existing = findTimer(key, target)) {
         existing->interval = intervalUs;
-        existing->untilNext = intervalUs;
+        if (!existing->delayPending)
+            existing->untilNext = intervalUs;
         return;
     }
     TargetTimers* entry = findTarget(target);
@@ -44,7 +45,8 @@ void Scheduler::schedule(Callback callback, Ref* target, const std::string& key,
     timer->key = key;
     timer->callback = std::move(callback);
     timer->interval = intervalUs;
-    timer->untilNext = delay > 0 ? toMicroseconds(delay) : intervalUs;
+    timer->delayPending = toMicroseconds(delay) > 0;
+    timer->untilNext = timer->delayPending ? toMicroseconds(delay) : intervalUs;
     timer->remaining = repeat;
     entry->timers.push_back(std::move(timer));
 }
@@ -161,6 +163,7 @@ void Scheduler::fireTimer(TargetTimers& entry, Timer& timer, int64_t dt)
         const int64_t covered = timer.untilNext == 0 ? timer.accumulated : timer.untilNext;
         timer.accumulated -= covered;
         timer.untilNext = timer.interval;
+        timer.delayPending = false;
         const bool last = timer.remaining == 0;
         if (!last && timer.remaining != REPEAT_FOREVER)
             --timer.remaining;

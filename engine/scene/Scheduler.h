@@ -22,7 +22,8 @@ namespace eng {
 // - `repeat` counts the calls after the first (REPEAT_FOREVER: until unscheduled).
 // - Scheduling a key that is already scheduled on the target only changes its
 //   interval (callback, repeat and delay stay); the next call comes one new
-//   interval after the previous call, the time accumulated since then is kept.
+//   interval after the previous call (or after scheduling), the time accumulated
+//   since then is kept. A first call still waiting out its delay keeps it.
 // - Callbacks may schedule and unschedule anything, themselves included; timers
 //   added during an update start counting with the next update.
 // The scheduler does not own its targets: a node unschedules itself on cleanup and
@@ -67,6 +68,8 @@ private:
         int64_t untilNext { 0 };
         int64_t accumulated { 0 };
         unsigned remaining { 0 };
+        // The first call waits for the delay given, not for an interval.
+        bool delayPending { false };
         bool removed { false };
     };
     struct TargetTimers {

@@ -69,6 +69,33 @@ TEST_F(SchedulerTest, ReschedulingOnlyChangesTheInterval)
     EXPECT_FLOAT_EQ(director().getScheduler().getInterval("step", node), 0.05f);
 }
 
+TEST_F(SchedulerTest, ReschedulingKeepsAFirstCallThatWaitsForItsDelay)
+{
+    struct Case {
+        const char* name;
+        float interval;
+        unsigned repeat;
+        float delay;
+        int expectedFrame; // of the first call, counted from scheduling
+    };
+    const Case cases[] = { { "a one-shot of 1 s", 0.0f, 0, 1.0f, 60 },
+        { "0.5 s after a delay of 2 s", 0.5f, Scheduler::REPEAT_FOREVER, 2.0f, 120 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = addNode();
+        std::vector<uint64_t> calls;
+        const auto record = [&](float) { calls.push_back(director().getTotalFrames()); };
+        const uint64_t start = director().getTotalFrames();
+        node->schedule(record, c.interval, c.repeat, c.delay, "timer");
+        frames(6);
+        node->schedule(record, c.interval, c.repeat, c.delay, "timer");
+        frames(c.expectedFrame + 1 - 6);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0] - start, static_cast<uint64_t>(c.expectedFrame));
+        node->removeFromParent();
+    }
+}
+
 TEST_F(SchedulerTest, UnscheduleFromInsideAndScheduleFromCallbacks)
 {
     Node* node = addNode();
