@@ -50,15 +50,17 @@ std::string KRPlayerProfileData::getPlayerAuthToken()
     return secrets().get(kTokenName).value_or("");
 }
 
-void KRPlayerProfileData::setPlayerAuthToken(std::string token)
+bool KRPlayerProfileData::setPlayerAuthToken(std::string token)
 {
     moveTokenOutOfPlainStore();
     if (token.empty()) {
         secrets().remove(kTokenName);
-        return;
+        return true;
     }
-    if (!secrets().set(kTokenName, token))
-        eng::log("the sign-in could not be stored in protected storage");
+    if (secrets().set(kTokenName, token))
+        return true;
+    eng::log("the sign-in could not be stored in protected storage");
+    return false;
 }
 
 bool KRPlayerProfileData::isPlayerLoggedIn()

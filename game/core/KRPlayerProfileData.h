@@ -17,7 +17,8 @@ public:
     std::string getPlayerEmail();
     void setPlayerEmail(std::string email);
     std::string getPlayerAuthToken();
-    void setPlayerAuthToken(std::string token);
+    // False when the token could not be stored: nobody is signed in then.
+    bool setPlayerAuthToken(std::string token);
     std::string getPlayerwalletAddress();
     void setPlayerwalletAddress(std::string address);
 

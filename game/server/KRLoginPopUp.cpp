@@ -300,8 +300,10 @@ void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag)
             showToast(*reply.message, false);
         return;
     }
-    if (reply.token.empty()) {
-        // Nothing to sign in with: the player stays on the form to try again.
+    KRPlayerProfileData* profile = KRPlayerProfileData::getInstance();
+    // A token that cannot be kept signs nobody in: the player stays on the form
+    // to try again, as when the reply brought none.
+    if (reply.token.empty() || !profile->setPlayerAuthToken(reply.token)) {
         createUIOfPopup();
         showToast(tag == REQ_LOGIN ? SignInReply::kLoginWithoutToken : SignInReply::kSignUpWithoutToken, true);
         return;
@@ -309,8 +311,6 @@ void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag)
     clearPopUpOpen();
     if (tag == REQ_REGISTER)
         SoundManager::playSoundByTag(SOUND_POP_ALERT, kSoundVolume, false);
-    KRPlayerProfileData* profile = KRPlayerProfileData::getInstance();
-    profile->setPlayerAuthToken(reply.token);
     KRGameState::setReferralCode(reply.referralCode);
     if (reply.userName)
         profile->setPlayerUserName(*reply.userName);

@@ -263,6 +263,11 @@ TEST_F(KRLoginPopUpTest, ASuccessWithoutATokenKeepsThePopupOnItsForm)
         const char* toast;
         int formField;
         const char* panelImage;
+        bool storageRefuses = false;
+    };
+    // Protected storage that cannot be written (a full or read-only disk).
+    struct RefusingSecureStore : eng::MemorySecureStore {
+        bool set(const std::string&, const std::string&) override { return false; }
     };
     const Case cases[] = {
         { AUTH_LOGIN, R"({"statusCode":200,"msg":"Logged in successfully.","user":{"token":""}})",
@@ -271,9 +276,12 @@ TEST_F(KRLoginPopUpTest, ASuccessWithoutATokenKeepsThePopupOnItsForm)
           "Unable to login. Please try again", 13001, "popup.png" },
         { AUTH_SIGN_UP, R"({"statusCode":200,"msg":"Email verified successfully","user":"none"})",
           "Unable to Signup. Please try again", 13008, "popup_signUp2.png" },
+        { AUTH_LOGIN, kLoggedIn.c_str(), "Unable to login. Please try again", 13001, "popup.png", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
+        if (c.storageRefuses)
+            eng::Services::setSecureStore(std::make_shared<RefusingSecureStore>());
         MineDataManager::getInstance()->isPopUpOpen = true;
         opener.calls.clear();
         KRLoginPopUp* popup = open(c.window);
