@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -29,11 +30,17 @@ public:
     const std::vector<std::string>& getHeaders() const { return m_headers; }
     void setHeaders(std::vector<std::string> headers) { m_headers = std::move(headers); }
 
-    // Body bytes. A POST or PUT always states its body's length (0 when empty);
+    // Body bytes. A request has a body once one is set, an empty one too. A POST
+    // or PUT always states its body's length (0 when empty or when it has none);
     // GET and DELETE send a body only when it is not empty.
     const std::string& getBody() const { return m_body; }
-    void setBody(std::string body) { m_body = std::move(body); }
-    void setBody(const char* data, std::size_t size) { m_body.assign(data, size); }
+    bool hasBody() const { return m_hasBody; }
+    void setBody(std::string body)
+    {
+        m_body = std::move(body);
+        m_hasBody = true;
+    }
+    void setBody(const char* data, std::size_t size) { setBody(std::string(data, size)); }
 
     // Free text that comes back in the response, so one completion can serve
     // several kinds of request.
@@ -44,12 +51,16 @@ public:
     // (unless the client is destroyed first).
     const Completion& getCompletion() const { return m_completion; }
     void setCompletion(Completion completion) { m_completion = std::move(completion); }
+    // Moves the completion out, leaving none: a client keeps it on the main
+    // thread while the rest of the request travels to its worker.
+    Completion takeCompletion() { return std::exchange(m_completion, nullptr); }
 
 private:
     HttpMethod m_method { HttpMethod::Get };
     std::string m_url;
     std::vector<std::string> m_headers;
     std::string m_body;
+    bool m_hasBody { false };
     std::string m_tag;
     Completion m_completion;
 };

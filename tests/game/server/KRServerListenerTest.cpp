@@ -134,12 +134,15 @@ TEST_F(KRServerListenerTest, BodiesAndQueriesGoAsTheMethodWants)
 
     const auto& sent = http->requests();
     ASSERT_EQ(sent.size(), 5u);
+    // An empty POST still sets its (empty) body; an empty PUT sets none.
+    EXPECT_TRUE(sent[0].hasBody());
     EXPECT_EQ(sent[0].getBody(), "");
     EXPECT_EQ(sent[0].getHeaders().front(), "Content-Type: application/json; charset=utf-8");
-    EXPECT_EQ(sent[1].getBody(), "");
+    EXPECT_FALSE(sent[1].hasBody());
+    EXPECT_TRUE(sent[2].hasBody());
     EXPECT_EQ(sent[2].getBody(), "{\"health\":\"5\"}");
     EXPECT_EQ(sent[3].getUrl(), kServerUrl + "/v1/game-data?tileItems=true&allItems=true");
-    EXPECT_EQ(sent[3].getBody(), "");
+    EXPECT_FALSE(sent[3].hasBody());
     EXPECT_EQ(sent[4].getUrl(), kServerUrl + "/v1/tiles");
 
     EXPECT_TRUE(log.contains("Params - ?tileItems=true&allItems=true"));
