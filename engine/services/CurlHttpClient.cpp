@@ -55,8 +55,9 @@ bool sendsBody(const HttpRequest& request)
 } // namespace
 
 struct CurlHttpClient::Transfer {
-    explicit Transfer(HttpRequest r)
+    Transfer(HttpRequest r, std::uint64_t i)
         : request(std::move(r))
+        , id(i)
     {
     }
     ~Transfer()
@@ -66,7 +67,9 @@ struct CurlHttpClient::Transfer {
         curl_slist_free_all(headers);
     }
 
+    // Without its completion, which stays on the main thread.
     HttpRequest request;
+    std::uint64_t id;
     CURL* easy { nullptr };
     curl_slist* headers { nullptr };
     std::string body;
@@ -106,9 +109,12 @@ CurlHttpClient::~CurlHttpClient()
 
 void CurlHttpClient::send(HttpRequest request)
 {
+    const std::uint64_t id = m_nextRequest++;
+    if (HttpRequest::Completion completion = request.takeCompletion())
+        m_completions.emplace(id, std::move(completion));
     {
         std::lock_guard lock(m_mutex);
-        m_waiting.push_back(std::make_unique<Transfer>(std::move(request)));
+        m_waiting.push_back(std::make_unique<Transfer>(std::move(request), id));
     }
     curl_multi_wakeup(m_multi);
 }
@@ -225,10 +231,17 @@ void CurlHttpClient::finishDone()
 void CurlHttpClient::complete(Transfer& transfer, HttpResponse response)
 {
     response.tag = transfer.request.getTag();
-    HttpRequest::Completion completion = transfer.request.getCompletion();
-    if (!completion)
+    m_channel.post([this, id = transfer.id, response = std::move(response)] { deliver(id, response); });
+}
+
+void CurlHttpClient::deliver(std::uint64_t request, const HttpResponse& response)
+{
+    auto it = m_completions.find(request);
+    if (it == m_completions.end())
         return;
-    m_channel.post([completion = std::move(completion), response = std::move(response)] { completion(response); });
+    const HttpRequest::Completion completion = std::move(it->second);
+    m_completions.erase(it);
+    completion(response);
 }
 
 } // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/services/MainThreadChannel.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -21,8 +22,14 @@ struct HttpResponse;
 // redirects are not followed, and nothing of a request (address, headers, body)
 // is logged: they carry the API key, the token and passwords.
 //
+// Completions never leave the main thread: send() keeps each one in a table of
+// the main thread's own, the worker hands back only the response, and the
+// completion is called and destroyed in the frame's task step. What a completion
+// captures (a counted reference, a screen) is therefore never touched from two
+// threads.
+//
 // Destroying the client aborts what is in flight: no completion runs after it,
-// and its thread is joined.
+// and its thread is joined. Destroy it on the main thread.
 class CurlHttpClient : public HttpClient {
 public:
     struct Settings {
@@ -49,6 +56,8 @@ private:
     void start(std::unique_ptr<Transfer> transfer);
     void finishDone();
     void complete(Transfer& transfer, HttpResponse response);
+    // On the main thread: the request's completion, called once and dropped.
+    void deliver(std::uint64_t request, const HttpResponse& response);
 
     const Settings m_settings;
     void* m_multi { nullptr };
@@ -57,6 +66,9 @@ private:
     bool m_stopping { false };
     // Owned by the worker thread only.
     std::map<void*, std::unique_ptr<Transfer>> m_active;
+    // Owned by the main thread only.
+    std::map<std::uint64_t, HttpRequest::Completion> m_completions;
+    std::uint64_t m_nextRequest { 1 };
     MainThreadChannel m_channel;
     std::thread m_worker;
 };

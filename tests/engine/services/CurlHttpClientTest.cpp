@@ -11,6 +11,8 @@
 
 #include <dirent.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -195,6 +197,57 @@ TEST_F(CurlHttpClientTest, OutstandingRequestsCompleteInTheOrderTheyFinish)
     EXPECT_EQ(responses[0].tag, "fast");
     EXPECT_EQ(responses[1].tag, "slow");
     EXPECT_EQ(responses[1].body, R"({"n":"slow"})");
+}
+
+// Notes the thread of every copy, move and destruction of what a completion
+// captures: a counted reference there must only ever be touched on the main thread.
+class CaptureProbe {
+public:
+    struct Record {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+        void note()
+        {
+            std::lock_guard lock(mutex);
+            threads.push_back(std::this_thread::get_id());
+        }
+    };
+    explicit CaptureProbe(std::shared_ptr<Record> record) : m_record(std::move(record)) { }
+    CaptureProbe(const CaptureProbe& other) : m_record(other.m_record) { m_record->note(); }
+    CaptureProbe(CaptureProbe&& other) noexcept : m_record(other.m_record) { m_record->note(); }
+    CaptureProbe& operator=(const CaptureProbe&) = delete;
+    ~CaptureProbe() { m_record->note(); }
+
+private:
+    std::shared_ptr<Record> m_record;
+};
+
+TEST_F(CurlHttpClientTest, ACompletionIsCopiedAndDestroyedOnlyOnTheMainThread)
+{
+    server.setStandingReply("GET", "/fast", ScriptedReply::json("{}"));
+    server.setStandingReply("GET", "/slow", ScriptedReply::json("{}").after(3000ms));
+    auto record = std::make_shared<CaptureProbe::Record>();
+    const auto probed = [&](const std::string& target, std::vector<std::string> headers = {}) {
+        HttpRequest r = request(HttpMethod::Get, target);
+        r.setHeaders(std::move(headers));
+        r.setCompletion([probe = CaptureProbe(record), log = responses.completion()](const eng::HttpResponse& response) {
+            log(response);
+        });
+        return r;
+    };
+    {
+        CurlHttpClient client;
+        client.send(probed("/fast"));
+        client.send(probed("/fast", { "a: b\r\nc: d" })); // refused before any transfer
+        ASSERT_TRUE(responses.waitFor(2));
+        client.send(probed("/slow")); // still in flight when the client goes
+        ASSERT_TRUE(test::FramePump::waitUntil([&] { return server.requestCount() == 2; }));
+    }
+    const std::thread::id main = std::this_thread::get_id();
+    std::lock_guard lock(record->mutex);
+    EXPECT_FALSE(record->threads.empty());
+    for (std::thread::id thread : record->threads)
+        EXPECT_EQ(thread, main);
 }
 
 TEST_F(CurlHttpClientTest, ShutdownWithTransfersInFlightIsClean)
