@@ -167,9 +167,9 @@ constexpr FixedSize kTownSizes[] {
     { "minerYarlinAxe.png", { 150, 200 } },
     { "Rock_large.png", { 100, 80 } },
     { "statsBase.png", { 200, 120 } },
-    { "Timer.png", { 200, 44 } },
-    { "clockPointer.png", { 10, 30 } },
-    { "Mined_Blocks.png", { 200, 44 } },
+    { "Timer.png", { 100, 24 } },
+    { "clockPointer.png", { 5, 16 } },
+    { "Mined_Blocks.png", { 100, 24 } },
 };
 
 // The shop and the backpack.

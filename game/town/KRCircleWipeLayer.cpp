@@ -57,6 +57,7 @@ void KRCircleWipeLayer::addOverlay()
     stencilNode = eng::DrawNode::create(kLineWidth);
     stencilNode->addChild(circleOf(circleRadius, kFirstSegments));
     clipNode = eng::ClippingNode::create(stencilNode);
+    clipNode->setName(kOverlayName);
     clipNode->setPosition(TownLayout::within(this, 0.5f, 0.5f));
     BaseSprite* dark = createSprite(kOverlayImage, kOverlayImageTag, { 0, 0 }, clipNode, kOverlayImageZ);
     TownLayout::fitWidth(dark, overlayWidth(), kOverlayImage);
@@ -129,5 +130,8 @@ void KRCircleWipeLayer::stayAfterClosing()
     eng::log("The cut-scene stays: the next scene could not be made");
     if (m_skip)
         m_skip->setEnabled(true);
+    // The closed overlays would cover the new opening.
+    while (eng::Node* overlay = getChildByName(kOverlayName))
+        removeChild(overlay);
     circleOpen();
 }

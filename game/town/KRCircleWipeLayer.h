@@ -26,6 +26,7 @@ public:
     static constexpr float kStep = 7;
     static constexpr float kTickSeconds = 0.005f;
     static constexpr const char* kCircleName = "Circle";
+    static constexpr const char* kOverlayName = "circleWipe";
     static constexpr const char* kOverlayImage = "blackClipper.png";
     static constexpr int kOverlayImageTag = 80;
 

@@ -246,6 +246,10 @@ TEST_F(KRCutScenesTest, WithoutATownTheStoryOpensAgainAndSkipWorksAgain)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->circleState, CIRCLE_OPENING);
     EXPECT_FLOAT_EQ(layer->circleRadius, kLastOpeningRadius);
+    // Only the new opening's overlay is left, and the picture shows through it.
+    ASSERT_EQ(overlays(layer).size(), 1u);
+    EXPECT_FALSE(layer->clipNode->isContentVisibleAt({ kWinWidth / 2, kWinHeight / 2 }));
+    EXPECT_FALSE(layer->clipNode->isContentVisibleAt({ 1, 1 }));
     auto* skip = layer->getChildByTag<eng::Button>(KRGameStartScene::TAG_SKIP);
     EXPECT_TRUE(skip->isEnabled());
     tap(skip);
