@@ -122,7 +122,7 @@ constexpr FixedSize kTownSizes[] {
     { "logo.png", { 400, 200 } },
     { "New_Game.png", { 360, 110 } },
     { "Old_Game.png", { 360, 110 } },
-    { "Transparent_layer.png", { 1136, 48 } },
+    { "Transparent_layer.png", { 1136, 40 } },
     { "Twitter_Button.png", { 100, 100 } },
     { "discord_Button.png", { 100, 100 } },
     { "WebLink.png", { 100, 100 } },

@@ -199,6 +199,22 @@ TEST_F(KRMapTest, AShiftThatRunsOutStopsItsMinerOnTheWholeShift)
     EXPECT_TRUE(map->isScheduled(KRMap::kTickKey));
 }
 
+TEST_F(KRMapTest, AShiftJustUnderASecondPastItsEndIsDrawnAtZeroAndEndsAtTheNextTick)
+{
+    open(towntest::kSignedIn);
+    answerBoth(kFiveMiners, R"({"statusCode":200,"serverTime":10999,"hiredMiners":[{"minerId":"y","endTime":10}]})");
+    eng::Node* yarlin = minerOf("Yarlin");
+    ASSERT_NE(yarlin, nullptr);
+    EXPECT_EQ(textOf(yarlin, KRMap::TAG_TIME), "00:00:00");
+    EXPECT_EQ(textOf(yarlin, KRMap::TAG_BLOCKS), "140.00");
+    EXPECT_GT(yarlin->getNumberOfRunningActions(), 0u);
+    director().advance(1.0f, towntest::kFrame);
+    // The digging has stopped (the hired sequence has no frames without its sheet).
+    EXPECT_EQ(yarlin->getNumberOfRunningActions(), 0u);
+    for (const MinerData* miner : map->miners())
+        EXPECT_FALSE(miner->isHired) << miner->name;
+}
+
 TEST_F(KRMapTest, AHireWithoutAnEndTimeShowsAnEndedShiftAndEndsAtTheFirstTick)
 {
     open(towntest::kSignedIn);
