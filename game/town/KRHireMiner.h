@@ -11,6 +11,8 @@
 #include "engine/base/RefVector.h"
 #include "engine/scene/Widget.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace eng {

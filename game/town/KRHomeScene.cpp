@@ -207,8 +207,10 @@ void KRHomeScene::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType t
     if (!tag)
         return;
     for (const LinkButton& link : kLinks)
-        if (link.tag == *tag)
-            return openLink(link.link);
+        if (link.tag == *tag) {
+            openLink(link.link);
+            return;
+        }
     switch (*tag) {
     case TAG_CONTINUE:
         goTo(ScreenFactories::createScene(ScreenFactories::SceneId::TOWN));

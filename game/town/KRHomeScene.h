@@ -7,6 +7,8 @@
 
 #include "engine/scene/Widget.h"
 
+#include <cstdint>
+
 namespace eng {
 class Button;
 class Scene;
