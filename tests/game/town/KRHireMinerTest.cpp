@@ -139,6 +139,23 @@ TEST_F(KRHireMinerTest, CardsReuseTheFivePapers)
         EXPECT_EQ(KRHireMinerCell::paperImage(index), image) << index;
 }
 
+TEST_F(KRHireMinerTest, TheEighthCardOfALongListShowsTheThirdPaper)
+{
+    open(towntest::kSignedIn);
+    std::string reply = R"({"statusCode":200,"miners":[)";
+    for (int i = 0; i < 8; ++i)
+        reply += R"({"name":"tumlow","_id":"t)" + std::to_string(i) +
+                 R"(","price":2500,"hoursToUse":8,"blocksPerHour":17.5},)";
+    reply.back() = ']';
+    reply += "}";
+    answer(0, reply);
+    ASSERT_EQ(board->scroll()->getChildrenCount(), 8u);
+    auto* paper = dynamic_cast<BaseSprite*>(find(card(7), KRHireMinerCell::TAG_PAPER));
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->getFileName(), "Hire_Paper_Details_page2.png");
+    EXPECT_EQ(board->miners().at(7)->boardIndex, 7);
+}
+
 TEST_F(KRHireMinerTest, PagingStepsByCardAndStopsAtTheEnds)
 {
     struct Case {
