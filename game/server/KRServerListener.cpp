@@ -77,6 +77,12 @@ KRServerListener* KRServerListener::getInstance()
 KRServerDelegate* KRServerListener::getKRServerDelegate() { return m_delegate; }
 void KRServerListener::setKRServerDelegate(KRServerDelegate* delegate) { m_delegate = delegate; }
 
+void KRServerListener::clearKRServerDelegate(KRServerDelegate* delegate)
+{
+    if (getKRServerDelegate() == delegate)
+        setKRServerDelegate(nullptr);
+}
+
 void KRServerListener::postRequestToServerWithData(std::string body, ServerRequest tag)
 {
     send(eng::HttpMethod::Post, body, tag);

@@ -29,6 +29,8 @@ public:
 
     virtual KRServerDelegate* getKRServerDelegate();
     virtual void setKRServerDelegate(KRServerDelegate* delegate);
+    // What a leaving screen calls: clears the delegate only if it is still that one.
+    void clearKRServerDelegate(KRServerDelegate* delegate);
     // The completion of every request, on the main thread.
     virtual void onHttpRetrieveRequestCompleted(RequestId request, const eng::HttpResponse& response);
 
