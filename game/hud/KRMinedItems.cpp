@@ -1,6 +1,6 @@
 #include "game/hud/KRMinedItems.h"
 
-#include "game/hud/PopupLayout.h"
+#include "game/hud/HudLayout.h"
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
@@ -76,26 +76,26 @@ bool KRMinedItems::init()
     m_panel = panel;
     const eng::Size panelSize = panel->getContentSize();
 
-    createTTFLabel("COLLECTED\nITEMS", PopupLayout::within(panel, kTitleAt.x, kTitleAt.y), { 0.5f, 0.5f }, panel,
+    createTTFLabel("COLLECTED\nITEMS", HudLayout::fractionOf(panel, kTitleAt), { 0.5f, 0.5f }, panel,
                    eng::Color3B::BLACK, kFont, 40, kTextTag);
     addCells();
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
-    eng::Button* close = createButton(kCloseImage, TAG_CLOSE, PopupLayout::within(panel, kCloseAt.x, kCloseAt.y),
+    eng::Button* close = createButton(kCloseImage, TAG_CLOSE, HudLayout::fractionOf(panel, kCloseAt),
                                       panel, callback, 1.0f);
-    PopupLayout::fitHeight(close, kCloseHeight * panelSize.height, kCloseImage);
+    HudLayout::fitHeight(close, kCloseHeight * panelSize.height, kCloseImage);
 
-    BaseSprite* cart = createSprite(kCartImage, 0, PopupLayout::within(panel, kCartAt.x, kCartAt.y), panel, 0);
-    PopupLayout::fitHeight(cart, kCartHeight * panelSize.height, kCartImage);
+    BaseSprite* cart = createSprite(kCartImage, 0, HudLayout::fractionOf(panel, kCartAt), panel, 0);
+    HudLayout::fitHeight(cart, kCartHeight * panelSize.height, kCartImage);
 
-    PopupLayout::fitHeight(panel, kPanelHeight * winSize.height, kPanelImage);
+    HudLayout::fitHeight(panel, kPanelHeight * winSize.height, kPanelImage);
     addChild(panel);
     return true;
 }
 
 void KRMinedItems::addCells()
 {
-    eng::Vec2 at = PopupLayout::within(m_panel, kFirstCellAt.x, kFirstCellAt.y);
+    eng::Vec2 at = HudLayout::fractionOf(m_panel, kFirstCellAt);
     for (std::size_t i = 0; i < kCollections.size(); ++i) {
         const Collection& collection = kCollections[i];
         eng::Node* cell = createCollectionCell(collection.name, collection.count(), collection.image);
@@ -111,15 +111,15 @@ eng::Node* KRMinedItems::createCollectionCell(std::string name, int count, std::
     BaseSprite* background = createSprite(kCellImage, 0, {}, nullptr, 0);
     const eng::Size size = background->getContentSize();
 
-    BaseSprite* item = createSprite(image, 0, PopupLayout::within(background, kItemAt.x, kItemAt.y), background, 0);
-    PopupLayout::fitHeight(item, kItemHeight * size.height, image);
+    BaseSprite* item = createSprite(image, 0, HudLayout::fractionOf(background, kItemAt), background, 0);
+    HudLayout::fitHeight(item, kItemHeight * size.height, image);
 
     createTTFLabel(name, { kTextX * size.width, size.height }, { 0.5f, 0 }, background, eng::Color3B::BLACK, kFont,
                    18, kTextTag);
-    createTTFLabel(std::to_string(count), PopupLayout::within(background, kTextX, 0.5f), { 0.5f, 0.5f }, background,
+    createTTFLabel(std::to_string(count), HudLayout::fractionOf(background, { kTextX, 0.5f }), { 0.5f, 0.5f }, background,
                    eng::Color3B::BLACK, kFont, 30, kTextTag);
 
-    PopupLayout::fitHeight(background, kCellHeight * m_panel->getContentSize().height, kCellImage);
+    HudLayout::fitHeight(background, kCellHeight * m_panel->getContentSize().height, kCellImage);
     return background;
 }
 

@@ -1,7 +1,8 @@
 #include "game/hud/KRPauseScreen.h"
 
 #include "game/hud/KRCoinsRefreshDelegate.h"
-#include "game/hud/PopupLayout.h"
+#include "game/hud/HudLayout.h"
+#include "game/hud/PopupMessage.h"
 
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
@@ -147,9 +148,9 @@ bool KRPauseScreen::init()
                            nullptr, 0);
     const eng::Size panelSize = m_panel->getContentSize();
 
-    BaseSprite* title = createSprite(kTitleImage, TAG_PAUSE_TITLE, PopupLayout::within(m_panel, kTitleAt.x, kTitleAt.y),
+    BaseSprite* title = createSprite(kTitleImage, TAG_PAUSE_TITLE, HudLayout::fractionOf(m_panel, kTitleAt),
                                      m_panel, 0);
-    PopupLayout::fitWidth(title, kTitleWidth * panelSize.width, kTitleImage);
+    HudLayout::fitWidth(title, kTitleWidth * panelSize.width, kTitleImage);
 
     eng::ScrollView* scroll = eng::ScrollView::create();
     scroll->setTag(TAG_PAUSE_SCROLL);
@@ -167,7 +168,7 @@ bool KRPauseScreen::init()
     addBottomRow(scroll);
     addNotice();
 
-    PopupLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
+    HudLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
     addChild(m_panel);
     updateSliders(m_panel);
     return true;
@@ -186,12 +187,12 @@ void KRPauseScreen::addStatistics(eng::ScrollView* scroll)
     const int dirt = KRGameState::getMinedDirtCount();
     char heading[64];
     std::snprintf(heading, sizeof heading, "Total Blocks Mined   %d", mined);
-    createTTFLabel(heading, PopupLayout::within(section, kHeadingAt.x, kHeadingAt.y), { 0.5f, 0.5f }, section,
+    createTTFLabel(heading, HudLayout::fractionOf(section, kHeadingAt), { 0.5f, 0.5f }, section,
                    kDarkBrown, kFont, 24, 120);
 
-    const eng::Vec2 rockAt = PopupLayout::within(section, kRockAt.x, kRockAt.y);
+    const eng::Vec2 rockAt = HudLayout::fractionOf(section, kRockAt);
     eng::Node* rockCell = addStatisticsCell(section, rockAt, "Rock_Hit.png", "Rock", rock);
-    PopupLayout::fitWidth(rockCell, kCellWidth * size.width, kCellImage);
+    HudLayout::fitWidth(rockCell, kCellWidth * size.width, kCellImage);
     eng::Node* dirtCell = addStatisticsCell(section, { kDirtX * size.width, rockAt.y }, "Dirt_Hit.png", "Dirt", dirt);
     // Rock and dirt are counted apart from the total, so the rest is what was neither.
     eng::Node* rewardCell = addStatisticsCell(section, { rockAt.x, kRewardY * size.height }, "Resource_Hit.png",
@@ -199,7 +200,7 @@ void KRPauseScreen::addStatistics(eng::ScrollView* scroll)
     dirtCell->setScale(rockCell->getScale());
     rewardCell->setScale(rockCell->getScale());
 
-    PopupLayout::fitWidth(section, kSectionWidth * m_panel->getContentSize().width, kSectionImage);
+    HudLayout::fitWidth(section, kSectionWidth * m_panel->getContentSize().width, kSectionImage);
 }
 
 eng::Node* KRPauseScreen::addStatisticsCell(eng::Node* section, eng::Vec2 at, const char* icon, const char* name,
@@ -210,10 +211,10 @@ eng::Node* KRPauseScreen::addStatisticsCell(eng::Node* section, eng::Vec2 at, co
 
     BaseSprite* image = createSprite(icon, kPlainTag, { 0, 0.5f * size.height }, cell, 0);
     image->setAnchorPoint({ 0, 0.5f });
-    PopupLayout::fitHeight(image, kIconHeight * size.height, icon);
+    HudLayout::fitHeight(image, kIconHeight * size.height, icon);
 
-    bitmapText(name, { kNameGap * PopupLayout::scaledSize(image).width, 0.5f * size.height }, { 0, 0.5f }, 22, cell);
-    bitmapText(std::to_string(count), PopupLayout::within(cell, kCountX, 0.5f), { 1, 0.5f }, 22, cell);
+    bitmapText(name, { kNameGap * HudLayout::shownSize(image).width, 0.5f * size.height }, { 0, 0.5f }, 22, cell);
+    bitmapText(std::to_string(count), HudLayout::fractionOf(cell, { kCountX, 0.5f }), { 1, 0.5f }, 22, cell);
     return cell;
 }
 
@@ -228,10 +229,10 @@ void KRPauseScreen::addMusicRow(eng::ScrollView* scroll)
     m_slider->loadProgressBarTexture(kFillingImage);
     m_slider->setMaxPercent(static_cast<int>(kPercent));
     m_slider->setTag(TAG_PAUSE_MUSIC_SLIDER);
-    PopupLayout::fitWidth(m_slider, kSliderWidth * m_panel->getContentSize().width, kTrackImage);
+    HudLayout::fitWidth(m_slider, kSliderWidth * m_panel->getContentSize().width, kTrackImage);
     m_slider->setPercent(storedPercent());
-    const float x = label->getPositionX() + kSliderLabelShare * PopupLayout::scaledSize(label).width +
-        kSliderOwnShare * PopupLayout::scaledSize(m_slider).width;
+    const float x = label->getPositionX() + kSliderLabelShare * HudLayout::shownSize(label).width +
+        kSliderOwnShare * HudLayout::shownSize(m_slider).width;
     m_slider->setPosition(x, label->getPositionY());
     m_slider->addEventListener([this](eng::Ref* sender, eng::Slider::EventType type) { sliderCallback(sender, type); });
     scroll->addChild(m_slider);
@@ -247,13 +248,13 @@ void KRPauseScreen::addSupportRow(eng::ScrollView* scroll)
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
     eng::Button* support = createButton("Customer_Care.png", TAG_PAUSE_SUPPORT,
                                         { kSupportButtonX * width, kSupportY * inner }, scroll, callback, 1.0f);
-    PopupLayout::fitWidth(support, kSupportButtonWidth * panelSize.width, "Customer_Care.png");
+    HudLayout::fitWidth(support, kSupportButtonWidth * panelSize.width, "Customer_Care.png");
 
     BaseSprite* field = createSprite(kTextFieldImage, kPlainTag, { kRowX * width, kTextFieldY * inner }, scroll, 0);
     field->setAnchorPoint({ 0, 0.5f });
-    bitmapText("In case of any issue or bug report mail us.", PopupLayout::within(field, 0.01f, 0.5f), { 0, 0.5f },
+    bitmapText("In case of any issue or bug report mail us.", HudLayout::fractionOf(field, { 0.01f, 0.5f }), { 0, 0.5f },
                65, field);
-    PopupLayout::fitWidth(field, kTextFieldWidth * panelSize.width, kTextFieldImage);
+    HudLayout::fitWidth(field, kTextFieldWidth * panelSize.width, kTextFieldImage);
 }
 
 void KRPauseScreen::addBottomRow(eng::ScrollView* scroll)
@@ -263,16 +264,16 @@ void KRPauseScreen::addBottomRow(eng::ScrollView* scroll)
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
     for (const BottomButton& row : kBottomRow) {
         eng::Button* button = createButton(row.image, row.tag, { row.x * width, y }, scroll, callback, 1.0f);
-        PopupLayout::fitWidth(button, row.width * m_panel->getContentSize().width, row.image);
+        HudLayout::fitWidth(button, row.width * m_panel->getContentSize().width, row.image);
     }
 }
 
 void KRPauseScreen::addNotice()
 {
     BaseSprite* notice = createSprite(kNoticeImage, TAG_PAUSE_NOTICE,
-                                      PopupLayout::within(m_panel, kNoticeAt.x, kNoticeAt.y), m_panel, 0);
-    PopupLayout::fitWidth(notice, kNoticeWidth * m_panel->getContentSize().width, kNoticeImage);
-    bitmapText("LINK HAS BEEN COPIED", PopupLayout::within(notice, 0.5f, 0.5f), { 0.5f, 0.5f }, 90, notice);
+                                      HudLayout::fractionOf(m_panel, kNoticeAt), m_panel, 0);
+    HudLayout::fitWidth(notice, kNoticeWidth * m_panel->getContentSize().width, kNoticeImage);
+    bitmapText("LINK HAS BEEN COPIED", HudLayout::fractionOf(notice, { 0.5f, 0.5f }), { 0.5f, 0.5f }, 90, notice);
     notice->setCascadeOpacityEnabled(true);
     notice->setOpacity(0);
 }
@@ -394,7 +395,7 @@ void KRPauseScreen::serverResponseCompletedWithData(int tag, picojson::object re
 
 void KRPauseScreen::serverListenerResponseFaliure(int, std::string message)
 {
-    PopupLayout::showFailure(this, this, message);
+    PopupMessage::showFailure(this, this, message);
 }
 
 void KRPauseScreen::serverResponseComplete(int)

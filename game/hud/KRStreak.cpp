@@ -1,7 +1,8 @@
 #include "game/hud/KRStreak.h"
 
 #include "game/hud/KRStreakDelegate.h"
-#include "game/hud/PopupLayout.h"
+#include "game/hud/HudLayout.h"
+#include "game/hud/PopupMessage.h"
 
 #include "game/server/JsonReply.h"
 #include "game/server/KRServerListener.h"
@@ -109,29 +110,29 @@ void KRStreak::buildLayout()
     const eng::Size panelSize = m_panel->getContentSize();
     addWalkingMiner();
 
-    BaseSprite* heading = createSprite(kHeadingImage, kPlainTag, PopupLayout::within(m_panel, kHeadingAt.x, kHeadingAt.y),
+    BaseSprite* heading = createSprite(kHeadingImage, kPlainTag, HudLayout::fractionOf(m_panel, kHeadingAt),
                                        m_panel, 0);
-    PopupLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
-    createTTFLabelWithoutBoundry("MINING STREAK", PopupLayout::within(heading, 0.5f, 0.5f), { 0.5f, 0.5f }, heading,
+    HudLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
+    createTTFLabelWithoutBoundry("MINING STREAK", HudLayout::fractionOf(heading, { 0.5f, 0.5f }), { 0.5f, 0.5f }, heading,
                                  eng::Color3B::WHITE, kFont, 45, kTextTag);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
-    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, PopupLayout::within(m_panel, kCloseAt.x, kCloseAt.y),
+    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, HudLayout::fractionOf(m_panel, kCloseAt),
                                       m_panel, callback, 1.0f);
-    PopupLayout::fitWidth(close, kCloseWidth * panelSize.width, kCloseImage);
-    eng::Button* badge = createButton(kBadgeImage, kPlainTag, PopupLayout::within(m_panel, kBadgeAt.x, kBadgeAt.y),
+    HudLayout::fitWidth(close, kCloseWidth * panelSize.width, kCloseImage);
+    eng::Button* badge = createButton(kBadgeImage, kPlainTag, HudLayout::fractionOf(m_panel, kBadgeAt),
                                       m_panel, callback, 1.0f);
-    PopupLayout::fitWidth(badge, kBadgeWidth * panelSize.width, kBadgeImage);
+    HudLayout::fitWidth(badge, kBadgeWidth * panelSize.width, kBadgeImage);
 
-    PopupLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
+    HudLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
     addChild(m_panel);
 }
 
 void KRStreak::addWalkingMiner()
 {
     m_walkingRight = true;
-    m_miner = createSprite(kMinerImage, kPlainTag, PopupLayout::within(m_panel, kMinerAt.x, kMinerAt.y), m_panel, 0);
-    PopupLayout::fitHeight(m_miner, kMinerHeight * m_panel->getContentSize().height, kMinerImage);
+    m_miner = createSprite(kMinerImage, kPlainTag, HudLayout::fractionOf(m_panel, kMinerAt), m_panel, 0);
+    HudLayout::fitHeight(m_miner, kMinerHeight * m_panel->getContentSize().height, kMinerImage);
     eng::Animation* cycle =
         GameUtils::animationWithCachedFrames(kWalkFramePrefix, 1, kWalkFrames, kWalkLoops, kWalkFrameDelay);
     m_miner->runAction(eng::Animate::create(cycle));
@@ -161,14 +162,14 @@ void KRStreak::addDayBoxes()
         const bool reached = m_streakDay >= day;
         eng::Button* box = eng::Button::create(kBoxImage, kBoxImage, kBoxOffImage);
         box->setName(kDayBoxPrefix + std::to_string(day));
-        box->setPosition(PopupLayout::within(m_panel, share.x, share.y));
+        box->setPosition(HudLayout::fractionOf(m_panel, share));
         box->setEnabled(reached);
-        createTTFLabelWithoutBoundry(std::to_string(day), PopupLayout::within(box, 0.5f, 0.5f), { 0.5f, 0.5f }, box,
+        createTTFLabelWithoutBoundry(std::to_string(day), HudLayout::fractionOf(box, { 0.5f, 0.5f }), { 0.5f, 0.5f }, box,
                                      eng::Color3B::BLACK, kFont, kDayFontSize, kTextTag);
-        BaseSprite* tick = createSprite(kTickImage, kPlainTag, PopupLayout::within(box, 0.5f, 0), box, 0);
-        PopupLayout::fitHeight(tick, kTickHeight * box->getContentSize().height, kTickImage);
+        BaseSprite* tick = createSprite(kTickImage, kPlainTag, HudLayout::fractionOf(box, { 0.5f, 0 }), box, 0);
+        HudLayout::fitHeight(tick, kTickHeight * box->getContentSize().height, kTickImage);
         tick->setVisible(reached);
-        PopupLayout::fitWidth(box, kBoxWidth * panelWidth, kBoxImage);
+        HudLayout::fitWidth(box, kBoxWidth * panelWidth, kBoxImage);
         m_panel->addChild(box);
     }
 }
@@ -191,7 +192,7 @@ void KRStreak::serverResponseCompletedWithData(int tag, picojson::object reply)
 
 void KRStreak::serverListenerResponseFaliure(int, std::string message)
 {
-    PopupLayout::showFailure(this, this, message);
+    PopupMessage::showFailure(this, this, message);
 }
 
 void KRStreak::serverResponseComplete(int)

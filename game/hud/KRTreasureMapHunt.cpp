@@ -1,7 +1,8 @@
 #include "game/hud/KRTreasureMapHunt.h"
 
 #include "game/hud/KRTreasureMapHuntDelegate.h"
-#include "game/hud/PopupLayout.h"
+#include "game/hud/HudLayout.h"
+#include "game/hud/PopupMessage.h"
 
 #include "game/server/KRServerListener.h"
 
@@ -133,7 +134,7 @@ eng::LayerColor* infoLayer(eng::Node* parent, float bottom, const char* name)
 void addText(eng::Node* layer, const Text& text)
 {
     eng::Label* label = BaseLayer::createTTFLabelWithoutBoundry(
-        text.text, PopupLayout::within(layer, text.at.x, text.at.y), { 0.5f, 0.5f }, layer, text.colour, kFont,
+        text.text, HudLayout::fractionOf(layer, text.at), { 0.5f, 0.5f }, layer, text.colour, kFont,
         text.size, kTextTag);
     label->setMaxLineWidth(text.lineWidth * layer->getContentSize().width);
     label->setHorizontalAlignment(eng::TextHAlignment::Center);
@@ -157,17 +158,17 @@ bool KRTreasureMapHunt::init()
 
     m_panel = createSprite(kPanelImage, 0, { 0.5f * winSize.width, 0.5f * winSize.height }, nullptr, 0);
     const eng::Size panelSize = m_panel->getContentSize();
-    BaseSprite* heading = createSprite(kHeadingImage, kPlainTag, PopupLayout::within(m_panel, kHeadingAt.x, kHeadingAt.y),
+    BaseSprite* heading = createSprite(kHeadingImage, kPlainTag, HudLayout::fractionOf(m_panel, kHeadingAt),
                                        m_panel, 0);
-    PopupLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
+    HudLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
-    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, PopupLayout::within(m_panel, kCloseAt.x, kCloseAt.y),
+    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, HudLayout::fractionOf(m_panel, kCloseAt),
                                       m_panel, callback, 1.0f);
-    PopupLayout::fitWidth(close, kCloseWidth * panelSize.width, kCloseImage);
+    HudLayout::fitWidth(close, kCloseWidth * panelSize.width, kCloseImage);
 
     createCollectedMapLayer();
-    PopupLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
+    HudLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
     addChild(m_panel);
     return true;
 }
@@ -221,9 +222,9 @@ void KRTreasureMapHunt::addAllFoundLayer()
             buttonCallback(sender, type);
         };
         eng::Button* collect = createButton(kCollectImage, TAG_MAP_COLLECT,
-                                            PopupLayout::within(m_allFoundLayer, kCollectAt.x, kCollectAt.y),
+                                            HudLayout::fractionOf(m_allFoundLayer, kCollectAt),
                                             m_allFoundLayer, callback, 1.0f);
-        PopupLayout::fitWidth(collect, kCollectWidth * m_allFoundLayer->getContentSize().width, kCollectImage);
+        HudLayout::fitWidth(collect, kCollectWidth * m_allFoundLayer->getContentSize().width, kCollectImage);
     } else if (scene == SCENE_MINE) {
         addText(m_allFoundLayer, kExitMine);
     }
@@ -242,37 +243,37 @@ void KRTreasureMapHunt::addMap()
     area->setName(kMapAreaName);
     area->setIgnoreAnchorPointForPosition(false);
     area->setAnchorPoint({ 0.5f, 0 });
-    area->setPosition(PopupLayout::within(m_collectedMap, kMapAt.x, kMapAt.y));
+    area->setPosition(HudLayout::fractionOf(m_collectedMap, kMapAt));
     m_collectedMap->addChild(area);
 
     const float firstHeight = eng::TextureCache::getInstance().addImage(kPieces[0].image)->getContentSize().height;
     const float scale = LayoutScale::fit(kPieceHeight * area->getContentSize().height, firstHeight, kPieces[0].image);
     for (const shadowPieceInfo& shadow : m_shadows)
-        createSprite(shadow.image, kPlainTag, PopupLayout::within(area, shadow.x, shadow.y), area, 0)->setScale(scale);
+        createSprite(shadow.image, kPlainTag, HudLayout::fractionOf(area, { shadow.x, shadow.y }), area, 0)->setScale(scale);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
     for (mapPieceInfo& info : m_pieces) {
-        info.piece = createButton(info.image, info.tag, PopupLayout::within(area, info.startX, info.startY), area,
+        info.piece = createButton(info.image, info.tag, HudLayout::fractionOf(area, { info.startX, info.startY }), area,
                                   callback, 1.0f);
-        BaseSprite* badge = createSprite(kBadgeImage, kPlainTag, PopupLayout::within(info.piece, info.badgeX, info.badgeY),
+        BaseSprite* badge = createSprite(kBadgeImage, kPlainTag, HudLayout::fractionOf(info.piece, { info.badgeX, info.badgeY }),
                                          info.piece, 0);
-        PopupLayout::fitHeight(badge, kBadgeHeight * firstHeight, kBadgeImage);
+        HudLayout::fitHeight(badge, kBadgeHeight * firstHeight, kBadgeImage);
         info.countLabel = createTTFLabelWithoutBoundry("X" + std::to_string(info.count),
-                                                       PopupLayout::within(badge, 0.5f, 0.5f), { 0.5f, 0.5f }, badge,
+                                                       HudLayout::fractionOf(badge, { 0.5f, 0.5f }), { 0.5f, 0.5f }, badge,
                                                        kDarkBrown, kFont, 40, kTextTag);
         info.countLabel->enableOutline(eng::Color4B::WHITE, 2);
         info.piece->setScale(scale);
         info.piece->setVisible(info.count > 0);
     }
     startPieceAnimation(area);
-    PopupLayout::fitWidth(area, kMapGrowth * size.width, kMapAreaName);
+    HudLayout::fitWidth(area, kMapGrowth * size.width, kMapAreaName);
 }
 
 void KRTreasureMapHunt::startPieceAnimation(eng::Node* mapArea)
 {
     std::vector<eng::Action*> moves;
     for (const mapPieceInfo& info : m_pieces) {
-        const eng::Vec2 fit = PopupLayout::within(mapArea, info.fitX, info.fitY);
+        const eng::Vec2 fit = HudLayout::fractionOf(mapArea, { info.fitX, info.fitY });
         moves.push_back(eng::TargetedAction::create(info.piece, eng::MoveTo::create(kPieceAnimationSeconds, fit)));
     }
     eng::Action* animation =
@@ -305,12 +306,12 @@ void KRTreasureMapHunt::serverResponseCompletedWithData(int tag, picojson::objec
     createCollectedMapLayer();
     if (m_delegate)
         m_delegate->treasureButtonCallback(POPUP_RESULT_UPDATED);
-    PopupLayout::showMessage(this, this, kClaimedText);
+    PopupMessage::show(this, this, kClaimedText);
 }
 
 void KRTreasureMapHunt::serverListenerResponseFaliure(int, std::string message)
 {
-    PopupLayout::showFailure(this, this, message);
+    PopupMessage::showFailure(this, this, message);
 }
 
 void KRTreasureMapHunt::serverResponseComplete(int)
@@ -348,7 +349,7 @@ void KRTreasureMapHunt::buttonCallback(eng::Ref* sender, eng::Widget::TouchEvent
         removeFromParent();
     } else if (tag == TAG_MAP_COLLECT) {
         if (KRPlayerProfileData::getInstance()->getPlayerwalletAddress().empty())
-            PopupLayout::showMessage(this, this, kNoWalletText);
+            PopupMessage::show(this, this, kNoWalletText);
         else
             collectReward();
     }
