@@ -212,14 +212,20 @@ TEST_F(KRTreasureMapHuntTest, ClaimsWhileThePiecesStillSlideLeaveNoMoveOnAFreedM
     map = keep(T::create());
     map->setTreasureMapHuntDelegate(sceneLayer);
     sceneLayer->ui->addChild(map, 500);
-    frames(2);
+    director().advance(0.8f, kFrame);
     map->collectReward();
     map->collectReward();
+    // A piece of the first map, caught halfway.
+    const eng::RefPtr<eng::Node> oldPiece(map->pieces()[0].piece);
     answer(0, R"({"statusCode":200})");
+    const eng::Vec2 leftAt = oldPiece->getPosition();
     frames(3);
     answer(1, R"({"statusCode":200})");
     EXPECT_EQ(stored(), (Counts { 1, 1, 1, 1, 1 }));
     director().advance(2.0f, kFrame);
+    // The removed map's moves stopped with it.
+    EXPECT_FALSE(oldPiece->isRunning());
+    EXPECT_EQ(oldPiece->getPosition(), leftAt);
     for (const mapPieceInfo& piece : map->pieces()) {
         const eng::Size area = piece.piece->getParent()->getContentSize();
         EXPECT_FLOAT_EQ(piece.piece->getPositionX(), piece.fitX * area.width);
