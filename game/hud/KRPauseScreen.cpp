@@ -286,7 +286,9 @@ void KRPauseScreen::updateSliders(eng::Node* panel)
         eng::log("No music slider in the given panel");
         return;
     }
+    // Enabled and touch-enabled together, so that whichever a caller tests agrees.
     const bool on = SoundManager::getMusicStatus();
+    slider->setEnabled(on);
     slider->setTouchEnabled(on);
     slider->loadProgressBarTexture(on ? kFillingImage : kFillingOffImage);
 }

@@ -130,6 +130,7 @@ TEST_F(KRPauseScreenTest, TheSliderFollowsTheMusicSwitchAndTheSettingsScreenRedr
     openScreen();
     EXPECT_EQ(imageOf(slider()->getProgressBarTexture()), "FillingDisable.png");
     EXPECT_FALSE(slider()->isTouchEnabled());
+    EXPECT_FALSE(slider()->isEnabled());
     const int before = slider()->getPercent();
     tap(slider());
     EXPECT_EQ(slider()->getPercent(), before);
