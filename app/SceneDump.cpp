@@ -1,6 +1,8 @@
 #include "app/SceneDump.h"
 
 #include "app/NodeInfo.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Node.h"
 
 #include <picojson.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,12 @@ namespace {
 
 constexpr double kCoordinateSteps = 16;
 
+// A coordinate that is not finite (a node scaled by NaN) is null: JSON has no
+// such number, and the JSON value refuses it.
 picojson::value number(double value)
 {
-    return picojson::value(std::round(value * kCoordinateSteps) / kCoordinateSteps);
+    const double rounded = std::round(value * kCoordinateSteps) / kCoordinateSteps;
+    return std::isfinite(rounded) ? picojson::value(rounded) : picojson::value();
 }
 
 picojson::value rectJson(const eng::Rect& rect)
@@ -32,6 +38,19 @@ picojson::value rectJson(const eng::Rect& rect)
     return picojson::value(object);
 }
 
+// The same rectangle in frame pixels, origin top-left as in a screenshot: what
+// `down`, `move` and `up` take.
+std::optional<eng::Rect> frameRect(const eng::Rect& world)
+{
+    const eng::GLView* view = eng::Director::getInstance().getOpenGLView();
+    if (!view)
+        return std::nullopt;
+    const float sx = view->getScaleX();
+    const float sy = view->getScaleY();
+    return eng::Rect(world.origin.x * sx, view->getFrameSize().height - world.getMaxY() * sy, world.size.width * sx,
+        world.size.height * sy);
+}
+
 } // namespace
 
 picojson::value toJson(const eng::Node& node)
@@ -42,7 +61,10 @@ picojson::value toJson(const eng::Node& node)
     object["tag"] = picojson::value(static_cast<double>(node.getTag()));
     object["localZ"] = picojson::value(static_cast<double>(node.getLocalZOrder()));
     object["globalZ"] = number(node.getGlobalZOrder());
-    object["rect"] = rectJson(NodeInfo::worldRect(node));
+    const eng::Rect world = NodeInfo::worldRect(node);
+    object["rect"] = rectJson(world);
+    if (const std::optional<eng::Rect> pixels = frameRect(world))
+        object["frameRect"] = rectJson(*pixels);
     object["visible"] = picojson::value(node.isVisible());
     object["opacity"] = picojson::value(static_cast<double>(node.getOpacity()));
     if (const auto enabled = NodeInfo::enabled(node))
@@ -62,7 +84,8 @@ namespace {
 
 // Keys in reading order: what a node is, then where, then its children last, so a
 // person reads a node before what is inside it.
-const char* const kKeyOrder[] = { "kind", "name", "tag", "localZ", "globalZ", "rect", "x", "y", "width", "height",
+const char* const kKeyOrder[] = { "kind", "name", "tag", "localZ", "globalZ", "rect", "frameRect", "x", "y", "width",
+    "height",
     "visible", "opacity", "enabled", "text", "image", "children" };
 
 std::vector<std::string> orderedKeys(const picojson::object& object)

@@ -150,12 +150,16 @@ ScriptRunner::Outcome ScriptRunner::run(const std::string& text, const std::stri
         commands.push_back(std::move(command));
     }
     m_quit = false;
-    for (const Command& command : commands) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& command = commands[i];
         std::string error;
         if (!(this->*command.handler)(command, error))
             return fail(command.line, command.source, error);
         if (m_quit || m_host.isQuitRequested()) {
             outcome.quit = true;
+            if (!m_quit && i + 1 < commands.size())
+                outcome.unreached = sourceName + ":" + std::to_string(commands[i + 1].line) + ": "
+                    + commands[i + 1].source;
             break;
         }
     }
@@ -219,9 +223,9 @@ bool ScriptRunner::parseLine(const std::string& text, Command& command, std::str
     return error.empty();
 }
 
-void ScriptRunner::frames(int count)
+void ScriptRunner::frames(long long count)
 {
-    for (int i = 0; i < count && !m_host.isQuitRequested(); ++i)
+    for (long long i = 0; i < count && !m_host.isQuitRequested(); ++i)
         m_host.runFrame();
 }
 
@@ -241,7 +245,7 @@ bool ScriptRunner::queueTouch(int phase, eng::Vec2 point)
 
 bool ScriptRunner::waitFor(const Command& command, std::string&)
 {
-    frames(static_cast<int>(std::lround(command.x / m_host.getFrameSeconds())));
+    frames(std::llround(command.x / m_host.getFrameSeconds()));
     return true;
 }
 

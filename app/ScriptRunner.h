@@ -35,6 +35,9 @@ public:
         int line { 0 };
         // "FILE:LINE: COMMAND: REASON" on failure.
         std::string message;
+        // "FILE:LINE: COMMAND" of the first command not run because the host
+        // ended the run (a time limit, a closed window); empty otherwise.
+        std::string unreached;
     };
 
     explicit ScriptRunner(ScriptHost& host) : m_host(host) { }
@@ -60,7 +63,7 @@ private:
     // "wait, tap, ..., quit": the table's names, for the unknown-command message.
     static std::string commandNames();
     bool parseLine(const std::string& text, Command& command, std::string& error) const;
-    void frames(int count);
+    void frames(long long count);
     bool queueTouch(int phase, eng::Vec2 windowPoint);
     bool finger(int phase, const Command& command, std::string& error);
     static eng::Node* findTarget(const std::string& target, std::string& error);

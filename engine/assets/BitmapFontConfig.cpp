@@ -1,5 +1,8 @@
 #include "engine/assets/BitmapFontConfig.h"
 
+#include "engine/base/Numbers.h"
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -49,6 +52,17 @@ float number(const Fields& fields, const char* key)
     return found == fields.end() ? 0.0f : std::strtof(found->second.c_str(), nullptr);
 }
 
+int integer(const Fields& fields, const char* key)
+{
+    return truncatedInt(number(fields, key)).value_or(0);
+}
+
+// A negative id names no character.
+char32_t character(const Fields& fields, const char* key)
+{
+    return static_cast<char32_t>(std::max(0, integer(fields, key)));
+}
+
 void readInfo(BitmapFontConfig& config, const Fields& f)
 {
     config.nativeSize = std::fabs(number(f, "size"));
@@ -63,7 +77,7 @@ void readCommon(BitmapFontConfig& config, const Fields& f)
 void readPage(BitmapFontConfig& config, const Fields& f)
 {
     if (const auto file = f.find("file"); file != f.end())
-        config.pages[static_cast<int>(number(f, "id"))] = file->second;
+        config.pages[integer(f, "id")] = file->second;
 }
 
 void readChar(BitmapFontConfig& config, const Fields& f)
@@ -73,14 +87,14 @@ void readChar(BitmapFontConfig& config, const Fields& f)
     glyph.xOffset = number(f, "xoffset");
     glyph.yOffset = number(f, "yoffset");
     glyph.xAdvance = number(f, "xadvance");
-    glyph.page = static_cast<int>(number(f, "page"));
-    config.glyphs[static_cast<char32_t>(number(f, "id"))] = glyph;
+    glyph.page = integer(f, "page");
+    config.glyphs[character(f, "id")] = glyph;
 }
 
 void readKerning(BitmapFontConfig& config, const Fields& f)
 {
-    const auto first = static_cast<char32_t>(number(f, "first"));
-    const auto second = static_cast<char32_t>(number(f, "second"));
+    const char32_t first = character(f, "first");
+    const char32_t second = character(f, "second");
     config.kernings[BitmapFontConfig::kerningKey(first, second)] = number(f, "amount");
 }
 

@@ -1,5 +1,7 @@
 #include "engine/assets/SpriteSheet.h"
 
+#include "engine/base/Numbers.h"
+
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -125,7 +127,7 @@ std::optional<SpriteSheet> SpriteSheet::parse(const std::string& xml)
     const pugi::xml_node metadata = dictValue(root, "metadata");
 
     SpriteSheet sheet;
-    sheet.format = static_cast<int>(numberOf(dictValue(metadata, "format")));
+    sheet.format = truncatedInt(numberOf(dictValue(metadata, "format"))).value_or(-1);
     const auto reader = kReaders.find(sheet.format);
     if (reader == kReaders.end())
         return std::nullopt;

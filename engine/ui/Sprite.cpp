@@ -2,6 +2,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/Numbers.h"
 #include "engine/ui/TextureQuad.h"
 #include "engine/ui/WidgetImage.h"
 
@@ -190,8 +191,10 @@ float Sprite::getAlphaAt(Vec2 point) const
         x = m_rect.getMinX() + (1 - v) * m_rect.size.height;
         y = m_rect.getMinY() + u * m_rect.size.width;
     }
-    const int px = std::clamp(static_cast<int>(x), 0, m_texture->getPixelsWide() - 1);
-    const int py = std::clamp(static_cast<int>(y), 0, m_texture->getPixelsHigh() - 1);
+    // A frame rectangle from a sheet may hold anything, NaN included.
+    const auto pixel = [](float at, int count) { return std::clamp(truncatedInt(at).value_or(0), 0, count - 1); };
+    const int px = pixel(x, m_texture->getPixelsWide());
+    const int py = pixel(y, m_texture->getPixelsHigh());
     constexpr std::size_t kAlphaByte = 3;
     const std::size_t index = (static_cast<std::size_t>(py) * static_cast<std::size_t>(m_texture->getPixelsWide())
                                   + static_cast<std::size_t>(px)) * Image::kBytesPerPixel + kAlphaByte;

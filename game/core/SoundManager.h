@@ -4,7 +4,7 @@
 #include <vector>
 
 // The sound-effect tags; each names one file of the sound table.
-enum SOUNDENUM {
+enum SOUNDENUM : int {
     SOUND_BREAK_TILE = 0,
     SOUND_BUTTON_CLICK = 1,
     SOUND_DIE = 2,
@@ -33,7 +33,7 @@ enum SOUNDENUM {
 };
 
 // The background tracks, all played looped.
-enum MUSICENUM {
+enum MUSICENUM : int {
     MUSIC_GAME_PLAY = 0,
     MUSIC_MINE_SCENE = 1,
     MUSIC_MINE_COLLAPSE = 2,

@@ -1,7 +1,6 @@
 #include "game/server/JsonReply.h"
 
-#include <cmath>
-#include <limits>
+#include "engine/base/Numbers.h"
 
 const picojson::value* JsonReply::find(const std::string& key) const
 {
@@ -84,31 +83,13 @@ std::optional<JsonReply> JsonReply::asObject(const picojson::value& value)
     return JsonReply(value.get<picojson::object>());
 }
 
-namespace {
-
-template <typename Integer>
-std::optional<Integer> truncateSaturated(double number)
-{
-    if (std::isnan(number))
-        return std::nullopt;
-    // The highest value of a 64-bit integer rounds up as a double, so the test is >=.
-    constexpr double kLowest = static_cast<double>(std::numeric_limits<Integer>::min());
-    constexpr double kHighest = static_cast<double>(std::numeric_limits<Integer>::max());
-    if (number <= kLowest)
-        return std::numeric_limits<Integer>::min();
-    if (number >= kHighest)
-        return std::numeric_limits<Integer>::max();
-    return static_cast<Integer>(std::trunc(number));
-}
-
-} // namespace
 
 std::optional<int> JsonReply::toInt(double number)
 {
-    return truncateSaturated<int>(number);
+    return eng::truncateSaturated<int>(number);
 }
 
 std::optional<int64_t> JsonReply::toInt64(double number)
 {
-    return truncateSaturated<int64_t>(number);
+    return eng::truncateSaturated<int64_t>(number);
 }

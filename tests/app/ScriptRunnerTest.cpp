@@ -7,6 +7,8 @@
 
 #include <picojson.h>
 
+#include <limits>
+
 namespace {
 
 using korvel::ScriptRunner;
@@ -62,6 +64,11 @@ TEST_F(ScriptRunnerTest, TappingTheDemoButtonChangesTheDump)
     EXPECT_DOUBLE_EQ(rect.at("y").get<double>(), 56);
     EXPECT_DOUBLE_EQ(rect.at("width").get<double>(), 120);
     EXPECT_DOUBLE_EQ(rect.at("height").get<double>(), 48);
+    // The same in frame pixels from the top-left, as down/move/up take them.
+    const auto& pixels = widget->at("frameRect").get<picojson::object>();
+    EXPECT_DOUBLE_EQ(pixels.at("x").get<double>(), 180);
+    EXPECT_DOUBLE_EQ(pixels.at("y").get<double>(), 216);
+    EXPECT_DOUBLE_EQ(pixels.at("width").get<double>(), 120);
     EXPECT_FALSE(findTag(first, eng::DemoScene::kMarkerTag)->at("visible").get<bool>());
     EXPECT_TRUE(findTag(second, eng::DemoScene::kMarkerTag)->at("visible").get<bool>());
     EXPECT_EQ(test::readFileBytes(folder.file("shot.png")).substr(1, 3), "PNG");
@@ -153,6 +160,23 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere)
     EXPECT_TRUE(outcome.ok);
     EXPECT_TRUE(outcome.quit);
     EXPECT_NEAR(program->getGameTime(), 0.5, 1e-3);
+}
+
+TEST_F(ScriptRunnerTest, ANodeOfNonFiniteSizeDumpsItsRectangleAsNull)
+{
+    start();
+    program->runFrame();
+    eng::Node* odd = eng::Node::create();
+    odd->setTag(77);
+    odd->setContentSize({ 10, 10 });
+    odd->setScale(std::numeric_limits<float>::infinity());
+    eng::Director::getInstance().getRunningScene()->addChild(odd);
+    const std::string path = folder.file("odd.json");
+    const auto outcome = run("dump " + path + "\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const auto* node = findTag(readJson(path), 77);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->at("rect").get<picojson::object>().at("width").is<picojson::null>());
 }
 
 TEST(ScriptProgramTest, SameScriptTwiceGivesIdenticalDumpsAndAFailingExpectExitsNonZero)

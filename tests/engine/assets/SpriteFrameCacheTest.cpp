@@ -120,7 +120,8 @@ TEST_F(SpriteFrameCacheTest, EachFormatReadsItsOwnKeys)
         EXPECT_EQ(frame.aliases, c.expected.aliases) << c.label;
     }
     for (const std::string& bad : { std::string("not xml <"), std::string("<plist><dict/></plist>"),
-             plist("", "<key>format</key><integer>9</integer>") })
+             plist("", "<key>format</key><integer>9</integer>"), plist("", "<key>format</key><real>1e10</real>"),
+             plist("", "<key>format</key><real>-1e10</real>"), plist("", "<key>format</key><real>nan</real>") })
         EXPECT_FALSE(eng::SpriteSheet::parse(bad)) << bad;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/assets/BitmapFontConfig.h"
 #include "engine/assets/BitmapFont.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/FontCache.h"
@@ -9,6 +10,8 @@
 #include "tests/support/AssetFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 #include <filesystem>
@@ -245,6 +248,20 @@ char id=63   x=20 y=0  width=8  height=12 xoffset=0 yoffset=2 xadvance=9  page=0
 kernings count=1
 kerning first=65 second=86 amount=-2
 )";
+
+TEST_F(TextTest, BitmapFontNumbersOutOfRangeAreClampedNotCast)
+{
+    const auto config = eng::BitmapFontConfig::parse("info size=32\ncommon lineHeight=36 base=29 pages=1\n"
+                                                     "page id=1e10 file=\"a.png\"\n"
+                                                     "char id=-7 x=0 y=0 width=1 height=1 page=nan\n"
+                                                     "char id=1e20 x=0 y=0 width=1 height=1 page=-1e10\n"
+                                                     "kerning first=-1e30 second=1e30 amount=1\n");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->pages.count(std::numeric_limits<int>::max()), 1u);
+    ASSERT_EQ(config->glyphs.count(0), 1u);
+    EXPECT_EQ(config->glyphs.at(0).page, 0);
+    EXPECT_EQ(config->glyphs.count(static_cast<char32_t>(std::numeric_limits<int>::max())), 1u);
+}
 
 TEST_F(TextTest, BitmapFontParsesAndScalesToTheAskedSize)
 {

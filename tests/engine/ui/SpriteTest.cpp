@@ -6,6 +6,8 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/ui/Sprite.h"
 
+#include <limits>
+
 using namespace eng;
 
 namespace {
@@ -115,6 +117,21 @@ TEST_F(SpriteTest, ColourAndOpacityReachTheVertices)
     const std::vector<Vertex> quad = drawn(sprite);
     ASSERT_EQ(quad.size(), 4u);
     EXPECT_EQ(quad[0].color, Color4B(10, 20, 30, 128));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpriteTest, AFrameRectangleOfAnyNumbersReadsAPixelOfTheImage)
+{
+    const std::vector<std::uint8_t> opaque(4 * 4 * 4, 255);
+    Sprite* sprite = Sprite::createWithTexture(Texture::createWithRGBA(4, 4, opaque, "opaque"));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Rect& rect : { Rect(nan, nan, 4, 4), Rect(1e10f, -1e10f, 4, 4), Rect(0, 0, 4, 4) }) {
+        sprite->setTextureRect(rect, false, Size(4, 4));
+        EXPECT_EQ(sprite->getAlphaAt({ 2, 2 }), 1.0f) << rect.origin.x;
+    }
 }
 
 } // namespace

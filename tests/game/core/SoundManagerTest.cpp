@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 constexpr unsigned int kAllOnes = ~0u;
@@ -33,6 +35,9 @@ TEST_F(SoundManagerTest, TagsNameTheirFilesAndOutOfRangeNamesNothing)
     for (int tag = 0; tag < static_cast<int>(music.size()); ++tag)
         EXPECT_EQ(SoundManager::getMusicName(static_cast<MUSICENUM>(tag)), music[tag]) << tag;
 
+    // Out-of-range tags are only well formed with a fixed underlying type.
+    static_assert(std::is_same_v<std::underlying_type_t<SOUNDENUM>, int>);
+    static_assert(std::is_same_v<std::underlying_type_t<MUSICENUM>, int>);
     for (int tag : { -1, 25, 1000 })
         EXPECT_EQ(SoundManager::getSoundName(static_cast<SOUNDENUM>(tag)), "") << tag;
     for (int tag : { -1, 3 })
