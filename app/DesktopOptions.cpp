@@ -67,6 +67,13 @@ std::string passOn(DesktopOptions&, const std::string&)
     return {};
 }
 
+std::string checkServer(DesktopOptions&, const std::string& value)
+{
+    if (!eng::BuildSettings::isHttpAddress(value))
+        return "expected an http:// or https:// address, got '" + value + "'";
+    return {};
+}
+
 const OptionSpec kOptions[] = {
     { "--frame", "frame", true, setFrame },
     { "--data-dir", "data_dir", true, text(&DesktopOptions::dataDir) },
@@ -77,7 +84,7 @@ const OptionSpec kOptions[] = {
     { "--seconds", nullptr, true, setSeconds },
     { "--headless", nullptr, false, [](DesktopOptions& o, const std::string&) { o.headless = true; return std::string(); } },
     { "--help", nullptr, false, [](DesktopOptions& o, const std::string&) { o.help = true; return std::string(); } },
-    { "--server", nullptr, true, passOn },
+    { "--server", nullptr, true, checkServer },
     { "--api-key", nullptr, true, passOn },
     { "--links", nullptr, true, passOn },
     { "--settings", nullptr, true, passOn },
@@ -187,6 +194,12 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
 OptionsResult parseDesktopOptions(const std::vector<std::string>& arguments, const std::string& settingsFile)
 {
     OptionsResult result;
+    // The default file may well be missing; one named on the command line must be there.
+    if (const std::string named = eng::BuildSettings::namedFilePath(arguments, ""); !named.empty())
+        if (const std::string problem = eng::BuildSettings::checkFile(named); !problem.empty()) {
+            result.error = "--settings " + named + ": " + problem;
+            return result;
+        }
     const std::string file = eng::BuildSettings::namedFilePath(arguments, settingsFile);
     if (!file.empty())
         result.error = readSettings(result.options, file);
@@ -244,9 +257,16 @@ std::string desktopUsage(const std::string& program)
   --mine FILE        open the mine first, loaded from a tiles reply in FILE
                      (for example app/demo/mine-tiles.json)
   --seconds N        quit after N seconds of game time
-  --settings FILE    the settings file to read (keys frame, data_dir, assets,
-                     server_url, api_key, links_file)
+  --settings FILE    the settings file to read instead of
+                     ~/.config/korvel-miner/settings.conf ("key = value" lines;
+                     keys frame, data_dir, assets, server_url, api_key,
+                     links_file, link.NAME)
   --help             this text
+
+environment:
+  KORVEL_SERVER_URL, KORVEL_API_KEY, KORVEL_LINKS_FILE
+                     the server address, the API key and the links file; they
+                     override the settings file, and the options override them
 )";
 }
 

@@ -251,12 +251,20 @@ int DesktopProgram::runLoop()
 
 int DesktopProgram::runScript()
 {
+    // The launch only asks for the first scene; one frame puts it on the screen,
+    // so a leading dump, tap or screenshot sees it.
+    runFrame();
     ScriptRunner runner(*this);
     const ScriptRunner::Outcome outcome = runner.runFile(m_options.scriptFile);
     if (!outcome.ok) {
         std::fprintf(stderr, "korvel-miner: script failed: %s\n", outcome.message.c_str());
         return kExitFailure;
     }
+    if (!outcome.unreached.empty() && reachedTimeLimit())
+        std::fprintf(stderr, "korvel-miner: --seconds %g ended the run before %s\n", *m_options.seconds,
+            outcome.unreached.c_str());
+    else if (!outcome.unreached.empty())
+        std::fprintf(stderr, "korvel-miner: the window was closed before %s\n", outcome.unreached.c_str());
     // A window stays open for a person to go on playing; headless is done.
     if (outcome.quit || isHeadless())
         return kExitOk;

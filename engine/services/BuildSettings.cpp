@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -60,6 +61,8 @@ std::string resolve(const std::string& path, const std::string& folder)
 template <class Handler>
 bool forEachPair(const std::string& path, Handler line)
 {
+    if (!BuildSettings::checkFile(path).empty())
+        return false;
     std::ifstream in(path);
     if (!in)
         return false;
@@ -225,6 +228,26 @@ bool BuildSettings::isWellFormedApiKey(const std::string& key)
         && isAll(key, 7, 41, isLowerOrDigit) && key[48] == '_' && isAll(key, 49, 5, std::isupper);
 }
 
+bool BuildSettings::isHttpAddress(const std::string& url)
+{
+    const std::optional<ServerAddress> address = parseServerUrl(url);
+    return address && (address->scheme == "http" || address->scheme == "https");
+}
+
+std::string BuildSettings::checkFile(const std::string& path)
+{
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    if (!std::filesystem::exists(status))
+        return "no such file";
+    if (!std::filesystem::is_regular_file(status))
+        return "not a regular file";
+    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    if (failure || size > kMaxFileBytes)
+        return "larger than a settings file can be (" + std::to_string(kMaxFileBytes) + " bytes at most)";
+    return {};
+}
+
 bool BuildSettings::report() const
 {
     bool usable = true;
@@ -243,7 +266,7 @@ bool BuildSettings::report() const
         platformLog(LogLevel::Error, kTag,
                     "no server address: set server_url in the settings file, KORVEL_SERVER_URL or --server");
         usable = false;
-    } else if (!address || (address->scheme != "http" && address->scheme != "https")) {
+    } else if (!isHttpAddress(m_serverUrl)) {
         platformLog(LogLevel::Error, kTag, "the server address %s is not an http or https address",
                     m_serverUrl.c_str());
         usable = false;

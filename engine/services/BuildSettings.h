@@ -2,6 +2,7 @@
 
 #include "engine/services/AppFolders.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -51,6 +52,13 @@ public:
     // The shape the server expects: six capital letters, '_', 41 lower-case
     // letters or digits, '_', five capital letters.
     static bool isWellFormedApiKey(const std::string& key);
+    // An http:// or https:// address with a host.
+    static bool isHttpAddress(const std::string& url);
+    // A settings file is a few lines; anything longer (or not a regular file: a
+    // FIFO, /dev/zero) is refused unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+    // "" when the file can be read as settings, else why not.
+    static std::string checkFile(const std::string& path);
     // Logs (without any key) a missing or malformed key, a server address that is
     // not http(s), and plain http to a host outside loopback. Returns true when
     // nothing was wrong enough to stop requests reaching a server.

@@ -61,10 +61,10 @@ MixerAudioEngine::~MixerAudioEngine()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudioEngine::reportMissing(const std::string& file, const char* what)
+void MixerAudioEngine::reportMissing(const std::string& file, const char* what, const char* why)
 {
     if (m_missing.insert(file).second)
-        platformLog(LogLevel::Warn, kTag, "cannot load the %s %s: %s", what, file.c_str(), Mix_GetError());
+        platformLog(LogLevel::Warn, kTag, "cannot load the %s %s: %s", what, file.c_str(), why);
 }
 
 template <class Sound>
@@ -76,9 +76,16 @@ Sound* MixerAudioEngine::load(std::map<std::string, Sound*>& cache, const std::s
     auto it = cache.find(file);
     if (it != cache.end())
         return it->second;
-    Sound* loaded = loader(m_resolver(file).c_str());
+    // The search finds nothing for a file that is not there: the mixer never
+    // sees an empty path.
+    const std::string path = m_resolver(file);
+    if (path.empty()) {
+        reportMissing(file, what, "no such file");
+        return nullptr;
+    }
+    Sound* loaded = loader(path.c_str());
     if (!loaded) {
-        reportMissing(file, what);
+        reportMissing(file, what, Mix_GetError());
         return nullptr;
     }
     cache.emplace(file, loaded);

@@ -55,7 +55,7 @@ private:
                 const char* what);
     Mix_Chunk* chunk(const std::string& file);
     Mix_Music* music(const std::string& file);
-    void reportMissing(const std::string& file, const char* what);
+    void reportMissing(const std::string& file, const char* what, const char* why);
     void applyChannelVolume(int channel);
 
     Resolver m_resolver;

@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsTest,
         OptionCase { "frameHuge", { "--frame", "100000x640" }, "expected WxH", 0, 0 },
         OptionCase { "negativeSeconds", { "--seconds", "-1" }, "--seconds: expected a number", 0, 0 },
         OptionCase { "wordSeconds", { "--seconds", "two" }, "--seconds: expected a number", 0, 0 },
-        OptionCase { "flagWithValue", { "--headless=yes" }, "--headless takes no value", 0, 0 }),
+        OptionCase { "flagWithValue", { "--headless=yes" }, "--headless takes no value", 0, 0 },
+        OptionCase { "serverOfAnotherScheme", { "--server", "ftp://127.0.0.1" }, "--server: expected an http", 0, 0 },
+        OptionCase { "serverWithoutScheme", { "--server=127.0.0.1:4000" }, "--server: expected an http", 0, 0 },
+        OptionCase { "settingsMissing", { "--settings", "/nonexistent/settings.conf" }, "no such file", 0, 0 },
+        OptionCase { "settingsFolder", { "--settings", "/tmp" }, "/tmp: not a regular file", 0, 0 },
+        OptionCase { "settingsEndless", { "--settings=/dev/zero" }, "/dev/zero: not a regular file", 0, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptionsFileTest, SettingsFileGivesDefaultsThatOptionsOverride)
@@ -68,6 +73,10 @@ TEST(OptionsFileTest, SettingsFileGivesDefaultsThatOptionsOverride)
     EXPECT_EQ(overridden.options.dataDir, "/tmp/somewhere");
     EXPECT_TRUE(overridden.options.headless);
     EXPECT_DOUBLE_EQ(overridden.options.seconds.value_or(0), 2.5);
+
+    test::writeFileBytes(folder.file("huge.conf"), std::string((1u << 20) + 1, '#'));
+    EXPECT_NE(parseDesktopOptions({ "--settings", folder.file("huge.conf") }, "").error.find("larger than"),
+        std::string::npos);
 
     test::writeFileBytes(folder.file("bad.conf"), "frame = big\n");
     EXPECT_NE(parseDesktopOptions({}, folder.file("bad.conf")).error.find("bad.conf: frame: expected WxH"),

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -75,16 +76,39 @@ TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
 TEST(HeadlessProgramTest, SecondsCutAScriptShort)
 {
     test::TemporaryFolder folder;
-    test::writeFileBytes(folder.file("long.txt"), "wait 10\nexpect name:never-reached\n");
+    // A wait longer than an int of frames still waits (until the limit).
+    test::writeFileBytes(folder.file("long.txt"), "wait 36000000\nexpect name:never-reached\n");
     korvel::DesktopOptions options;
     options.headless = true;
     options.dataDir = folder.path();
     options.seconds = 1;
     options.scriptFile = folder.file("long.txt");
     korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    testing::internal::CaptureStderr();
     EXPECT_EQ(program.run(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NEAR(program.getGameTime(), 1, 1e-3);
+    EXPECT_NE(said.find("--seconds 1 ended the run before " + folder.file("long.txt") + ":2: expect name:never-reached"),
+        std::string::npos) << said;
     eng::Services::reset();
+}
+
+TEST(HeadlessProgramTest, AScriptsFirstCommandSeesTheFirstFrame)
+{
+    test::TemporaryFolder folder;
+    test::writeFileBytes(folder.file("first.txt"),
+        "dump " + folder.file("first.json") + "\nscreenshot " + folder.file("first.png") + "\n");
+    korvel::DesktopOptions options;
+    options.headless = true;
+    options.dataDir = folder.path();
+    options.scriptFile = folder.file("first.txt");
+    korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    EXPECT_EQ(program.run(), 0);
+    eng::Services::reset();
+    eng::Image shot;
+    ASSERT_TRUE(shot.initWithFile(folder.file("first.png")));
+    const auto& pixels = shot.getPixels();
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t byte) { return byte != 0 && byte != 255; }));
 }
 
 } // namespace

@@ -87,6 +87,18 @@ TEST_F(MixerAudioEngineTest, MissingFilesAreLoggedOncePerFileAndPlayNothing)
     EXPECT_EQ(audio.playEffect(""), AudioEngine::kInvalidEffectId);
 }
 
+TEST_F(MixerAudioEngineTest, AFileTheSearchDoesNotFindNeverReachesTheMixer)
+{
+    eng::LogCapture log;
+    // What the asset search gives for a file that is not there: no path.
+    MixerAudioEngine audio([](const std::string&) { return std::string(); });
+    audio.preloadEffect("breakTile.mp3");
+    audio.playBackgroundMusic("GamePlay.mp3", true);
+    EXPECT_TRUE(log.contains("cannot load the effect breakTile.mp3: no such file"));
+    EXPECT_TRUE(log.contains("cannot load the music GamePlay.mp3: no such file"));
+    EXPECT_FALSE(log.contains("''"));
+}
+
 TEST_F(MixerAudioEngineTest, MusicReplacesAndStops)
 {
     MixerAudioEngine audio(resolver());
