@@ -174,7 +174,8 @@ TEST_F(ScriptRunnerTest, ANodeOfNonFiniteSizeDumpsItsRectangleAsNull)
     const std::string path = folder.file("odd.json");
     const auto outcome = run("dump " + path + "\n");
     ASSERT_TRUE(outcome.ok) << outcome.message;
-    const auto* node = findTag(readJson(path), 77);
+    const picojson::value dumped = readJson(path);
+    const auto* node = findTag(dumped, 77);
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->at("rect").get<picojson::object>().at("width").is<picojson::null>());
 }
