@@ -6,6 +6,8 @@
 #include "game/screens/KRReferralProgram.h"
 #include "game/screens/KRSettingsScreen.h"
 
+#include "game/hud/KRPauseScreen.h"
+
 #include "game/server/ServerRequest.h"
 
 #include "game/core/BaseLayer.h"
@@ -14,7 +16,6 @@
 #include "game/core/ResourceSetup.h"
 
 #include "engine/scene/Director.h"
-#include "engine/ui/Sprite.h"
 
 #include <picojson.h>
 
@@ -24,8 +25,8 @@
 
 namespace {
 
-// Each screen of the settings and social set over a town-like scene with a
-// stand-in of the pause screen, through the desktop program with no game art:
+// Each screen of the settings and social set over a town-like scene and the
+// pause screen, through the desktop program with no game art:
 // the panel must lie inside the window. Set KORVEL_KEEP_SCREENSHOTS to a folder
 // to keep the pictures and look at them.
 class SocialScreensShotTest : public apptest::ProgramFixture {
@@ -46,15 +47,13 @@ protected:
             BaseLayer* town = BaseLayer::create();
             scene->addChild(town);
             town->setBackgroundSprite("town_bg.png");
-            BaseLayer* pause = BaseLayer::create();
+            // Over the pause screen with its panel hidden, as it opens them.
+            KRPauseScreen* pause = KRPauseScreen::createScreen();
             pause->setName("pauseScreen");
             town->addChild(pause, 500);
-            eng::Sprite* panel = eng::Sprite::create("popup.png");
-            panel->setTag(TAG_PANEL);
-            panel->setVisible(false);
-            pause->addChild(panel);
+            pause->getChildByTag(TAG_PANEL)->setVisible(false);
             screen = make();
-            pause->addChild(screen, 500);
+            pause->addChild(screen, KRPauseScreen::kOverlayZ);
             eng::Director::getInstance().runWithScene(scene);
             return true;
         }));
