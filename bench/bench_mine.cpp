@@ -138,24 +138,27 @@ void applyTilesReply(benchmark::State& state)
 }
 BENCHMARK(applyTilesReply)->Unit(benchmark::kMicrosecond);
 
-// range(0): lanterns in the mine; range(1): the darkness and the lanterns' clip drawn.
+// range(0): lanterns in the mine; range(1): which clips are drawn (bit 0 the darkness,
+// bit 1 the lanterns' clip of the vignette).
 void loadedMineFrame(benchmark::State& state)
 {
     MineBench bench(true);
     KRGamePlay* mine = bench.enter();
     mine->serverResponseCompletedWithData(REQ_GET_TILES, parsed(tilesReply(state.range(0) != 0)));
     MineBench::director().step(kFrame);
-    const bool clips = state.range(1) != 0;
-    for (eng::Node* clip : { static_cast<eng::Node*>(mine->getLightClipper()),
-                             static_cast<eng::Node*>(mine->getLanternClipper()) })
-        if (clip)
-            clip->setVisible(clips);
+    const auto clips = state.range(1);
+    if (eng::Node* darkness = mine->getLightClipper())
+        darkness->setVisible((clips & 1) != 0);
+    if (eng::Node* lanterns = mine->getLanternClipper())
+        lanterns->setVisible((clips & 2) != 0);
     for (auto _ : state)
         MineBench::director().step(kFrame);
 }
 BENCHMARK(loadedMineFrame)
     ->ArgNames({ "lanterns", "clips" })
+    ->Args({ 1, 3 })
     ->Args({ 1, 1 })
+    ->Args({ 1, 2 })
     ->Args({ 1, 0 })
     ->Args({ 0, 1 })
     ->Args({ 0, 0 })

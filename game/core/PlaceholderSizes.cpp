@@ -152,6 +152,8 @@ constexpr FixedSize kMineSizes[] {
     { "resourceBag.png", { 96, 96 } },
     { "YellowBox.png", { 128, 128 } },
     { "player.png", { 128, 128 } },
+    // The walk sheet's resting frame, shown when the miner stops.
+    { "player_5.png", { 128, 128 } },
     { "Exit_Banner.png", { 128, 64 } },
     { "Entrance_Glow.png", { 128, 128 } },
     { "blackImage.png", { 512, 512 } },

@@ -36,6 +36,8 @@ public:
     void setPropType(TileProp prop) { m_propType = prop; }
     TileProp getPropType() const { return m_propType; }
     GroundTileData* getTileData() const { return m_tileData.get(); }
+    // Keeps the record without taking its state (a dug-out replacement shows it as dug out).
+    void setTileData(GroundTileData* data) { m_tileData = data; }
     // Rock stops the miner and the pick whatever its status.
     bool isSolid() const { return m_tileStatus == STATUS_UNMINED || m_tileType == TILE_ROCK; }
 

@@ -218,7 +218,7 @@ void KRGamePlay::getTileDataFromServer()
 {
     if (!canSendRequest())
         return;
-    startBusy();
+    startBusy(REQ_GET_TILES);
     KRServerListener::getInstance()->setKRServerDelegate(this);
     KRServerListener::getInstance()->getRequestToServerWithData("", REQ_GET_TILES);
 }
@@ -228,37 +228,58 @@ bool KRGamePlay::canSendRequest() const
     return KRPlayerProfileData::getInstance()->isPlayerLoggedIn();
 }
 
-void KRGamePlay::startBusy()
+void KRGamePlay::startBusy(int tag)
 {
+    busyTags.insert(tag);
     if (BaseLayer* overlay = KRActivityIndicator::startAnimating(this, ""))
         overlay->setLocalZOrder(kBusyIndicatorZ);
 }
 
-void KRGamePlay::stopBusy()
+bool KRGamePlay::stopBusy(int tag)
 {
+    const auto found = busyTags.find(tag);
+    if (found == busyTags.end())
+        return false;
+    busyTags.erase(found);
     KRActivityIndicator::stopAnimating(this);
+    return true;
 }
 
-void KRGamePlay::serverResponseComplete(int)
+void KRGamePlay::serverResponseComplete(int tag)
 {
-    stopBusy();
+    stopBusy(tag);
 }
 
 void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply)
 {
-    stopBusy();
-    if (tag == REQ_GET_TILES)
+    stopBusy(tag);
+    switch (tag) {
+    case REQ_GET_TILES:
         onTilesReply(reply);
-    else if (tag == REQ_UPDATE_USER_STATS)
+        break;
+    case REQ_TILE_MINE:
+        onTileMineReply(reply);
+        break;
+    case REQ_UPDATE_USER_STATS:
         onUserStatsReply(reply);
+        break;
+    default:
+        break;
+    }
 }
 
 void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
 {
-    stopBusy();
+    const bool waited = stopBusy(tag);
+    // The background sync is retried by the next one; a notice every 5 s while the
+    // network is down would only pile up.
+    if (tag == REQ_UPDATE_USER_STATS && !waited)
+        return;
     showMessage(message);
     if (tag == REQ_GET_TILES)
         exitAfterMessage = true;
+    else if (tag == REQ_TILE_MINE)
+        forgetDynamite();
 }
 
 void KRGamePlay::showMessage(const std::string& text)

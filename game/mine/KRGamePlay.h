@@ -17,12 +17,17 @@
 #include "engine/base/RefVector.h"
 #include "engine/ui/Sprite.h"
 
+#include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace eng {
+class Button;
 class ClippingNode;
+class Label;
+class Touch;
 class LayerColor;
 class Node;
 class PhysicsContact;
@@ -30,6 +35,7 @@ class Scene;
 class ScrollView;
 } // namespace eng
 class BaseSprite;
+class JsonReply;
 class KRHUDLayer;
 class MineTilesReply;
 
@@ -92,11 +98,21 @@ public:
     static constexpr unsigned kPlayerCollisionBits = 1;
     static constexpr unsigned kBorderCollisionBits = 2;
 
+    // Every sound of the mine plays at this volume.
+    static constexpr float kSoundVolume = 10.0f;
+    // Pick wear is counted in hits, this many to a pick.
+    static constexpr int kHitsPerPick = 30;
+
     // The timers' intervals.
     static constexpr float kTickSeconds = 0.02f;
     static constexpr float kSyncSeconds = 5.0f;
     static constexpr float kLeaveFadeSeconds = 0.3f;
     static constexpr const char* kSyncKey = "updateWaterWithServer";
+    static constexpr const char* kMovementKey = "action";
+    static constexpr float kWalkStepSeconds = 0.03f;
+    static constexpr float kClimbStepSeconds = 0.05f;
+    // The climb's moves carry this tag.
+    static constexpr int kClimbMoveTag = 20004;
 
     // A scene holding a new mine; null when the layer cannot be made.
     static eng::Scene* createScene();
@@ -162,6 +178,38 @@ public:
     void setControlActive(bool active);
     void setHammerStateEnable(bool enable);
     void addTouchEventListener();
+    // The grid touch: selects the tile next to the miner that the point falls in.
+    void onTouchesBegan(eng::Touch* touch);
+    // Forgets the selection and takes its marker off the marked tile.
+    void removeYellowSelectionOnWalk();
+    // The badge's text for pick hits: "0" with none, else the hits left on the pick in use.
+    static std::string hitsLeftText(int hits);
+    void updateHammerStrength();
+    void updateHammerStrengthLabel();
+
+    // Digging (KRGamePlayDigging.cpp).
+    void hammerPressedFunction();
+    // Whether a pick hit is left; otherwise says so.
+    bool isAxeAvailable();
+    // One hit on the dig target.
+    void breakTile(Direction direction);
+    // The digits after the last "tile" of a tile's name.
+    static std::string getTileIndex(std::string name);
+    // The tile-mine request; nothing for a negative index or without a login.
+    void changeTileDataStatus(int index, bool withDynamite, bool showBusy);
+    void playPickBreakAnimation();
+    // Starts the collapse mini-game; with the collapse.
+    void startMineCollapse();
+    // The collection banners of the queue on the tile; with the collections.
+    void multipleCollection(GroundTile* tile);
+    void playWaterCollectionAnimation();
+    // The last-tile question; with the exits.
+    void checkForLastTile();
+
+    // Asks whether to take back the ladder (20001) or lantern (20002); with the tools.
+    void addPopup(int tag);
+    // Collects the bag on the tile; with the collections.
+    void updateCollectBag(int index);
 
     // The HUD and the health-and-water synchronisation (KRGamePlayHud.cpp).
     void setupHudLayer();
@@ -170,7 +218,15 @@ public:
     void updateWaterWithServer(float dt);
     KRHUDLayer* getHudLayer() const { return hudLayer; }
 
-    // The update tick and the camera (KRGamePlayMovement.cpp).
+    // The update tick, movement, falling and the camera (KRGamePlayMovement.cpp).
+    void checkNavigation();
+    // The neighbours of the tile of index i.
+    void updateAroundTiles(int i);
+    // The grid cell that holds a point of the grid layer, -1 outside.
+    int cellAt(eng::Vec2 point) const;
+    // Ends a fall: the landing's sound and damage (kind 1 is a fall).
+    void updateHealth(eng::Vec2 start, eng::Vec2 end, int kind);
+    // The movement step the arrows schedule.
     void action(float dt);
     void moveScreen();
     // The miner's light circle and the vignette go where he is.
@@ -192,6 +248,16 @@ public:
     int getLanternCount() const { return lanternCount; }
     bool isTilesLoaded() const { return tilesLoaded; }
     bool isControlActive() const { return controlsActive; }
+    bool isOnLadder() const { return onLadder; }
+    bool isFalling() const { return falling; }
+    bool hasMinerMoved() const { return hasMoved; }
+    int getCurrentTileIndex() const { return currentTileIndex; }
+    int getSelectedTileIndex() const { return selectedTileIndex; }
+    int getDigTargetIndex() const { return digTargetIndex; }
+    int getDigTargetHits() const { return digTargetHits; }
+    int getMarkedTileIndex() const { return markedTileIndex; }
+    bool isBagCollectAllowed() const { return bagCollectAllowed; }
+    bool isHammerHeld() const { return hammerHeld; }
     Direction getMovementState() const { return movementState; }
     const std::vector<TileTypeData>& getTileCatalogue() const { return tileCatalogue; }
     const std::vector<TileTypeData>& getPropCatalogue() const { return propCatalogue; }
@@ -209,8 +275,9 @@ private:
     // KRGamePlay.cpp
     void showMessage(const std::string& text);
     void leaveForTown(bool storeExit);
-    void startBusy();
-    void stopBusy();
+    // The busy indicator of a request; only that request's reply or failure takes it down.
+    void startBusy(int tag);
+    bool stopBusy(int tag);
     // The request is sent only with a login: a request without a token would bring a
     // 401, which wipes the stored game data.
     bool canSendRequest() const;
@@ -229,9 +296,62 @@ private:
     void placeBags(const MineTilesReply& reply);
     void failDownload(const std::string& message);
 
+    // KRGamePlayDigging.cpp
+    // The stored finds and pick hits, taken before a reply changes them.
+    struct StoredFinds {
+        int gold { 0 };
+        int silver { 0 };
+        int coal { 0 };
+        std::array<int, 5> mapPieces {};
+        int pickHits { 0 };
+        static StoredFinds now();
+    };
+    void applyRewardsAndBag(const JsonReply& reply);
+    // Not at rock, and only with a pick hit left (else the notice).
+    bool canSwing();
+    void swingAtTarget();
+    // Fills the banner queue with what the reply added to the finds; with the collections.
+    void queueCollections(const StoredFinds& before);
+    void onTileMineReply(const picojson::object& reply);
+    void applyUpdatedTile(const picojson::value& entry, int& lastIndex);
+    void clearDigTarget();
+    void forgetDynamite();
+
+    // KRGamePlayHealth.cpp
+    void healthAndWaterStep();
+    void drainWater(float dt);
+    void periodicChecks();
+    // The death sequence; completed with the hospital.
+    void runHospitalScene();
+
     // KRGamePlayHud.cpp
     void setHudBars(std::optional<double> water, std::optional<double> health);
     void onUserStatsReply(const picojson::object& reply);
+
+    // KRGamePlayControls.cpp
+    void addHammerBadge(eng::Button* hammer);
+    eng::Label* hammerBadgeLabel() const;
+    void beginMove(Direction direction);
+    void endMove();
+    void walkTouched(Direction direction, eng::Widget::TouchEventType type);
+    void climbTouched(Direction direction, eng::Widget::TouchEventType type);
+    void hammerTouched();
+    void zoomTouched(bool in);
+
+    // KRGamePlaySelection.cpp
+    // Marks the tile with the selection marker unless it has one.
+    void markTile(GroundTile* tile, int index);
+
+    // KRGamePlayMovement.cpp
+    void fallOrLand(eng::Vec2 before);
+    // One climbing move up (+1) or down (-1), unless two are already under way.
+    void climb(eng::Vec2 miner, float direction);
+    void holdOnBottomRow();
+    void stopWalking(bool stopActions);
+    void scheduleMovement(float interval);
+    // Moves the miner to y, keeping x, and lets the camera follow.
+    void setMinerY(float x, float y);
+    eng::Rect minerBox() const { return player->getBoundingBox(); }
 
     // KRGamePlayLight.cpp
     // A ladder picture sized to the tile, not yet added.
@@ -299,9 +419,29 @@ private:
     int markedTileIndex { -1 };
     int dynamiteTileIndex { -1 };
     eng::Vec2 restPosition;
+    int bagTileIndex { 0 };
+
+    // Where the miner is (KRGamePlayMovement.cpp): indices, -1 for none.
+    int leftIndex { -1 };
+    int rightIndex { -1 };
+    int upperIndex { -1 };
+    int lowerIndex { -1 };
+    int ladderTileIndex { -1 };
+    int groundTileIndex { -1 };
+    int leftBlockerIndex { -1 };
+    int rightBlockerIndex { -1 };
+    bool onBottomRow { false };
+    bool falling { false };
+    eng::Vec2 fallStart;
+    eng::Vec2 fallEnd;
 
     // Health and water.
     float reportedHealth { 0 };
     float reportedWater { 0 };
     bool findWaterShown { false };
+
+    // Requests whose busy indicator is up, by tag.
+    std::multiset<int> busyTags;
+    // What the tile-mine reply's finds queue for the banners (CollectionAnimation_Type values).
+    std::vector<int> collectionQueue;
 };

@@ -1,10 +1,18 @@
 #include "game/mine/KRGamePlay.h"
 
+#include "game/mine/KRPlayer.h"
+
 #include "game/core/GameUtils.h"
+#include "game/core/KRGameState.h"
 #include "game/core/SoundManager.h"
 
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/Touch.h"
 #include "engine/scene/TouchListener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/ScrollView.h"
 
 #include <array>
@@ -46,6 +54,22 @@ constexpr std::array<ControlSpec, CONTROL_COUNT> kControls { {
 constexpr const char* kPlayingControls[] { "down", "left", "right", "up", KRGamePlay::kHammerName, "zoomOut" };
 constexpr const char* kOverviewControls[] { "zoomIn" };
 
+
+// The pick-count badge on the hammer.
+constexpr const char* kBadgeImage = "Axe_Count_Cirle.png";
+constexpr int kBadgeTag = 122;
+constexpr int kBadgeLabelTag = 121;
+constexpr const char* kBadgeLabelName = "HitCount";
+constexpr eng::Color3B kBadgeTextColour { 70, 9, 0 };
+constexpr int kBadgeFontSize = 27;
+
+using TouchType = eng::Widget::TouchEventType;
+
+bool isRelease(TouchType type)
+{
+    return type == TouchType::ENDED || type == TouchType::CANCELED;
+}
+
 eng::Size shownSize(const eng::Node* node)
 {
     const eng::Size size = node->getContentSize();
@@ -84,10 +108,154 @@ void KRGamePlay::setupControls()
         button->setPosition(
             { base->getPositionX() + spec.offset.x * size.width, base->getPositionY() + spec.offset.y * size.height });
     }
+    made[LEFT]->addTouchEventListener([this](eng::Ref*, TouchType type) { walkTouched(DIRECTION_LEFT, type); });
+    made[RIGHT]->addTouchEventListener([this](eng::Ref*, TouchType type) { walkTouched(DIRECTION_RIGHT, type); });
+    made[UP]->addTouchEventListener([this](eng::Ref*, TouchType type) { climbTouched(DIRECTION_UP, type); });
+    made[DOWN]->addTouchEventListener([this](eng::Ref*, TouchType type) { climbTouched(DIRECTION_DOWN, type); });
+    made[HAMMER]->addTouchEventListener([this](eng::Ref*, TouchType type) {
+        if (type == TouchType::BEGAN)
+            hammerTouched();
+    });
+    made[ZOOM_IN]->addTouchEventListener([this](eng::Ref*, TouchType type) {
+        if (type == TouchType::BEGAN)
+            zoomTouched(true);
+    });
+    made[ZOOM_OUT]->addTouchEventListener([this](eng::Ref*, TouchType type) {
+        if (type == TouchType::BEGAN)
+            zoomTouched(false);
+    });
+    addHammerBadge(made[HAMMER]);
     // Rows that follow the arrows' and the zoom pair's geometry.
     made[HAMMER]->setPositionY(made[LEFT]->getPositionY());
     made[ZOOM_IN]->setPosition({ 0.5f * window.width - shownSize(made[ZOOM_IN]).width, made[DOWN]->getPositionY() });
     made[ZOOM_OUT]->setPosition({ 0.5f * window.width + shownSize(made[ZOOM_IN]).width, made[ZOOM_IN]->getPositionY() });
+}
+
+void KRGamePlay::addHammerBadge(eng::Button* hammer)
+{
+    const eng::Size size = hammer->getContentSize();
+    eng::Sprite* badge = eng::Sprite::create(kBadgeImage);
+    badge->setTag(kBadgeTag);
+    badge->setPosition({ 0.97f * size.width, 0.97f * size.height });
+    badge->setScale(0.42f * size.width / badge->getBoundingBox().size.height);
+    hammer->addChild(badge, 0);
+    eng::Label* count = createTTFLabel("0", { 0.97f * size.width, 0.982f * size.height }, { 0.5f, 0.5f }, hammer,
+                                       kBadgeTextColour, "Evogria.ttf", kBadgeFontSize, kBadgeLabelTag);
+    count->setName(kBadgeLabelName);
+    const float labelHeight = count->getContentSize().height;
+    if (labelHeight > 0)
+        count->setScale(0.8f * badge->getScale() * badge->getContentSize().height / labelHeight);
+    updateHammerStrength();
+}
+
+std::string KRGamePlay::hitsLeftText(int hits)
+{
+    if (hits <= 0)
+        return "0";
+    const int left = hits % kHitsPerPick;
+    return std::to_string(left == 0 ? kHitsPerPick : left);
+}
+
+eng::Label* KRGamePlay::hammerBadgeLabel() const
+{
+    eng::Node* hammer = uiLayer ? uiLayer->getChildByName(kHammerName) : nullptr;
+    return hammer ? hammer->getChildByName<eng::Label>(kBadgeLabelName) : nullptr;
+}
+
+void KRGamePlay::updateHammerStrength()
+{
+    if (eng::Label* label = hammerBadgeLabel())
+        label->setString(hitsLeftText(KRGameState::getAxeCountInBag()));
+}
+
+void KRGamePlay::updateHammerStrengthLabel()
+{
+    eng::Label* label = hammerBadgeLabel();
+    if (!label)
+        return;
+    const int shown = std::atoi(label->getString().c_str());
+    if (shown > 0)
+        label->setString(std::to_string(shown - 1));
+}
+
+void KRGamePlay::beginMove(Direction direction)
+{
+    removeYellowSelectionOnWalk();
+    hasMoved = true;
+    hammerHeld = false;
+    setHammerStateEnable(true);
+    movementState = direction;
+    requestedMovement = direction;
+}
+
+void KRGamePlay::endMove()
+{
+    SoundManager::stopSoundById(static_cast<unsigned>(loopSoundId));
+    movementState = DIRECTION_IDLE;
+    requestedMovement = DIRECTION_IDLE;
+    player->stopAllActions();
+    groundLayer->stopAllActions();
+    unschedule(kMovementKey);
+}
+
+void KRGamePlay::walkTouched(Direction direction, eng::Widget::TouchEventType type)
+{
+    if (dying)
+        return;
+    if (type == TouchType::BEGAN) {
+        beginMove(direction);
+        loopSoundId = static_cast<int>(SoundManager::playSoundByTag(SOUND_FOOTSTEP_DIRT, kSoundVolume, true));
+        if (direction == DIRECTION_LEFT)
+            player->setFlippedX(true);
+        else if (player->isFlippedX())
+            player->setFlippedX(false);
+        KRPlayer::walkAnimationWithTag(player, PLAYER_ANIM_WALK);
+        scheduleMovement(kWalkStepSeconds);
+    } else if (isRelease(type)) {
+        player->setSpriteFrame(KRPlayer::kRestingFrame);
+        endMove();
+    }
+}
+
+void KRGamePlay::climbTouched(Direction direction, eng::Widget::TouchEventType type)
+{
+    if (dying)
+        return;
+    if (type == TouchType::BEGAN) {
+        beginMove(direction);
+        if (GroundTile* ladder = onLadder ? getTileByIndex(ladderTileIndex) : nullptr) {
+            loopSoundId = static_cast<int>(SoundManager::playSoundByTag(SOUND_LADDER_WALK, kSoundVolume, true));
+            player->setPositionX(ladder->getPositionX());
+            KRPlayer::ladderUpAnimationWithTag(player, PLAYER_ANIM_HEAD_HIT);
+        }
+        scheduleMovement(kClimbStepSeconds);
+    } else if (isRelease(type)) {
+        ladderTileIndex = -1;
+        endMove();
+    }
+}
+
+void KRGamePlay::hammerTouched()
+{
+    if (dying || !controlsActive)
+        return;
+    hammerHeld = true;
+    if (auto* hammer = uiLayer->getChildByName<eng::Button>(kHammerName)) {
+        hammer->setEnabled(false);
+        hammer->setOpacity(kInactiveOpacity);
+    }
+    hammerPressedFunction();
+}
+
+void KRGamePlay::zoomTouched(bool in)
+{
+    hammerHeld = false;
+    setHammerStateEnable(true);
+    if (in == controlsActive)
+        return;
+    controlsActive = in;
+    setControlActive(in);
+    scaleTile(in ? 1.0f : 0.5f);
 }
 
 void KRGamePlay::setControlActive(bool active)
@@ -117,6 +285,9 @@ void KRGamePlay::addTouchEventListener()
 {
     eng::TouchListener* listener = eng::TouchListener::create();
     listener->setSwallowTouches(false);
-    listener->onTouchBegan = [](eng::Touch*) { return true; };
+    listener->onTouchBegan = [this](eng::Touch* touch) {
+        onTouchesBegan(touch);
+        return true;
+    };
     addTouchListener(listener);
 }

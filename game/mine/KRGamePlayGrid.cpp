@@ -79,6 +79,7 @@ void KRGamePlay::setTilesProperties(const std::vector<eng::RefPtr<GroundTileData
         GroundTile* dug = addSensorAndRemoveTile(tile);
         dug->setTileType(TILE_MINED);
         dug->setPropType(prop);
+        dug->setTileData(record);
         if (prop == PROP_LANTERN) {
             ++lanternCount;
             addLanternToTile(dug);

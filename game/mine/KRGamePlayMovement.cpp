@@ -1,10 +1,22 @@
 #include "game/mine/KRGamePlay.h"
 
+#include "game/mine/GroundTile.h"
+#include "game/mine/KRPlayer.h"
+
+#include "game/hud/KRHUDLayer.h"
+
 #include "game/core/KRGameState.h"
+#include "game/core/SoundManager.h"
+
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/Spawn.h"
 
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/ScrollView.h"
+
+#include <cmath>
 
 namespace {
 
@@ -12,25 +24,248 @@ namespace {
 constexpr float kLeftSlackTiles = 0.25f;
 constexpr float kBottomSlackTiles = 0.15f;
 constexpr float kOverviewScale = 0.5f;
+// A fall drops the miner this many points a tick.
+constexpr float kFallPerTick = 5;
+// A landing puts him this share of his tile's height below its centre; on the
+// bottom row's ladder a hair above it.
+constexpr float kLandingShare = 0.1f;
+constexpr float kLadderRestShare = 0.01f;
+// The floor of the bottom row, in tile edges from the grid's bottom.
+constexpr float kFloorShare = 0.5f - kLandingShare;
+// A fall's rows are counted with this slack; two rows hurt, more kill.
+constexpr float kFallSlack = 10;
+constexpr int kHurtingRows = 3;
+constexpr float kFallDamage = 25;
+// Walking: a 0.1 s move of a thirteenth of a tile each step; climbing: a sixteenth.
+constexpr float kWalkMoveSeconds = 0.1f;
+constexpr float kWalkDivisions = 13;
+constexpr float kClimbMoveSeconds = 0.001f;
+constexpr float kClimbDivisions = 16;
+constexpr int kPeriodicTicks = 101;
 
 } // namespace
 
-void KRGamePlay::update(float)
+void KRGamePlay::update(float dt)
 {
     if (KRGameState::getAdRunningStatus())
         return;
+    checkNavigation();
+    const eng::Vec2 before = player->getPosition();
+    fallOrLand(before);
+    healthAndWaterStep();
     if (tilesLoaded && lanternCount == 0)
         addPlayerVisibility();
-    if (tickCounter >= 101)
+    drainWater(dt);
+    if (tickCounter >= kPeriodicTicks) {
         tickCounter = 0;
+        periodicChecks();
+    }
     ++tickCounter;
+}
+
+void KRGamePlay::checkNavigation()
+{
+    groundTileIndex = -1;
+    leftBlockerIndex = -1;
+    rightBlockerIndex = -1;
+    // Only a tile that carries a ladder holds the miner on it.
+    onLadder = false;
+    ladderTileIndex = -1;
+    const eng::Vec2 miner = player->getPosition();
+    bool held = false;
+    for (GroundTile* dug : minedTiles) {
+        const std::optional<int> index = MineGrid::indexOf(dug->getName());
+        GroundTile* tile = index ? getTileByIndex(*index) : nullptr;
+        if (!tile || !tile->getBoundingBox().containsPoint(miner))
+            continue;
+        held = true;
+        currentTileIndex = *index;
+        updateAroundTiles(currentTileIndex);
+        onBottomRow = *index < MineGrid::kColumns;
+        onLadder = tile->getChildByTag(kLadderTag) != nullptr;
+        ladderTileIndex = onLadder ? *index : -1;
+        break;
+    }
+    // Inside no dug-out tile (a mine whose start is not dug out): the solid tiles
+    // round the cell he is in still hold and stop him.
+    if (const int cell = cellAt(miner); !held && MineGrid::isValidIndex(cell))
+        updateAroundTiles(cell);
+
+    const eng::Size size { player->getContentSize().width * player->getScaleX(),
+                           player->getContentSize().height * player->getScaleX() };
+    const eng::Rect box = minerBox();
+    const eng::Rect column { { box.origin.x + 0.35f * size.width, box.origin.y + 0.05f * size.height },
+                             { 0.25f * size.width, 0.9f * size.height } };
+    const eng::Rect side { { box.origin.x + 0.2f * size.width, box.origin.y + 0.2f * size.height },
+                           { 0.6f * size.width, 0.1f * size.height } };
+    for (int index : { leftIndex, rightIndex, lowerIndex, upperIndex }) {
+        GroundTile* tile = getTileByIndex(index);
+        if (!tile || !tile->isSolid())
+            continue;
+        const eng::Rect bounds = tile->getBoundingBox();
+        const float reach = 0.75f * tile->getContentSize().height;
+        const eng::Vec2 at = tile->getPosition();
+        const bool level = miner.y > at.y - reach && miner.y < at.y + reach;
+        if (column.intersectsRect(bounds) && at.y < miner.y)
+            groundTileIndex = index;
+        if (side.intersectsRect(bounds) && level && at.x < miner.x)
+            leftBlockerIndex = index;
+        if (side.intersectsRect(bounds) && level && at.x > miner.x)
+            rightBlockerIndex = index;
+    }
+}
+
+int KRGamePlay::cellAt(eng::Vec2 point) const
+{
+    if (point.x < 0 || point.y < 0 || tileEdge <= 0)
+        return -1;
+    const int column = static_cast<int>(point.x / tileEdge);
+    const int row = static_cast<int>(point.y / tileEdge);
+    return column < MineGrid::kColumns && row < MineGrid::kRows ? row * MineGrid::kColumns + column : -1;
+}
+
+void KRGamePlay::updateAroundTiles(int i)
+{
+    leftIndex = i % MineGrid::kColumns != 0 ? i - 1 : -1;
+    rightIndex = i % MineGrid::kColumns != MineGrid::kColumns - 1 ? i + 1 : -1;
+    lowerIndex = i - MineGrid::kColumns >= 0 ? i - MineGrid::kColumns : -1;
+    upperIndex = i + MineGrid::kColumns < MineGrid::kTileCount ? i + MineGrid::kColumns : -1;
+}
+
+void KRGamePlay::setMinerY(float x, float y)
+{
+    player->setPosition({ x, y });
+    moveScreen();
+}
+
+void KRGamePlay::fallOrLand(eng::Vec2 before)
+{
+    GroundTile* current = getTileByIndex(currentTileIndex);
+    // The floor of the bottom row: where a fall ends when no dug-out tile holds the miner.
+    const float floor = kFloorShare * tileEdge;
+    const bool held = groundTileIndex >= 0 || onLadder || onBottomRow;
+    if (!held && before.y - kFallPerTick > floor) {
+        movementState = DIRECTION_IDLE;
+        if (!falling) {
+            falling = true;
+            fallStart = before;
+        }
+        setMinerY(before.x, before.y - kFallPerTick);
+        return;
+    }
+    if (falling) {
+        falling = false;
+        if (!held)
+            setMinerY(before.x, floor);
+        else if (current)
+            setMinerY(before.x, current->getPositionY() - kLandingShare * current->getContentSize().height * current->getScaleY());
+        fallEnd = player->getPosition();
+        updateHealth(fallStart, fallEnd, 1);
+    }
+    if (onBottomRow && current)
+        holdOnBottomRow();
+}
+
+void KRGamePlay::holdOnBottomRow()
+{
+    GroundTile* current = getTileByIndex(currentTileIndex);
+    const float tileHeight = current->getContentSize().height * current->getScaleY();
+    const eng::Vec2 miner = player->getPosition();
+    if (!onLadder) {
+        setMinerY(miner.x, current->getPositionY() - kLandingShare * tileHeight);
+        return;
+    }
+    if (miner.y <= 0.5f * player->getContentSize().height * player->getScaleY())
+        setMinerY(miner.x, current->getPositionY() + kLadderRestShare * tileHeight);
+}
+
+void KRGamePlay::updateHealth(eng::Vec2 start, eng::Vec2 end, int kind)
+{
+    if (!hasMoved)
+        return;
+    movementState = requestedMovement;
+    if (movementState == DIRECTION_IDLE)
+        stopWalking(true);
+    else
+        scheduleMovement(kWalkStepSeconds);
+    if (kind != 1)
+        return;
+    SoundManager::playSoundByTag(SOUND_FALL, kSoundVolume, false);
+    const int rows = static_cast<int>(std::ceil((start.y + kFallSlack - end.y) / tileEdge));
+    if (rows < kHurtingRows || !hudLayer)
+        return;
+    hudLayer->setHealthPercentage(rows == kHurtingRows ? hudLayer->getHealthPercentage() - kFallDamage : 0);
+    updateUserStats();
+}
+
+void KRGamePlay::stopWalking(bool stopActions)
+{
+    movementState = DIRECTION_IDLE;
+    if (stopActions)
+        player->stopAllActions();
+    player->setSpriteFrame(KRPlayer::kRestingFrame);
+    unschedule(kMovementKey);
+}
+
+void KRGamePlay::scheduleMovement(float interval)
+{
+    schedule([this](float dt) { action(dt); }, interval, kMovementKey);
 }
 
 void KRGamePlay::action(float)
 {
     if (KRGameState::getAdRunningStatus() || !controlsActive)
         return;
+    const eng::Vec2 miner = player->getPosition();
+    const float width = groundLayer->getContentSize().width;
+    switch (movementState) {
+    case DIRECTION_LEFT:
+    case DIRECTION_RIGHT: {
+        const bool left = movementState == DIRECTION_LEFT;
+        const bool blocked = left ? miner.x < tileEdge / 2 || leftBlockerIndex >= 0
+                                  : miner.x > width - tileEdge / 2 || rightBlockerIndex >= 0;
+        if (blocked) {
+            stopWalking(true);
+            break;
+        }
+        const float step = (left ? -1.0f : 1.0f) * tileEdge / kWalkDivisions;
+        player->runAction(eng::Spawn::create({ eng::MoveTo::create(kWalkMoveSeconds, { miner.x + step, miner.y }),
+                                               eng::CallFunc::create([this] { moveScreen(); }) }));
+        break;
+    }
+    case DIRECTION_UP:
+        if (!onLadder) {
+            movementState = DIRECTION_IDLE;
+            player->setSpriteFrame(KRPlayer::kRestingFrame);
+            unschedule(kMovementKey);
+            break;
+        }
+        climb(miner, 1);
+        break;
+    case DIRECTION_DOWN:
+        if (!onLadder) {
+            stopWalking(true);
+            break;
+        }
+        if (GroundTile* ground = getTileByIndex(groundTileIndex); ground && ground->getBoundingBox().intersectsRect(minerBox())) {
+            onLadder = false;
+            return;
+        }
+        climb(miner, -1);
+        break;
+    default:
+        break;
+    }
     moveScreen();
+}
+
+void KRGamePlay::climb(eng::Vec2 miner, float direction)
+{
+    if (player->getNumberOfRunningActionsByTag(kClimbMoveTag) > 1)
+        return;
+    eng::Action* move = eng::MoveTo::create(kClimbMoveSeconds, { miner.x, miner.y + direction * tileEdge / kClimbDivisions });
+    move->setTag(kClimbMoveTag);
+    player->runAction(move);
 }
 
 void KRGamePlay::moveScreen()

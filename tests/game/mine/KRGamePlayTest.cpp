@@ -284,7 +284,8 @@ TEST_F(KRGamePlayTest, TheTilesReplySetsTheBars)
     enterMine();
     answer(0, picojson::value(reply).serialize());
     EXPECT_FLOAT_EQ(mine->getHudLayer()->getHealthPercentage(), 61.5f);
-    EXPECT_FLOAT_EQ(mine->getHudLayer()->getWaterPercentage(), 30);
+    // Less what the tick has drained since.
+    EXPECT_NEAR(mine->getHudLayer()->getWaterPercentage(), 30, 0.1f);
 }
 
 TEST_F(KRGamePlayTest, AHudPressDuringTheDownloadDoesNothing)

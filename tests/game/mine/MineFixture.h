@@ -24,6 +24,7 @@
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/RecordingHttpClient.h"
 #include "engine/services/Services.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,36 @@ protected:
     }
 
     bool isBusy() const { return mine->getChildByTag(999) != nullptr; }
+
+    eng::Node* control(const char* name) const { return mine->getUiLayer()->getChildByName(name); }
+    static eng::Vec2 centreOf(const eng::Node* node)
+    {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace({ size.width / 2, size.height / 2 });
+    }
+    // A finger down on the control, then one frame.
+    void press(const char* name)
+    {
+        director().getTouchDispatcher().touchBegan(1, centreOf(control(name)));
+        frames(1);
+    }
+    void release(const char* name)
+    {
+        director().getTouchDispatcher().touchEnded(1, centreOf(control(name)));
+        frames(1);
+    }
+    // A finger down and up on a point of the grid layer.
+    void touchGrid(eng::Vec2 gridPoint)
+    {
+        const eng::Vec2 at = mine->getGroundLayer()->convertToWorldSpace(gridPoint);
+        director().getTouchDispatcher().touchBegan(2, at);
+        frames(1);
+        director().getTouchDispatcher().touchEnded(2, at);
+        frames(1);
+    }
+    // Runs the engine for that much game time.
+    static void run(float seconds) { director().advance(seconds, kFrame); }
+    eng::Vec2 miner() const { return mine->getPlayer()->getPosition(); }
 
     GroundTile* tile(int index) const { return mine->getTileByIndex(index); }
 

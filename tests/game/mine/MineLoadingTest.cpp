@@ -86,8 +86,9 @@ TEST_F(MineLoadingTest, AFullMapShowsEveryContentPropAndBag)
     EXPECT_EQ(bag->getResourceCoal(), 3);
     EXPECT_FLOAT_EQ(bag->getBoundingBox().size.width, 0.8f * at(1, 3)->getContentSize().width);
 
-    // The entrance is dug out with its ladder and the miner stands below it.
-    EXPECT_EQ(mine->getPlayer()->getPosition(), tile(1564)->getPosition());
+    // The entrance is dug out with its ladder and the miner stands below it (he may
+    // already be on his way down the shaft).
+    EXPECT_TRUE(tile(1564)->getBoundingBox().containsPoint(mine->getPlayer()->getPosition()));
     EXPECT_TRUE(mine->isControlActive());
     EXPECT_EQ(mine->getTileCatalogue().size(), 7u);
     EXPECT_EQ(mine->getPropCatalogue().size(), 6u);
@@ -184,7 +185,7 @@ TEST_F(MineLoadingTest, AnEmptyCatalogueLeavesPlainGroundButStillStarts)
     EXPECT_EQ(tile(1565)->getTileStatus(), STATUS_UNMINED);
     EXPECT_EQ(tile(1564)->getTileType(), TILE_DIRT);
     EXPECT_EQ(tile(1632)->getTileStatus(), STATUS_MINED);
-    EXPECT_EQ(mine->getPlayer()->getPosition(), tile(1564)->getPosition());
+    EXPECT_TRUE(tile(1564)->getBoundingBox().containsPoint(mine->getPlayer()->getPosition()));
     EXPECT_TRUE(mine->isControlActive());
 }
 

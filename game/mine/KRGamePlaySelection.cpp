@@ -1,0 +1,107 @@
+#include "game/mine/KRGamePlay.h"
+
+#include "game/mine/ResourceBag.h"
+
+#include "game/core/SoundManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Touch.h"
+
+namespace {
+
+constexpr const char* kMarkerImage = "YellowBox.png";
+constexpr int kMaxKeptHits = 5;
+
+} // namespace
+
+void KRGamePlay::markTile(GroundTile* tile, int index)
+{
+    markedTileIndex = index;
+    if (tile->getChildByName(kSelectionMarkerName))
+        return;
+    eng::Sprite* marker = eng::Sprite::create(kMarkerImage);
+    marker->setName(kSelectionMarkerName);
+    const eng::Size size = tile->getContentSize();
+    marker->setScale(size.width / marker->getContentSize().width);
+    marker->setPosition({ size.width / 2, size.height / 2 });
+    tile->addChild(marker);
+}
+
+void KRGamePlay::removeYellowSelectionOnWalk()
+{
+    if (markedTileIndex < 0)
+        return;
+    selectedTileIndex = -1;
+    digTargetIndex = -1;
+    ladderToRemove = nullptr;
+    lanternToRemove = nullptr;
+    removalTileIndex = -1;
+    if (GroundTile* marked = getTileByIndex(markedTileIndex)) {
+        marked->setOpacity(255);
+        marked->removeChildByName(kSelectionMarkerName);
+    }
+}
+
+void KRGamePlay::onTouchesBegan(eng::Touch* touch)
+{
+    GroundTile* current = getTileByIndex(currentTileIndex);
+    if (!current || !touch)
+        return;
+    const eng::Vec2 point = groundLayer->convertToNodeSpace(touch->getLocation());
+    selectedTileIndex = -1;
+    digTargetIndex = -1;
+    ladderToRemove = nullptr;
+    lanternToRemove = nullptr;
+    removalTileIndex = -1;
+    SoundManager::stopSoundById(static_cast<unsigned>(loopSoundId));
+    if (markedTileIndex >= 0) {
+        setHammerStateEnable(true);
+        if (GroundTile* marked = getTileByIndex(markedTileIndex)) {
+            marked->setOpacity(255);
+            marked->removeChildByName(kSelectionMarkerName);
+        }
+    }
+    eng::log("Index # %d # <%d >%d ^%d v%d", currentTileIndex, leftIndex, rightIndex, upperIndex, lowerIndex);
+
+    int hit = -1;
+    for (int index : { currentTileIndex, leftIndex, rightIndex, lowerIndex, upperIndex })
+        if (GroundTile* candidate = getTileByIndex(index); candidate && candidate->getBoundingBox().containsPoint(point)) {
+            hit = index;
+            break;
+        }
+    GroundTile* tile = getTileByIndex(hit);
+    if (!tile)
+        return;
+    removalTileIndex = hit;
+
+    const bool dugOut = tile->getTileStatus() == STATUS_MINED;
+    if ((dugOut || tile->getTileType() == TILE_ROCK) && tile->getChildByName(ResourceBag::kNodeName)
+        && bagCollectAllowed) {
+        bagCollectAllowed = false;
+        bagTileIndex = hit;
+        updateCollectBag(hit);
+        return;
+    }
+    if (tile->getTileType() == TILE_ROCK)
+        return;
+    if (!dugOut) {
+        digTargetIndex = hit;
+        markTile(tile, hit);
+        const int hits = tile->getHitCount();
+        digTargetHits = hits >= 0 && hits <= kMaxKeptHits ? hits : 0;
+        return;
+    }
+    eng::log("PropType : %d ", static_cast<int>(tile->getPropType()));
+    if (auto* ladder = tile->getChildByTag<eng::Sprite>(kLadderTag)) {
+        ladderToRemove = ladder;
+        addPopup(kLadderTag);
+    } else if (auto* lantern = tile->getChildByTag<eng::Sprite>(kLanternTag)) {
+        lanternToRemove = lantern;
+        addPopup(kLanternTag);
+    }
+    if (burning)
+        return;
+    selectedTileIndex = hit;
+    markTile(tile, hit);
+}

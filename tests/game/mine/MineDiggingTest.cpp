@@ -1,0 +1,213 @@
+#include "MineFixture.h"
+
+#include "game/hud/KRHUDLayer.h"
+
+#include "game/core/KRGameState.h"
+#include "game/core/KRPopUp.h"
+#include "game/core/SoundManager.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+using namespace minetest;
+using test::TilesReplyBuilder;
+
+namespace {
+
+// The miner on the tile of line 2, column 5, dirt on his right and gold below.
+const std::vector<std::string> kDig {
+    ".",
+    "......",
+    ".....H#",
+    "#####G#",
+};
+const int kHere = TilesReplyBuilder::indexAt(2, 5);
+const int kGold = kHere - 68;
+const int kDirt = kHere + 1;
+
+class MineDiggingTest : public MineFixture {
+protected:
+    MineDiggingTest() { KRGameState::setAxeCountInBag(60); }
+
+    void standAndTarget(int target)
+    {
+        enterLoaded(TilesReplyBuilder(kDig));
+        mine->getPlayer()->setPosition(tile(kHere)->getPosition());
+        run(0.3f);
+        ASSERT_EQ(mine->getCurrentTileIndex(), kHere);
+        touchGrid(tile(target)->getPosition());
+        ASSERT_EQ(mine->getDigTargetIndex(), target);
+    }
+    int plays(SOUNDENUM tag) const
+    {
+        int count = 0;
+        for (const auto& effect : audio->playedEffects())
+            count += effect.file == SoundManager::getSoundName(tag);
+        return count;
+    }
+    std::string badge() const { return control("hammer")->getChildByName<eng::Label>("HitCount")->getString(); }
+    std::size_t tileMines() const
+    {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < http->requests().size(); ++i)
+            count += requestPath(i) == "/v1/tile-mine";
+        return count;
+    }
+    std::size_t lastRequest() const { return http->requests().size() - 1; }
+    // Digs the target out: six swings, then the server's reply.
+    void digOut(int target, const std::string& extra = "")
+    {
+        press("hammer");
+        run(4.5f);
+        ASSERT_EQ(tileMines(), 1u);
+        answer(lastRequest(), R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)" + std::to_string(target)
+                   + "}]" + extra + "}");
+    }
+};
+
+} // namespace
+
+TEST_F(MineDiggingTest, SixSwingsOnTheEngineClockCrackThenDig)
+{
+    standAndTarget(kGold);
+    press("hammer");
+    EXPECT_TRUE(mine->isHammerHeld());
+    EXPECT_FALSE(dynamic_cast<eng::Button*>(control("hammer"))->isEnabled());
+    struct Moment {
+        float at;
+        int swings;
+        const char* picture;
+    };
+    float now = 0;
+    for (const Moment& m : { Moment { 0.35f, 1, "Gold_tile1.png" }, Moment { 0.45f, 1, "Gold_tile0.png" },
+                             Moment { 0.85f, 2, "Gold_tile0.png" }, Moment { 1.25f, 2, "Gold_tile1.png" },
+                             Moment { 2.05f, 3, "Gold_tile2.png" }, Moment { 3.65f, 5, "Gold_tile4.png" } }) {
+        run(m.at - now);
+        now = m.at;
+        EXPECT_EQ(plays(SOUND_BREAK_TILE), m.swings) << m.at;
+        EXPECT_EQ(tile(kGold)->getFileName(), m.picture) << m.at;
+    }
+    run(4.35f - now);
+    EXPECT_EQ(tileMines(), 0u);
+    EXPECT_EQ(badge(), "25");
+    run(0.1f);
+    ASSERT_EQ(tileMines(), 1u);
+    EXPECT_EQ(http->requests()[lastRequest()].getBody(),
+              R"({"index":")" + std::to_string(kGold) + R"(","userPosition":")" + std::to_string(kHere)
+                  + R"(","withDynamite":"false"})");
+    EXPECT_TRUE(isBusy());
+    EXPECT_FALSE(mine->isHammerHeld());
+    EXPECT_TRUE(dynamic_cast<eng::Button*>(control("hammer"))->isEnabled());
+    EXPECT_EQ(tile(kGold)->getHitCount(), 0);
+    EXPECT_EQ(badge(), "24");
+}
+
+TEST_F(MineDiggingTest, DirtCracksWithTheLandPictures)
+{
+    standAndTarget(kDirt);
+    press("hammer");
+    run(0.45f);
+    EXPECT_EQ(tile(kDirt)->getFileName(), "Land_hit0.png");
+    EXPECT_FLOAT_EQ(tile(kDirt)->getBoundingBox().size.width, kEdge);
+}
+
+TEST_F(MineDiggingTest, WithoutATargetTheCycleRunsSilentlyAndWithoutPicksItSaysSo)
+{
+    enterLoaded(TilesReplyBuilder(kDig));
+    run(0.3f);
+    press("hammer");
+    run(2);
+    EXPECT_EQ(plays(SOUND_BREAK_TILE), 0);
+    EXPECT_TRUE(mine->isHammerHeld());
+    EXPECT_FALSE(dynamic_cast<eng::Button*>(control("hammer"))->isEnabled());
+    EXPECT_GT(mine->getPlayer()->getNumberOfRunningActions(), 0u);
+    press("right");
+    release("right");
+    EXPECT_FALSE(mine->isHammerHeld());
+    EXPECT_EQ(mine->getPlayer()->getNumberOfRunningActions(), 0u);
+
+    KRGameState::setAxeCountInBag(0);
+    press("hammer");
+    auto* notice = mine->getUiLayer()->getChildByTag<KRPopUp>(POPUP_MESSAGE);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(showsText(notice, "No more Iron Picks! Visit the store to purchase more."));
+}
+
+TEST_F(MineDiggingTest, TheReplyDigsTheTargetOutAndSkipsTheStartTile)
+{
+    standAndTarget(kGold);
+    press("hammer");
+    run(4.5f);
+    answer(lastRequest(), R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":1564,"itemId":"tile-Gold"},
+        {"status":"mined","index":)" + std::to_string(kGold) + R"(,"itemId":"tile-Gold"}],
+        "streakDay":4.7,"totalMinedTilesCount":12,"totalDirtMinedCount":9,"totalRockMinedCount":3,
+        "isPopup":false,"glinters":9.5})");
+    EXPECT_FALSE(isBusy());
+    EXPECT_EQ(tile(kGold)->getTileStatus(), STATUS_MINED);
+    EXPECT_EQ(tile(kGold)->getTileType(), TILE_GOLD);
+    EXPECT_EQ(tile(kGold)->getFileName(), GroundTile::kDugOutImage);
+    EXPECT_EQ(tile(1564)->getTileType(), TILE_MINED);
+    EXPECT_EQ(mine->getDigTargetIndex(), -1);
+    EXPECT_EQ(KRGameState::getStreakDay(), 4);
+    EXPECT_EQ(KRGameState::getMinedTilesCount(), 12);
+    EXPECT_EQ(KRGameState::getMinedRockCount(), 3);
+    EXPECT_FLOAT_EQ(KRGameState::getGlinter(), 0);
+    // Without "bagPackItems" the badge keeps its counted-down hits.
+    EXPECT_EQ(badge(), "24");
+
+    // Then an arrow and a grid touch: nothing left points at the freed tile.
+    press("left");
+    release("left");
+    touchGrid(tile(kGold)->getPosition());
+}
+
+TEST_F(MineDiggingTest, ATokenRewardOnlyWithThePopupAndAPickBreakOnlyWhenAPickIsUsedUp)
+{
+    struct Case {
+        int hitsBefore;
+        int hitsAfter;
+        bool breaks;
+    };
+    for (const Case& c : { Case { 31, 30, true }, Case { 30, 29, false } }) {
+        http->clear();
+        audio = std::make_shared<eng::RecordingAudioEngine>();
+        eng::Services::setAudio(audio);
+        KRGameState::setAxeCountInBag(c.hitsBefore);
+        KRGameState::setGlinter(1);
+        standAndTarget(kGold);
+        digOut(kGold, R"(,"isPopup":true,"glinters":2.5,"bagPackItems":[{"propId":"prop-Iron_Pick_1","count":)"
+                          + std::to_string(c.hitsAfter) + "}]");
+        EXPECT_FLOAT_EQ(KRGameState::getGlinter(), 2.5f);
+        EXPECT_EQ(KRGameState::getAxeCountInBag(), c.hitsAfter);
+        EXPECT_EQ(badge(), KRGamePlay::hitsLeftText(c.hitsAfter));
+        EXPECT_EQ(plays(SOUND_PICK_BREAK) > 0, c.breaks) << c.hitsBefore;
+        EXPECT_EQ(mine->getUiLayer()->getChildByTag(9090) != nullptr, c.breaks) << c.hitsBefore;
+    }
+}
+
+TEST_F(MineDiggingTest, ALadderOnAnUpdatedTileBreaksAndADugOutTileStaysDugOut)
+{
+    enterLoaded(TilesReplyBuilder(kDig));
+    ASSERT_NE(tile(kHere)->getChildByTag(KRGamePlay::kLadderTag), nullptr);
+    picojson::value reply;
+    picojson::parse(reply, R"({"updatedTiles":[{"status":"unmined","index":)" + std::to_string(kHere) + "}]}");
+    mine->serverResponseCompletedWithData(REQ_TILE_MINE, reply.get<picojson::object>());
+    EXPECT_EQ(tile(kHere)->getTileStatus(), STATUS_MINED);
+    EXPECT_EQ(tile(kHere)->getFileName(), GroundTile::kDugOutImage);
+    EXPECT_TRUE(mine->hasMinerMoved());
+    run(17 * 0.15f + 0.1f);
+    EXPECT_EQ(tile(kHere)->getChildByTag(KRGamePlay::kLadderTag), nullptr);
+}
+
+TEST_F(MineDiggingTest, AFailingBackgroundSyncShowsNothingAndHoldsNothing)
+{
+    enterLoaded(TilesReplyBuilder(kDig));
+    for (int round = 0; round < 10; ++round) {
+        mine->getHudLayer()->setWaterPercentage(50 - static_cast<float>(round));
+        run(5.05f);
+        answer(lastRequest(), R"({"statusCode":500,"msg":"Down"})");
+        EXPECT_EQ(requestPath(lastRequest()), "/v1/user-stats") << round;
+    }
+    EXPECT_EQ(mine->getUiLayer()->getChildByTag(POPUP_MESSAGE), nullptr);
+    EXPECT_FALSE(isBusy());
+}

@@ -1,0 +1,105 @@
+#include "MineFixture.h"
+
+#include "game/hud/KRHUDLayer.h"
+
+#include "game/core/KRGameState.h"
+#include "game/core/KRPopUp.h"
+
+#include "engine/ui/Button.h"
+
+using namespace minetest;
+using test::TilesReplyBuilder;
+
+namespace {
+
+class MineHealthTest : public MineFixture {
+protected:
+    KRHUDLayer* hud() const { return mine->getHudLayer(); }
+    eng::Node* sos() const { return mine->getUiLayer()->getChildByTag(KRGamePlay::kSosButtonTag); }
+    std::size_t syncs() const
+    {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < http->requests().size(); ++i)
+            count += requestPath(i) == "/v1/user-stats";
+        return count;
+    }
+    int findWaterNotices() const
+    {
+        int count = 0;
+        for (eng::Node* child : mine->getUiLayer()->getChildren())
+            count += child->getTag() == POPUP_MESSAGE && showsText(child, "Find Water!");
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(MineHealthTest, WaterDrainsThenSnapsToZeroAndThirstTakesHealth)
+{
+    enterLoaded();
+    hud()->setWaterPercentage(1.2f);
+    run(0.3f);
+    EXPECT_GT(hud()->getWaterPercentage(), 0.9f);
+    run(0.2f);
+    EXPECT_FLOAT_EQ(hud()->getWaterPercentage(), 0);
+    const float health = hud()->getHealthPercentage();
+    run(1.0f);
+    // Fifty ticks a second, a hundredth each.
+    EXPECT_NEAR(health - hud()->getHealthPercentage(), 0.5f, 0.03f);
+}
+
+TEST_F(MineHealthTest, HealthBelowOneEndsTheDive)
+{
+    enterLoaded();
+    hud()->setHealthPercentage(0.9f);
+    run(0.05f);
+    EXPECT_FLOAT_EQ(hud()->getHealthPercentage(), 0);
+    EXPECT_FALSE(mine->isScheduled("update"));
+}
+
+TEST_F(MineHealthTest, TheSosButtonSlidesInWithNoWayUpAndFindWaterIsSaidOnce)
+{
+    KRGameState::setLadderCountInBag(1);
+    enterLoaded();
+    run(0.05f);
+    EXPECT_FALSE(sos()->isVisible());
+    KRGameState::setLadderCountInBag(0);
+    KRGameState::setDynamiteCountInBag(0);
+    // The next periodic check comes 101 ticks after the first.
+    run(1.9f);
+    EXPECT_FALSE(sos()->isVisible());
+    run(0.2f);
+    EXPECT_TRUE(sos()->isVisible());
+    run(1.2f);
+    EXPECT_FLOAT_EQ(sos()->getPositionX(), 0.9f * kWinWidth);
+
+    hud()->setWaterPercentage(0);
+    run(2.1f);
+    EXPECT_EQ(findWaterNotices(), 1);
+    mine->okButtonAction(POPUP_MESSAGE);
+    run(4.1f);
+    EXPECT_EQ(findWaterNotices(), 0);
+}
+
+TEST_F(MineHealthTest, TheSyncGoesOnlyOnAChangeAndItsReplyNeverLowersWater)
+{
+    enterLoaded();
+    const std::size_t first = syncs();
+    run(5.05f);
+    // The first sync always goes: nothing has been reported yet.
+    EXPECT_EQ(syncs(), first + 1);
+    const std::size_t sent = http->requests().size() - 1;
+    const std::string body = http->requests()[sent].getBody();
+    EXPECT_EQ(body.rfind(R"({"progressBar":{"health":"100.000000","water":")", 0), 0u) << body;
+
+    KRGameState::setAdRunningStatus(true);
+    run(5.05f);
+    KRGameState::setAdRunningStatus(false);
+    EXPECT_EQ(syncs(), first + 1);
+
+    const float water = hud()->getWaterPercentage();
+    answer(sent, R"({"statusCode":200,"stats":{"progressBar":{"water":10,"health":40},"coins":7}})");
+    EXPECT_NEAR(hud()->getWaterPercentage(), water, 0.05f);
+    EXPECT_FLOAT_EQ(hud()->getHealthPercentage(), 40);
+    EXPECT_FLOAT_EQ(KRGameState::getCoins(), 7);
+}
