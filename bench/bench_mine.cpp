@@ -15,6 +15,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/MemorySecureStore.h"
 #include "engine/services/Services.h"
@@ -163,5 +164,36 @@ BENCHMARK(loadedMineFrame)
     ->Args({ 0, 1 })
     ->Args({ 0, 0 })
     ->Unit(benchmark::kMillisecond);
+
+// The frame's logic alone (the null renderer): the full grid loaded, the miner
+// walking to and fro along a dug-out row, his tick, the movement step and the camera.
+void walkingMineLogic(benchmark::State& state)
+{
+    MineBench bench(false);
+    KRGamePlay* mine = bench.enter();
+    mine->serverResponseCompletedWithData(REQ_GET_TILES,
+                                          parsed(test::TilesReplyBuilder({ ".", std::string(40, '.') }).json()));
+    MineBench::director().step(kFrame);
+    eng::Node* right = mine->getUiLayer()->getChildByName("right");
+    eng::Node* left = mine->getUiLayer()->getChildByName("left");
+    const auto centre = [](eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        return node->convertToWorldSpace({ size.width / 2, size.height / 2 });
+    };
+    eng::TouchDispatcher& touches = MineBench::director().getTouchDispatcher();
+    int frame = 0;
+    bool goingRight = true;
+    touches.touchBegan(1, centre(right));
+    for (auto _ : state) {
+        if (++frame % 240 == 0) {
+            touches.touchEnded(1, centre(goingRight ? right : left));
+            goingRight = !goingRight;
+            touches.touchBegan(1, centre(goingRight ? right : left));
+        }
+        MineBench::director().step(kFrame);
+    }
+    benchmark::DoNotOptimize(mine->getPlayer()->getPosition());
+}
+BENCHMARK(walkingMineLogic)->Unit(benchmark::kMicrosecond);
 
 } // namespace
