@@ -151,9 +151,10 @@ constexpr FixedSize kMineSizes[] {
     { "Lantern2.png", { 80, 110 } },
     { "resourceBag.png", { 96, 96 } },
     { "YellowBox.png", { 128, 128 } },
-    { "player.png", { 128, 128 } },
-    // The walk sheet's resting frame, shown when the miner stops.
-    { "player_5.png", { 128, 128 } },
+    // The walk sheet's resting frame, shown when the miner stops: the size of the
+    // miner's picture ("player.png", in the streak's rows above), so that he keeps his
+    // size, and his probes theirs, when he stops.
+    { "player_5.png", { 80, 100 } },
     { "Exit_Banner.png", { 128, 64 } },
     { "Entrance_Glow.png", { 128, 128 } },
     { "blackImage.png", { 512, 512 } },

@@ -60,6 +60,9 @@ TEST_F(MineMovementTest, WalkingStopsAtASolidNeighbourAndAtTheGridsLeftEnd)
     EXPECT_GT(miner().x, 3.6f * kEdge);
     EXPECT_LT(miner().x, 3.9f * kEdge);
     EXPECT_EQ(mine->getCurrentTileIndex(), 1567);
+    // Resting on the walk sheet's frame, he keeps his one tile of size.
+    EXPECT_NEAR(mine->getPlayer()->getBoundingBox().size.width, kEdge, 0.01f);
+    EXPECT_NEAR(mine->getPlayer()->getBoundingBox().size.height, kEdge, 0.01f);
 
     hold("left", 4);
     EXPECT_LT(miner().x, 0.5f * kEdge);
