@@ -16,6 +16,7 @@ namespace {
 const char* const kTag = "secrets";
 const std::size_t kMaxNameLength = 128;
 const mode_t kFolderMode = 0700;
+const mode_t kSecretMode = 0600;
 const char* const kTemporaryPattern = "/.pending-XXXXXX";
 
 bool isNameCharacter(char c)
@@ -74,10 +75,17 @@ bool FileSecureStore::prepareFolder()
         platformLog(LogLevel::Error, kTag, "cannot make the folder %s: %s", m_folder.c_str(), std::strerror(errno));
         return false;
     }
+    return checkFolder(false);
+}
+
+bool FileSecureStore::checkFolder(bool quietWhenMissing)
+{
     struct stat info {};
-    // A link or a file in place of the folder would send secrets elsewhere.
-    if (::lstat(m_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        platformLog(LogLevel::Error, kTag, "%s is not a folder of this user; secrets are not stored",
+    const bool found = ::lstat(m_folder.c_str(), &info) == 0;
+    if (!found && errno == ENOENT && quietWhenMissing)
+        return false;
+    if (!found || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        platformLog(LogLevel::Error, kTag, "%s is not a folder of this user; secrets are not used",
                     m_folder.c_str());
         return false;
     }
@@ -89,11 +97,20 @@ bool FileSecureStore::prepareFolder()
 
 std::optional<std::string> FileSecureStore::get(const std::string& name)
 {
-    if (!checkName(name))
+    if (!checkName(name) || !checkFolder(true))
         return std::nullopt;
-    const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // No link is followed, and a FIFO in the secret's place cannot block the read.
+    const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        platformLog(LogLevel::Error, kTag, "a secret that is not a regular file was refused");
+        ::close(fd);
+        return std::nullopt;
+    }
+    if ((info.st_mode & 07777) != kSecretMode)
+        ::fchmod(fd, kSecretMode);
     std::string value;
     char buffer[4096];
     ssize_t n = 0;
@@ -130,7 +147,7 @@ bool FileSecureStore::set(const std::string& name, const std::string& value)
 
 void FileSecureStore::remove(const std::string& name)
 {
-    if (!checkName(name))
+    if (!checkName(name) || !checkFolder(true))
         return;
     if (::unlink(pathOf(name).c_str()) == 0)
         syncFolder();

@@ -10,8 +10,9 @@ namespace eng {
 // own with mode 0700. A set replaces the file atomically (temporary file, fsync,
 // rename, fsync of the folder), so a secret is either the old or the new one,
 // never half written. Names are plain words ([A-Za-z0-9_-], not starting with
-// '-'), so no name can reach outside the folder; any other is refused. No value
-// ever reaches the log.
+// '-'), so no name can reach outside the folder; any other is refused. A secret
+// is read without following a link and without blocking, only from a regular
+// file, and a wider mode than 0600 is narrowed. No value ever reaches the log.
 class FileSecureStore : public SecureStore {
 public:
     explicit FileSecureStore(std::string folder);
@@ -24,8 +25,12 @@ public:
     static bool isValidName(const std::string& name);
 
 private:
-    // Makes the folder (and its parents) when missing and narrows it to 0700.
+    // Makes the folder (and its parents) when missing, then checkFolder.
     bool prepareFolder();
+    // The folder is a folder of this user, not a link (which would send secrets
+    // elsewhere or read planted ones); a wider mode is narrowed to 0700. Checked
+    // before every read, write and remove.
+    bool checkFolder(bool quietWhenMissing);
     bool checkName(const std::string& name) const;
     std::string pathOf(const std::string& name) const { return m_folder + "/" + name; }
     void syncFolder() const;

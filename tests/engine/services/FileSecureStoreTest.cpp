@@ -76,6 +76,43 @@ TEST(FileSecureStoreTest, AWiderExistingFolderIsNarrowed)
     EXPECT_EQ(modeOf(folder.file("secrets")), 0700u);
 }
 
+TEST(FileSecureStoreTest, AFolderReplacedByALinkIsNeitherReadNorEmptied)
+{
+    test::TemporaryFolder folder;
+    FileSecureStore secrets(folder.file("secrets"));
+    ASSERT_TRUE(secrets.set("authToken", kToken));
+    // Someone swaps the folder for a link to a folder with a planted token.
+    fs::create_directory(folder.file("planted"));
+    test::writeFileBytes(folder.file("planted/authToken"), "planted-token-0123456789");
+    fs::remove_all(folder.file("secrets"));
+    fs::create_directory_symlink(folder.file("planted"), folder.file("secrets"));
+
+    eng::LogCapture log;
+    EXPECT_FALSE(secrets.get("authToken").has_value());
+    secrets.remove("authToken");
+    EXPECT_TRUE(fs::exists(folder.file("planted/authToken")));
+    EXPECT_FALSE(secrets.set("authToken", kToken));
+    EXPECT_EQ(test::readFileBytes(folder.file("planted/authToken")), "planted-token-0123456789");
+    EXPECT_TRUE(log.contains("not a folder of this user"));
+}
+
+TEST(FileSecureStoreTest, OnlyARegularSecretIsReadAndAWiderOneIsNarrowed)
+{
+    test::TemporaryFolder folder;
+    FileSecureStore secrets(folder.file("secrets"));
+    // A FIFO would block a plain read for as long as nobody writes to it.
+    ASSERT_EQ(::mkfifo(folder.file("secrets/authToken").c_str(), 0600), 0);
+    EXPECT_FALSE(secrets.get("authToken").has_value());
+    fs::create_symlink(folder.file("elsewhere"), folder.file("secrets/linked"));
+    test::writeFileBytes(folder.file("elsewhere"), kToken);
+    EXPECT_FALSE(secrets.get("linked").has_value());
+
+    test::writeFileBytes(folder.file("secrets/old"), kToken);
+    ::chmod(folder.file("secrets/old").c_str(), 0644);
+    EXPECT_EQ(secrets.get("old"), kToken);
+    EXPECT_EQ(modeOf(folder.file("secrets/old")), 0600u);
+}
+
 TEST(FileSecureStoreTest, NamesThatCouldLeaveTheFolderAreRefused)
 {
     test::TemporaryFolder folder;
