@@ -127,6 +127,8 @@ std::string checkDataDir(std::string& dataDir)
         return "--data-dir " + dataDir + ": not a folder and cannot be made one";
     if (!writableFolder(dataDir))
         return "--data-dir " + dataDir + ": the folder is not writable";
+    // The store holds the player's e-mail and name: the folder is this user's alone.
+    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, failure);
     return {};
 }
 

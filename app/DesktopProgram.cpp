@@ -1,5 +1,6 @@
 #include "app/DesktopProgram.h"
 
+#include "app/DataFolderLock.h"
 #include "app/DesktopServices.h"
 #include "app/ScriptRunner.h"
 #include "engine/assets/FileUtils.h"
@@ -316,6 +317,12 @@ int runDesktopMain(int argc, char** argv, const std::function<AppLifecycle(const
     }
     if (const std::string problem = checkDesktopPaths(parsed.options); !problem.empty()) {
         std::fprintf(stderr, "korvel-miner: %s\n", problem.c_str());
+        return kExitUsage;
+    }
+    std::string error;
+    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::acquire(parsed.options.dataDir, error);
+    if (!lock) {
+        std::fprintf(stderr, "korvel-miner: %s\n", error.c_str());
         return kExitUsage;
     }
     AppLifecycle lifecycle = chooseLifecycle(parsed.options);

@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +37,25 @@ const char* const kUpsert
 const char* const kDelete = "DELETE FROM settings WHERE key = ?1";
 // The side files of a WAL database, moved aside with it.
 const char* const kSideFiles[] = { "", "-wal", "-shm" };
+const int kBusyMilliseconds = 5000;
+// The store holds the player's e-mail and name: for this user only. SQLite gives
+// its side files the mode of the database file.
+const mode_t kFileMode = 0600;
+const mode_t kFolderMode = 0700;
+
+// Makes the file (0600 whatever the umask) before SQLite does, and narrows an
+// older, wider one and its side files.
+void restrictFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+    if (fd >= 0) {
+        ::fchmod(fd, kFileMode);
+        ::close(fd);
+    }
+    for (const char* suffix : kSideFiles)
+        if (*suffix)
+            ::chmod((path + suffix).c_str(), kFileMode);
+}
 
 bool isCorruption(int code)
 {
@@ -78,8 +101,12 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(const std::string&
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
+        // Another program on the same file holds its lock for one short
+        // transaction: wait for it rather than drop the set.
+        sqlite3_busy_timeout(m_db, kBusyMilliseconds);
+    }
     for (const char* sql : kSetup)
         if (code == SQLITE_OK)
             code = runSetup(m_db, sql);
@@ -100,11 +127,14 @@ void SqliteKeyValueStore::open()
 {
     if (const auto folder = std::filesystem::path(m_path).parent_path(); !folder.empty()) {
         std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
+        if (std::filesystem::create_directories(folder, ignored))
+            ::chmod(folder.c_str(), kFolderMode);
     }
+    restrictFile(m_path);
     OpenResult result = openFile(m_path);
     if (result == OpenResult::Unreadable) {
         moveAside();
+        restrictFile(m_path);
         result = openFile(m_path);
     }
     m_onDisk = result == OpenResult::Ready;

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,6 +199,53 @@ TEST_F(SqliteKeyValueStoreTest, KilledProcessLosesNoAcknowledgedSet)
     SqliteKeyValueStore reopened(path);
     for (int i = 0; i < acknowledged; ++i)
         ASSERT_EQ(reopened.getInt("key" + std::to_string(i), -1), i) << i;
+}
+
+} // namespace
+
+namespace {
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST_F(SqliteKeyValueStoreTest, ASecondProgramsWriteIsWaitedForNotLost)
+{
+    { SqliteKeyValueStore create(path); }
+    // The other program holds the write lock for one short transaction.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    eng::LogCapture log;
+    SqliteKeyValueStore store(path);
+    store.setInt("GoldCount", 7);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(queryText(path, "SELECT value FROM settings WHERE key = 'GoldCount'"), "7");
+    EXPECT_FALSE(log.contains("locked"));
+}
+
+TEST_F(SqliteKeyValueStoreTest, TheFolderAndTheFilesAreForThisUserOnly)
+{
+    const mode_t previous = ::umask(022);
+    {
+        SqliteKeyValueStore store(path);
+        store.setString("email", "miner@example.org");
+        EXPECT_EQ(modeOf(folder.file("data")), 0700u);
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(modeOf(path + "-wal"), 0600u);
+    }
+    ::chmod(path.c_str(), 0644);
+    SqliteKeyValueStore again(path);
+    EXPECT_EQ(modeOf(path), 0600u);
+    ::umask(previous);
 }
 
 } // namespace
