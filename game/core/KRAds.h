@@ -8,7 +8,7 @@
 class KRAdsDelegate;
 
 // What a rewarded video was shown for, stored under "AdType" before it is shown.
-enum Ad_Type {
+enum Ad_Type : int {
     AD_NONE = 0,
     // The only type that pays.
     AD_REWARD_COINS = 1,

@@ -14,6 +14,19 @@ public:
     void setShowTutorial(bool show);
     bool getShowTutorial();
 
+    // Stored slots 5 to 9, kept for the stored state's sake; the game reads
+    // its bars and counts elsewhere.
+    void setLife(int life);
+    int getLife();
+    void setOxygen(int oxygen);
+    int getOxygen();
+    void setWater(int water);
+    int getWater();
+    void setGold(int gold);
+    int getGold();
+    void setSilver(int silver);
+    int getSilver();
+
     // One flag for the whole game, not a counter; not stored.
     bool isPopUpOpen { false };
 

@@ -2,7 +2,7 @@
 
 // The kinds of generic popup. A popup's node tag is its type, and both answers
 // carry it back to the delegate.
-enum Popup_Type {
+enum Popup_Type : int {
     POPUP_CONFIRM = 1111,
     POPUP_MESSAGE = 1120,
     // Never shown; the hospital's answers treat it as the reverse of the others.

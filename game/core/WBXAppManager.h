@@ -1,7 +1,7 @@
 #pragma once
 
 // Values of WBXAppManager::currentScene.
-enum Scene_Type {
+enum Scene_Type : int {
     SCENE_TOWN = 4,
     SCENE_MINE = 5,
     SCENE_HOSPITAL = 15,

@@ -90,6 +90,31 @@ TEST_F(MineDataManagerTest, TheTutorialFlagDefaultsToTrueAndIsStored)
     EXPECT_EQ(store.getBool("BOOL_SHOW_TUTORIAL", true), false);
 }
 
+TEST_F(MineDataManagerTest, TheBarAndCountSlotsReadTheirDefaultsAndStoreUnderTheirKeys)
+{
+    MineDataManager* data = MineDataManager::getInstance();
+    struct Slot {
+        const char* key;
+        void (MineDataManager::*set)(int);
+        int (MineDataManager::*get)();
+        int defaultValue;
+    };
+    const Slot slots[] = {
+        { "INT_INT_LIFE", &MineDataManager::setLife, &MineDataManager::getLife, 0 },
+        { "INT_INT_OXYGEN", &MineDataManager::setOxygen, &MineDataManager::getOxygen, 0 },
+        { "INT_INT_WATER", &MineDataManager::setWater, &MineDataManager::getWater, 10 },
+        { "INT_INT_GOLD", &MineDataManager::setGold, &MineDataManager::getGold, 0 },
+        { "INT_INT_SILVER", &MineDataManager::setSilver, &MineDataManager::getSilver, 0 },
+    };
+    for (const Slot& slot : slots) {
+        SCOPED_TRACE(slot.key);
+        EXPECT_EQ((data->*slot.get)(), slot.defaultValue);
+        (data->*slot.set)(42);
+        EXPECT_EQ((data->*slot.get)(), 42);
+        EXPECT_EQ(store.getInt(slot.key, -1), 42);
+    }
+}
+
 TEST_F(MineDataManagerTest, CreateInstanceAlwaysGivesAFreshFlag)
 {
     MineDataManager::getInstance()->isPopUpOpen = true;
