@@ -1,6 +1,7 @@
 // One frame of a mine-sized scene: N quad-drawing nodes under one grid layer, N
 // lookups by name (the mine's tick looks tiles up by name), 200 running actions
 // and 10 timers. Run at several N to see how a frame grows with the node count.
+#include "engine/base/ReleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/MoveBy.h"
@@ -59,14 +60,69 @@ void frameWithNodes(benchmark::State& state)
     director.reset();
 }
 
-BENCHMARK(frameWithNodes)
-    ->Arg(425)
-    ->Arg(850)
-    ->Arg(1700)
-    ->Arg(3400)
-    ->Arg(6800)
-    ->Arg(13600)
-    ->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMicrosecond);
+// A quarter of the mine's 1,700 tiles up to eight times as many, to show linear growth.
+void mineSizes(benchmark::internal::Benchmark* benchmark)
+{
+    for (int count = 425; count <= 13600; count *= 2)
+        benchmark->Arg(count);
+    benchmark->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(frameWithNodes)->Apply(mineSizes);
+
+
+// Removing every child of a parent one by one, oldest first, as a mine cleared
+// tile by tile does: linear in the count.
+void removeChildrenOneByOne(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    eng::Director::getInstance().reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Node* parent = eng::Node::create();
+        parent->retain();
+        std::vector<eng::Node*> children;
+        for (int i = 0; i < count; ++i) {
+            children.push_back(eng::Node::create());
+            parent->addChild(children.back(), 0, "Ground_tile" + std::to_string(i));
+        }
+        state.ResumeTiming();
+        for (eng::Node* child : children)
+            child->removeFromParent();
+        state.PauseTiming();
+        parent->release();
+        eng::ReleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+
+BENCHMARK(removeChildrenOneByOne)->Apply(mineSizes);
+
+// One child added and one removed each frame in a parent of 1,700 (debris
+// falling among the tiles), frame included.
+void addAndRemoveOneChildPerFrame(benchmark::State& state)
+{
+    eng::Director& director = eng::Director::getInstance();
+    director.reset();
+    eng::Scene* scene = eng::Scene::create();
+    eng::Node* grid = eng::Node::create();
+    scene->addChild(grid);
+    for (int i = 0; i < 1700; ++i)
+        grid->addChild(eng::LayerColor::create({ 120, 90, 60, 255 }, 16, 16), 0, "Ground_tile" + std::to_string(i));
+    director.runWithScene(scene);
+    director.step(0);
+    eng::Node* falling = nullptr;
+    for (auto _ : state) {
+        if (falling)
+            falling->removeFromParent();
+        falling = eng::LayerColor::create({ 200, 200, 200, 255 }, 8, 8);
+        grid->addChild(falling, 4998);
+        director.step(kFrame);
+    }
+    director.reset();
+}
+
+BENCHMARK(addAndRemoveOneChildPerFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

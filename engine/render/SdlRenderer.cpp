@@ -244,8 +244,15 @@ void SdlRenderer::geometry(const Texture* texture, SDL_Texture* sdlTexture, cons
 {
     if (drawRectangle(texture, sdlTexture, vertices, indices, indexCount))
         return;
+    // Opaque textures rest unblended (switching costs SDL a new blitter each time);
+    // a tint or fade needs the blend.
+    const bool opaque = sdlTexture && m_opaque.count(texture);
+    if (opaque)
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(m_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices,
         indices ? static_cast<int>(indexCount) : 0);
+    if (opaque)
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
 }
 
 // Replacing pixels with an opaque source is what blending it computes, without
@@ -273,9 +280,7 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
         = RectangleQuad::uprightSource(vertices.data(), *quad, texture->getPixelsWide(), texture->getPixelsHigh());
     if (!source)
         return false;
-    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(m_renderer, sdlTexture, &*source, &place);
-    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -307,8 +312,10 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
         m_uniform.erase(key);
     });
     m_uploaded.insert(key);
-    if (allOpaque(texture.getPixels()))
+    if (allOpaque(texture.getPixels())) {
         m_opaque.insert(key);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+    }
     if (const auto colour = oneColour(texture.getPixels()))
         m_uniform.emplace(key, *colour);
     return sdlTexture;

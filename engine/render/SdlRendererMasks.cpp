@@ -29,6 +29,13 @@ SDL_Color modulate(SDL_Color a, SDL_Color b)
     return { modulate(a.r, b.r), modulate(a.g, b.g), modulate(a.b, b.b), modulate(a.a, b.a) };
 }
 
+// A pixel of kTargetFormat.
+std::uint32_t argb(SDL_Color c)
+{
+    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16)
+        | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
+
 bool sameColour(SDL_Color a, SDL_Color b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -138,7 +145,7 @@ SDL_Texture* SdlRenderer::maskFor(const StencilMask& stencil, SDL_Color colour, 
         slot.width = std::max(slot.width, bounds.w);
         slot.height = std::max(slot.height, bounds.h);
         slot.texture
-            = SDL_CreateTexture(m_renderer, kTargetFormat, SDL_TEXTUREACCESS_TARGET, slot.width, slot.height);
+            = SDL_CreateTexture(m_renderer, kTargetFormat, SDL_TEXTUREACCESS_STREAMING, slot.width, slot.height);
         if (!slot.texture) {
             platformLog(LogLevel::Error, kTag, "cannot make a %dx%d clip mask: %s", slot.width, slot.height,
                 SDL_GetError());
@@ -152,29 +159,11 @@ SDL_Texture* SdlRenderer::maskFor(const StencilMask& stencil, SDL_Color colour, 
     slot.inverted = inverted;
     slot.lastUse = m_maskClock;
 
-    // Written, not blended: the content's colour where it shows, nothing elsewhere.
-    const SDL_Color shown = colour;
-    const SDL_Color hidden { 0, 0, 0, 0 };
-    SDL_Texture* previous = m_target;
-    setTarget(slot.texture);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    const SDL_Color background = inverted ? shown : hidden;
-    SDL_SetRenderDrawColor(m_renderer, background.r, background.g, background.b, background.a);
-    SDL_RenderClear(m_renderer);
-    SDL_Vertex triangle[3];
-    for (std::size_t i = 0; i + 3 <= stencil.triangles.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            triangle[k] = stencil.triangles[i + k];
-            triangle[k].position.x -= static_cast<float>(bounds.x);
-            triangle[k].position.y -= static_cast<float>(bounds.y);
-            triangle[k].color = inverted ? hidden : shown;
-        }
-        // One triangle a call: SDL would take two that make a rectangle for a
-        // blended rectangle fill, which does not write transparency.
-        SDL_RenderGeometry(m_renderer, nullptr, triangle, 3, nullptr, 0);
-    }
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    setTarget(previous);
+    // The content's colour where it shows, nothing elsewhere.
+    const std::uint32_t shown = argb(colour);
+    stencil.rasterize(slot.pixels, inverted ? 0 : shown, inverted ? shown : 0);
+    const SDL_Rect area { 0, 0, bounds.w, bounds.h };
+    SDL_UpdateTexture(slot.texture, &area, slot.pixels.data(), bounds.w * static_cast<int>(sizeof(std::uint32_t)));
     return slot.texture;
 }
 

@@ -54,7 +54,89 @@ int lowEdge(float least)
     return least <= 0 ? 0 : static_cast<int>(least);
 }
 
+// Corners in half pixels, as the rasteriser keeps them: a pixel's centre is odd.
+struct Corner {
+    std::int64_t x, y;
+};
+
+Corner halfPixels(const SDL_FPoint& p)
+{
+    return { 2 * static_cast<std::int64_t>(static_cast<int>(p.x)), 2 * static_cast<std::int64_t>(static_cast<int>(p.y)) };
+}
+
+bool isTopLeft(const Corner& a, const Corner& b, bool clockwise)
+{
+    if (clockwise)
+        return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// One edge a->b as a bound on the pixels of a row: the pixel centre px (half
+// pixels, 2x + 1) is inside when slope * px <= base + step * py.
+struct EdgeBound {
+    std::int64_t slope { 0 };
+    std::int64_t base { 0 };
+    std::int64_t step { 0 };
+
+    EdgeBound(const Corner& a, const Corner& b, std::int64_t sign, std::int64_t bias)
+        : slope(sign * (b.y - a.y))
+        , base(sign * ((b.y - a.y) * a.x - (b.x - a.x) * a.y) + bias)
+        , step(sign * (b.x - a.x))
+    {
+    }
+    // Narrows [first, last] (whole pixels) to the row's pixels inside the edge.
+    // The quotient of two integers this small is never within a double's
+    // rounding of a whole number unless it is one, so floor and ceil are exact.
+    void clip(std::int64_t py, std::int64_t& first, std::int64_t& last) const
+    {
+        const std::int64_t limit = base + step * py;
+        if (slope == 0) {
+            if (limit < 0)
+                last = first - 1;
+            return;
+        }
+        const double quotient = static_cast<double>(limit) / static_cast<double>(slope);
+        if (slope > 0)
+            last = std::min(last, (static_cast<std::int64_t>(std::floor(quotient)) - 1) >> 1);
+        else
+            first = std::max(first, -((1 - static_cast<std::int64_t>(std::ceil(quotient))) >> 1));
+    }
+};
+
+void fillTriangle(const SDL_Vertex* v, const SDL_Rect& bounds, std::uint32_t inside, std::vector<std::uint32_t>& pixels)
+{
+    const Corner d[3] = { halfPixels(v[0].position), halfPixels(v[1].position), halfPixels(v[2].position) };
+    const std::int64_t area = (d[1].x - d[0].x) * (d[2].y - d[0].y) - (d[1].y - d[0].y) * (d[2].x - d[0].x);
+    if (area == 0)
+        return;
+    const bool clockwise = area > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+    const std::int64_t minX = std::min({ d[0].x, d[1].x, d[2].x }) / 2, maxX = std::max({ d[0].x, d[1].x, d[2].x }) / 2;
+    const std::int64_t minY = std::min({ d[0].y, d[1].y, d[2].y }) / 2, maxY = std::max({ d[0].y, d[1].y, d[2].y }) / 2;
+    const std::int64_t left = bounds.x, top = bounds.y, right = bounds.x + bounds.w, bottom = bounds.y + bounds.h;
+    const auto edge = [&](int a, int b) { return EdgeBound(d[a], d[b], sign, isTopLeft(d[a], d[b], clockwise) ? 0 : -1); };
+    const EdgeBound edges[3] = { edge(1, 2), edge(2, 0), edge(0, 1) };
+    const std::int64_t firstX = std::max(minX, left), lastX = std::min(maxX, right) - 1;
+    for (std::int64_t y = std::max(minY, top); y < std::min(maxY, bottom); ++y) {
+        std::int64_t first = firstX, last = lastX;
+        for (const EdgeBound& e : edges)
+            e.clip(2 * y + 1, first, last);
+        if (first > last)
+            continue;
+        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(bounds.w);
+        std::fill(row + (first - left), row + (last - left) + 1, inside);
+    }
+}
+
 } // namespace
+
+void StencilMask::rasterize(std::vector<std::uint32_t>& pixels, std::uint32_t inside, std::uint32_t outside) const
+{
+    pixels.assign(static_cast<std::size_t>(std::max(0, bounds.w)) * static_cast<std::size_t>(std::max(0, bounds.h)),
+        outside);
+    for (std::size_t i = 0; i + kTriangle <= triangles.size(); i += kTriangle)
+        fillTriangle(&triangles[i], bounds, inside, pixels);
+}
 
 std::optional<StencilMask> StencilMask::from(const std::vector<StencilDraw>& draws, float alphaThreshold,
     int frameWidth, int frameHeight)

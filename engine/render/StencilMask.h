@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct StencilMask {
     static std::optional<StencilMask> from(const std::vector<StencilDraw>& draws, float alphaThreshold,
         int frameWidth, int frameHeight);
     bool sameShapes(const StencilMask& other) const;
+    // The bounds' pixels, row by row: `inside` where a counting triangle covers
+    // the pixel, `outside` elsewhere. Covered means what SDL's software triangle
+    // rasteriser fills (corners cut to whole pixels toward zero, pixel centres,
+    // top-left rule), found span by span rather than pixel by pixel.
+    void rasterize(std::vector<std::uint32_t>& pixels, std::uint32_t inside, std::uint32_t outside) const;
 };
 
 } // namespace eng

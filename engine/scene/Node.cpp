@@ -592,7 +592,19 @@ bool Node::isCulled(const DrawList& list, const AffineTransform& transform) cons
     if (!list.cullRect)
         return false;
     const std::optional<Rect> bounds = getDrawBounds();
-    return bounds && !transform.applyToRect(*bounds).intersectsRect(*list.cullRect);
+    if (!bounds)
+        return false;
+    // The transformed box's axis-aligned extent from its centre: this runs for
+    // every node of every frame, so it stays a few multiplications.
+    const AffineTransform& t = transform;
+    const float halfWidth = std::fabs(bounds->size.width) / 2, halfHeight = std::fabs(bounds->size.height) / 2;
+    const float midX = bounds->getMidX(), midY = bounds->getMidY();
+    const float x = t.a * midX + t.c * midY + t.tx, y = t.b * midX + t.d * midY + t.ty;
+    const float reachX = std::fabs(t.a) * halfWidth + std::fabs(t.c) * halfHeight;
+    const float reachY = std::fabs(t.b) * halfWidth + std::fabs(t.d) * halfHeight;
+    const Rect& window = *list.cullRect;
+    return x + reachX < window.getMinX() || x - reachX > window.getMaxX() || y + reachY < window.getMinY()
+        || y - reachY > window.getMaxY();
 }
 
 void Node::collectChildrenDraws(DrawList& list, const AffineTransform& transform, uint8_t opacity, Color3B color,

@@ -52,9 +52,14 @@ bool insidePolygon(Vec2 p, const std::vector<Vec2>& points)
 // Triangles in node space, turned into vertices by the node's transform.
 class TriangleBatch {
 public:
-    explicit TriangleBatch(const DrawCommand& command)
+    // Into the node's own buffers, kept from draw to draw so that drawing allocates nothing.
+    TriangleBatch(const DrawCommand& command, std::vector<Vertex>& vertices, std::vector<int>& indices)
         : m_command(command)
+        , m_vertices(vertices)
+        , m_indices(indices)
     {
+        m_vertices.clear();
+        m_indices.clear();
     }
     int add(Vec2 point, Color4B color)
     {
@@ -101,8 +106,8 @@ public:
 
 private:
     const DrawCommand& m_command;
-    std::vector<Vertex> m_vertices;
-    std::vector<int> m_indices;
+    std::vector<Vertex>& m_vertices;
+    std::vector<int>& m_indices;
 };
 
 // The corners in order round the rectangle, from `origin`, so that they make an outline.
@@ -133,9 +138,10 @@ std::optional<std::pair<Vec2, Vec2>> uprightRectangle(const std::vector<Vec2>& p
     return std::make_pair(low, high);
 }
 
-std::vector<Vec2> circleRim(Vec2 centre, float radius, float angle, unsigned segments, Vec2 scale)
+const std::vector<Vec2>& circleRim(std::vector<Vec2>& rim, Vec2 centre, float radius, float angle, unsigned segments,
+    Vec2 scale)
 {
-    std::vector<Vec2> rim;
+    rim.clear();
     const unsigned count = std::max(3u, segments);
     for (unsigned i = 0; i < count; ++i) {
         const float a = angle + kFullTurn * static_cast<float>(i) / static_cast<float>(count);
@@ -304,12 +310,13 @@ void DrawNode::draw(Renderer& renderer, const DrawCommand& command)
 {
     if (m_shapes.empty() || command.opacity == 0)
         return;
-    TriangleBatch batch(command);
+    TriangleBatch batch(command, m_vertices, m_indices);
     for (const Shape& shape : m_shapes) {
         const Color4B fill = toBytes(shape.fillColor, command);
         switch (shape.kind) {
         case Shape::Kind::SolidCircle:
-            batch.fan(shape.points[0], circleRim(shape.points[0], shape.radius, shape.angle, shape.segments, shape.scale),
+            batch.fan(shape.points[0],
+                circleRim(m_rim, shape.points[0], shape.radius, shape.angle, shape.segments, shape.scale),
                 fill);
             break;
         case Shape::Kind::Line:
@@ -318,7 +325,7 @@ void DrawNode::draw(Renderer& renderer, const DrawCommand& command)
         case Shape::Kind::Segment:
             batch.quadAlong(shape.points[0], shape.points[1], shape.radius, fill);
             for (Vec2 end : shape.points)
-                batch.fan(end, circleRim(end, shape.radius, 0, kCapSegments, { 1, 1 }), fill);
+                batch.fan(end, circleRim(m_rim, end, shape.radius, 0, kCapSegments, { 1, 1 }), fill);
             break;
         case Shape::Kind::Polygon: {
             Vec2 centre;

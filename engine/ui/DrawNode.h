@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
 
 #include <vector>
 
@@ -63,6 +64,10 @@ protected:
 private:
     std::vector<Shape> m_shapes;
     float m_lineWidth { kDefaultLineWidth };
+    // What draw() hands the renderer, kept for the next frame's draw.
+    std::vector<Vertex> m_vertices;
+    std::vector<int> m_indices;
+    std::vector<Vec2> m_rim;
 };
 
 } // namespace eng

@@ -1,0 +1,322 @@
+// The mine's frame at 1136 x 640: a scrolled grid of 1,700 textured 128 x 128
+// tiles at the mine's scale (a tile edge is a tenth of the window's width), 100
+// falling debris sprites, the darkness (an inverted clip of a dark layer round
+// two light circles that move every frame) and a HUD of 30 widgets.
+//
+// mineFrameSoftware draws it through SdlRenderer on SDL's software renderer and,
+// in the same iterations, draws the same picture with bare SDL calls (one fill,
+// the visible tiles copied, the debris, a darkness texture prepared once, the
+// HUD): the floor. It reports both and their ratio. mineFrameLogic runs the same
+// frame through the null renderer (the tree walk, actions, timers, a touch) at
+// several tile counts.
+#include "engine/assets/Texture.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MoveBy.h"
+#include "engine/scene/RepeatForever.h"
+#include "engine/scene/Sequence.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ClippingNode.h"
+#include "engine/ui/DrawNode.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Sprite.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <functional>
+#include <utility>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Allocations counted while `g_counting` is set, to show what a steady frame
+// allocates (the library's own delete frees what this new takes from malloc).
+namespace {
+std::atomic<bool> g_counting { false };
+std::atomic<std::size_t> g_allocations { 0 };
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+namespace {
+
+constexpr int kWidth = 1136;
+constexpr int kHeight = 640;
+constexpr int kColumns = 68;
+constexpr int kTilePixels = 128;
+constexpr float kEdge = kWidth / 10.0f;
+constexpr int kDebris = 100;
+constexpr int kDebrisPixels = 32;
+constexpr int kHudWidgets = 30;
+constexpr float kFrame = 1.0f / 60;
+constexpr float kLightRadius = 2.5f * kEdge;
+constexpr eng::Color4B kDark { 0, 0, 8, 230 };
+// Where the view rests: the middle of the grid's width, a few rows down.
+constexpr eng::Vec2 kScrolled { -30 * kEdge, -12 * kEdge };
+
+std::vector<uint8_t> pattern(int size, bool roundCorners)
+{
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) - size / 2.0f, dy = static_cast<float>(y) - size / 2.0f;
+            const bool outside = roundCorners && dx * dx + dy * dy > size * size / 4.0f;
+            rgba.insert(rgba.end(), { static_cast<uint8_t>(90 + (x * 7 + y * 3) % 60),
+                                        static_cast<uint8_t>(60 + (x * 5) % 40), static_cast<uint8_t>(40 + y % 30),
+                                        static_cast<uint8_t>(outside ? 0 : 255) });
+        }
+    return rgba;
+}
+
+
+struct MineScene {
+    eng::Scene* scene { nullptr };
+    eng::DrawNode* lights { nullptr };
+    eng::Button* hudButton { nullptr };
+    int frame { 0 };
+};
+
+struct Lights {
+    eng::Vec2 first, second;
+};
+
+Lights lightsFor(int frame)
+{
+    const float t = static_cast<float>(frame) * 0.05f;
+    return { { kWidth * 0.5f + std::cos(t) * 40, kHeight * 0.5f + std::sin(t) * 30 },
+        { kWidth * 0.75f + std::sin(t) * 60, kHeight * 0.3f } };
+}
+
+void drawLights(eng::DrawNode& node, int frame)
+{
+    const Lights at = lightsFor(frame);
+    node.clear();
+    node.drawSolidCircle(at.first, kLightRadius, 0, 64, { 1, 1, 1, 1 });
+    node.drawSolidCircle(at.second, kLightRadius * 0.6f, 0, 64, { 1, 1, 1, 1 });
+}
+
+MineScene buildMine(int tiles)
+{
+    MineScene mine;
+    mine.scene = eng::Scene::create();
+    const int rows = (tiles + kColumns - 1) / kColumns;
+    eng::ScrollView* view = eng::ScrollView::create();
+    view->setContentSize({ kWidth, kHeight });
+    view->setInnerContainerSize({ kColumns * kEdge, static_cast<float>(rows) * kEdge });
+    view->setInnerContainerPosition(kScrolled);
+    mine.scene->addChild(view);
+
+    eng::Node* ground = eng::Node::create();
+    view->addChild(ground);
+    eng::Texture* tile = eng::Texture::createWithRGBA(kTilePixels, kTilePixels, pattern(kTilePixels, false), "Ground_tile.png");
+    for (int i = 0; i < tiles; ++i) {
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(tile);
+        sprite->setScale(kEdge / kTilePixels);
+        sprite->setPosition((static_cast<float>(i % kColumns) + 0.5f) * kEdge, (static_cast<float>(i / kColumns) + 0.5f) * kEdge);
+        ground->addChild(sprite, 0, "Ground_tile" + std::to_string(i));
+    }
+    eng::Texture* piece = eng::Texture::createWithRGBA(kDebrisPixels, kDebrisPixels, pattern(kDebrisPixels, true), "debris.png");
+    for (int i = 0; i < kDebris; ++i) {
+        eng::Sprite* debris = eng::Sprite::createWithTexture(piece);
+        debris->setPosition(-kScrolled.x + static_cast<float>(i * 37 % kWidth), -kScrolled.y + static_cast<float>(i * 53 % kHeight));
+        debris->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            { eng::MoveBy::create(1.0f, { 0, -200 }), eng::MoveBy::create(0.0f, { 0, 200 }) })));
+        ground->addChild(debris, 4998);
+    }
+
+    mine.lights = eng::DrawNode::create();
+    drawLights(*mine.lights, 0);
+    eng::ClippingNode* darkness = eng::ClippingNode::create(mine.lights);
+    darkness->setInverted(true);
+    darkness->setAlphaThreshold(0.05f);
+    darkness->addChild(eng::LayerColor::create(kDark, kWidth, kHeight));
+    mine.scene->addChild(darkness, 10);
+
+    eng::Node* hud = eng::Node::create();
+    mine.scene->addChild(hud, 20);
+    for (int i = 0; i < kHudWidgets; ++i) {
+        const eng::Vec2 at { 60 + static_cast<float>(i % 10) * 100, kHeight - 40 - static_cast<float>(i / 10) * 50 };
+        eng::Node* widget = nullptr;
+        if (i % 3 == 0) {
+            eng::Button* button = eng::Button::create("hud_button.png");
+            mine.hudButton = mine.hudButton ? mine.hudButton : button;
+            widget = button;
+        } else if (i % 3 == 1) {
+            widget = eng::Label::createWithTTF("Gold " + std::to_string(i * 125), "", 20);
+        } else {
+            widget = eng::Sprite::create("hud_icon.png");
+        }
+        widget->setPosition(at);
+        hud->addChild(widget);
+    }
+    eng::DrawNode* lightsNode = mine.lights;
+    int* frame = &mine.frame;
+    mine.scene->schedule([lightsNode, frame](float) { drawLights(*lightsNode, ++*frame); }, "lights");
+    return mine;
+}
+
+eng::Director& startDirector(eng::Renderer* renderer)
+{
+    eng::Director& director = eng::Director::getInstance();
+    director.reset();
+    eng::GLView* view = eng::GLView::createWithFrameSize("bench", { kWidth, kHeight });
+    view->setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::EXACT_FIT);
+    director.setOpenGLView(view);
+    director.setRenderer(renderer);
+    return director;
+}
+
+// The same picture with bare SDL: what the frame cannot beat.
+class BareFrame {
+public:
+    explicit BareFrame(SDL_Renderer* sdl)
+        : m_sdl(sdl)
+    {
+        m_tile = texture(kTilePixels, pattern(kTilePixels, false), SDL_BLENDMODE_NONE);
+        m_debris = texture(kDebrisPixels, pattern(kDebrisPixels, true), SDL_BLENDMODE_BLEND);
+        m_hud = texture(kDebrisPixels, pattern(kDebrisPixels, true), SDL_BLENDMODE_BLEND);
+        // The darkness with its holes, prepared once.
+        m_darkness = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+        std::vector<uint32_t> dark(static_cast<std::size_t>(kWidth) * kHeight, 0xE6000008u);
+        const Lights at = lightsFor(0);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (const auto& [centre, radius] : { std::pair { at.first, kLightRadius }, std::pair { at.second, kLightRadius * 0.6f } })
+                    if (std::hypot(static_cast<float>(x) - centre.x, static_cast<float>(kHeight - y) - centre.y) < radius)
+                        dark[static_cast<std::size_t>(y) * kWidth + x] = 0;
+        SDL_UpdateTexture(m_darkness, nullptr, dark.data(), kWidth * 4);
+        SDL_SetTextureBlendMode(m_darkness, SDL_BLENDMODE_BLEND);
+    }
+    ~BareFrame()
+    {
+        for (SDL_Texture* t : { m_tile, m_debris, m_hud, m_darkness })
+            SDL_DestroyTexture(t);
+    }
+    void draw(int frame)
+    {
+        SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(m_sdl);
+        const float edge = kEdge;
+        for (int row = 0; row < 25; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const SDL_FRect place { kScrolled.x + static_cast<float>(column) * edge,
+                    kHeight - (kScrolled.y + static_cast<float>(row + 1) * edge), edge, edge };
+                if (place.x + place.w < 0 || place.x > kWidth || place.y + place.h < 0 || place.y > kHeight)
+                    continue;
+                SDL_RenderCopyF(m_sdl, m_tile, nullptr, &place);
+            }
+        for (int i = 0; i < kDebris; ++i) {
+            const SDL_FRect place { static_cast<float>(i * 37 % kWidth) - 16,
+                static_cast<float>((i * 53 + frame * 3) % kHeight) - 16, kDebrisPixels, kDebrisPixels };
+            SDL_RenderCopyF(m_sdl, m_debris, nullptr, &place);
+        }
+        SDL_RenderCopy(m_sdl, m_darkness, nullptr, nullptr);
+        for (int i = 0; i < kHudWidgets; ++i) {
+            const SDL_Rect place { 60 + (i % 10) * 100 - 40, 40 + (i / 10) * 50 - 16, 80, 32 };
+            SDL_RenderCopy(m_sdl, m_hud, nullptr, &place);
+        }
+        SDL_RenderFlush(m_sdl);
+    }
+
+private:
+    SDL_Texture* texture(int size, const std::vector<uint8_t>& rgba, SDL_BlendMode blend)
+    {
+        SDL_Texture* t = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+        SDL_UpdateTexture(t, nullptr, rgba.data(), size * 4);
+        SDL_SetTextureBlendMode(t, blend);
+        return t;
+    }
+
+    SDL_Renderer* m_sdl;
+    SDL_Texture* m_tile { nullptr };
+    SDL_Texture* m_debris { nullptr };
+    SDL_Texture* m_hud { nullptr };
+    SDL_Texture* m_darkness { nullptr };
+};
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void mineFrameSoftware(benchmark::State& state)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::create(sdl, kWidth, kHeight);
+    {
+        BareFrame bare(sdl);
+        eng::Director& director = startDirector(renderer.get());
+        MineScene mine = buildMine(1700);
+        director.runWithScene(mine.scene);
+        director.step(0);
+        director.step(kFrame);
+        double engine = 0, floor = 0;
+        int frame = 0;
+        g_allocations = 0;
+        for (auto _ : state) {
+            g_counting = true;
+            engine += millisecondsOf([&] { director.step(kFrame); });
+            g_counting = false;
+            floor += millisecondsOf([&] { bare.draw(++frame); });
+        }
+        state.counters["allocations/frame"]
+            = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["engine_ms"] = engine / frames;
+        state.counters["floor_ms"] = floor / frames;
+        state.counters["ratio"] = engine / floor;
+        director.reset();
+    }
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+void mineFrameLogic(benchmark::State& state)
+{
+    const int tiles = static_cast<int>(state.range(0));
+    eng::Director& director = startDirector(nullptr);
+    MineScene mine = buildMine(tiles);
+    director.runWithScene(mine.scene);
+    director.step(0);
+    const eng::Vec2 button = mine.hudButton->convertToWorldSpace(mine.hudButton->getAnchorPointInPoints());
+    int frame = 0;
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        // A tap on the HUD every other frame.
+        if (++frame % 2)
+            director.getTouchDispatcher().touchBegan(1, button);
+        else
+            director.getTouchDispatcher().touchEnded(1, button);
+        director.step(kFrame);
+    }
+    g_counting = false;
+    state.counters["allocations/frame"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+    state.counters["draws/frame"] = static_cast<double>(director.getNullRenderer().getFrameCounts().drawCalls);
+    state.SetComplexityN(tiles);
+    director.reset();
+}
+
+} // namespace
+
+BENCHMARK(mineFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(mineFrameLogic)->Arg(1700)->Arg(3400)->Arg(6800)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
