@@ -185,7 +185,6 @@ private:
         SDL_Texture* texture { nullptr };
         int width { 0 }, height { 0 };
         std::uint64_t lastUse { 0 };
-        std::vector<std::uint32_t> pixels;
     };
     std::vector<CachedMask> m_masks;
     std::uint64_t m_maskClock { 0 };

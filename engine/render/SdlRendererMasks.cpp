@@ -161,9 +161,17 @@ SDL_Texture* SdlRenderer::maskFor(const StencilMask& stencil, SDL_Color colour, 
 
     // The content's colour where it shows, nothing elsewhere.
     const std::uint32_t shown = argb(colour);
-    stencil.rasterize(slot.pixels, inverted ? 0 : shown, inverted ? shown : 0);
     const SDL_Rect area { 0, 0, bounds.w, bounds.h };
-    SDL_UpdateTexture(slot.texture, &area, slot.pixels.data(), bounds.w * static_cast<int>(sizeof(std::uint32_t)));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot.texture, &area, &pixels, &pitch) != 0) {
+        platformLog(LogLevel::Error, kTag, "cannot write a clip mask: %s", SDL_GetError());
+        slot.stencil = {};
+        return nullptr;
+    }
+    stencil.rasterize(static_cast<std::uint32_t*>(pixels), pitch / static_cast<int>(sizeof(std::uint32_t)),
+        inverted ? 0 : shown, inverted ? shown : 0);
+    SDL_UnlockTexture(slot.texture);
     return slot.texture;
 }
 

@@ -103,7 +103,7 @@ struct EdgeBound {
     }
 };
 
-void fillTriangle(const SDL_Vertex* v, const SDL_Rect& bounds, std::uint32_t inside, std::vector<std::uint32_t>& pixels)
+void fillTriangle(const SDL_Vertex* v, const SDL_Rect& bounds, std::uint32_t inside, std::uint32_t* pixels, int pitch)
 {
     const Corner d[3] = { halfPixels(v[0].position), halfPixels(v[1].position), halfPixels(v[2].position) };
     const std::int64_t area = (d[1].x - d[0].x) * (d[2].y - d[0].y) - (d[1].y - d[0].y) * (d[2].x - d[0].x);
@@ -123,19 +123,20 @@ void fillTriangle(const SDL_Vertex* v, const SDL_Rect& bounds, std::uint32_t ins
             e.clip(2 * y + 1, first, last);
         if (first > last)
             continue;
-        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(bounds.w);
+        std::uint32_t* row = pixels + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(pitch);
         std::fill(row + (first - left), row + (last - left) + 1, inside);
     }
 }
 
 } // namespace
 
-void StencilMask::rasterize(std::vector<std::uint32_t>& pixels, std::uint32_t inside, std::uint32_t outside) const
+void StencilMask::rasterize(std::uint32_t* pixels, int pitch, std::uint32_t inside, std::uint32_t outside) const
 {
-    pixels.assign(static_cast<std::size_t>(std::max(0, bounds.w)) * static_cast<std::size_t>(std::max(0, bounds.h)),
-        outside);
+    for (int y = 0; y < bounds.h; ++y)
+        std::fill(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + bounds.w, outside);
     for (std::size_t i = 0; i + kTriangle <= triangles.size(); i += kTriangle)
-        fillTriangle(&triangles[i], bounds, inside, pixels);
+        fillTriangle(&triangles[i], bounds, inside, pixels, pitch);
 }
 
 std::optional<StencilMask> StencilMask::from(const std::vector<StencilDraw>& draws, float alphaThreshold,

@@ -31,7 +31,8 @@ struct StencilMask {
     // the pixel, `outside` elsewhere. Covered means what SDL's software triangle
     // rasteriser fills (corners cut to whole pixels toward zero, pixel centres,
     // top-left rule), found span by span rather than pixel by pixel.
-    void rasterize(std::vector<std::uint32_t>& pixels, std::uint32_t inside, std::uint32_t outside) const;
+    // `pixels` holds the bounds' rows, `pitch` pixels apart.
+    void rasterize(std::uint32_t* pixels, int pitch, std::uint32_t inside, std::uint32_t outside) const;
 };
 
 } // namespace eng
