@@ -96,7 +96,7 @@ void KRGamePlay::onEnter()
     setupControls();
     setupHudLayer();
     restPosition = getTileByIndex(entranceTile) ? getTileByIndex(entranceTile)->getPosition() : eng::Vec2();
-    schedule([this](float dt) { update(dt); }, kTickSeconds, kUpdateKey);
+    scheduleTick();
     addDarkLayer();
     addExitSign();
     addEntranceGlow();
@@ -263,6 +263,15 @@ void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply
     case REQ_UPDATE_USER_STATS:
         onUserStatsReply(reply);
         break;
+    case REQ_SOS_BUTTON:
+        onSosReply(reply);
+        break;
+    case REQ_LAST_TILE_PROP_RECOVERY:
+        onLastTileReply();
+        break;
+    case REQ_PROPER_EXIT:
+        onProperExitReply();
+        break;
     default:
         break;
     }
@@ -280,6 +289,8 @@ void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
         exitAfterMessage = true;
     else if (tag == REQ_TILE_MINE)
         forgetDynamite();
+    else if (tag == REQ_PROPER_EXIT)
+        onProperExitFailure();
 }
 
 void KRGamePlay::showMessage(const std::string& text)
@@ -291,18 +302,44 @@ void KRGamePlay::showMessage(const std::string& text)
     uiLayer->addChild(popup, Z_POPUP);
 }
 
+void KRGamePlay::removeAnsweredPopup(Popup_Type type)
+{
+    // The popup pressed is the last one of its type: its blocker covers any older one.
+    const std::vector<eng::Node*>& children = uiLayer->getChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if ((*child)->getTag() == type) {
+            (*child)->removeFromParent();
+            return;
+        }
+}
+
 void KRGamePlay::okButtonAction(Popup_Type type)
 {
-    uiLayer->removeChildByTag(type);
-    if (type == POPUP_MESSAGE && exitAfterMessage) {
-        exitAfterMessage = false;
-        leaveForTown(true);
+    removeAnsweredPopup(type);
+    switch (type) {
+    case POPUP_MESSAGE:
+        if (exitAfterMessage) {
+            exitAfterMessage = false;
+            // A 401 on the tiles has emptied the token: the town then asks for a login.
+            leaveForTown(kLeaveFadeSeconds, canSendRequest());
+        }
+        break;
+    case POPUP_SOS:
+        sosButtonPressed(SOS_EVACUATE);
+        break;
+    case POPUP_LAST_TILE:
+        lastTileResponse(true);
+        break;
+    default:
+        break;
     }
 }
 
 void KRGamePlay::cancelButtonAction(Popup_Type type)
 {
-    uiLayer->removeChildByTag(type);
+    removeAnsweredPopup(type);
+    if (type == POPUP_LAST_TILE)
+        lastTileResponse(false);
 }
 
 void KRGamePlay::settingButtonCallback(int code)
@@ -311,27 +348,45 @@ void KRGamePlay::settingButtonCallback(int code)
         return;
     uiLayer->removeChildByName(kPauseScreenName);
     KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
-    leaveForTown(false);
+    leaveForTown(kLeaveFadeSeconds, false);
 }
 
 void KRGamePlay::adsDidFinish(int)
 {
 }
 
-void KRGamePlay::leaveForTown(bool storeExit)
+void KRGamePlay::leaveForTown(float fadeSeconds, bool storeExit)
 {
+    if (leaving)
+        return;
+    eng::Scene* town = ScreenFactories::createScene(ScreenFactories::SceneId::TOWN);
+    if (!town)
+        return;
+    // Replies still arrive during the fade: none of them may start a second way out.
+    leaving = true;
+    stopTimers();
     if (storeExit) {
         KRGameState::setMineExited(true);
         SoundManager::stopSoundById(static_cast<unsigned>(loopSoundId));
     }
-    eng::Scene* town = ScreenFactories::createScene(ScreenFactories::SceneId::TOWN);
-    if (!town)
-        return;
-    eng::Director::getInstance().replaceScene(eng::TransitionFade::create(kLeaveFadeSeconds, town));
+    eng::Director::getInstance().replaceScene(eng::TransitionFade::create(fadeSeconds, town));
 }
 
-void KRGamePlay::sosButtonTouched()
+void KRGamePlay::scheduleTick()
 {
+    schedule([this](float dt) { update(dt); }, kTickSeconds, kUpdateKey);
+}
+
+void KRGamePlay::scheduleSync()
+{
+    schedule([this](float dt) { updateWaterWithServer(dt); }, kSyncSeconds, kSyncKey);
+}
+
+void KRGamePlay::stopTimers()
+{
+    unscheduleUpdate();
+    unschedule(kMovementKey);
+    unschedule(kSyncKey);
 }
 
 void KRGamePlay::watchAdTouched()

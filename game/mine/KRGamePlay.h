@@ -39,6 +39,12 @@ class JsonReply;
 class KRHUDLayer;
 class MineTilesReply;
 
+// The evacuation's operation: sent as 1; a reply may also send the miner to the hospital.
+enum SOSOperation : int {
+    SOS_EVACUATE = 1,
+    SOS_HOSPITAL = 2,
+};
+
 // The miner's movement values.
 enum Direction : int {
     DIRECTION_LEFT = 0,
@@ -203,8 +209,12 @@ public:
     // The collection banners of the queue on the tile; with the collections.
     void multipleCollection(GroundTile* tile);
     void playWaterCollectionAnimation();
-    // The last-tile question; with the exits.
+    // Leaving (KRGamePlayExit.cpp).
+    void exitTest();
+    void properExitMine();
+    void sosButtonPressed(SOSOperation operation);
     void checkForLastTile();
+    void lastTileResponse(bool returnItems);
 
     // Asks whether to take back the ladder (20001) or lantern (20002); with the tools.
     void addPopup(int tag);
@@ -258,6 +268,8 @@ public:
     int getMarkedTileIndex() const { return markedTileIndex; }
     bool isBagCollectAllowed() const { return bagCollectAllowed; }
     bool isHammerHeld() const { return hammerHeld; }
+    bool isLeaving() const { return leaving; }
+    bool isExiting() const { return exiting; }
     Direction getMovementState() const { return movementState; }
     const std::vector<TileTypeData>& getTileCatalogue() const { return tileCatalogue; }
     const std::vector<TileTypeData>& getPropCatalogue() const { return propCatalogue; }
@@ -274,7 +286,12 @@ protected:
 private:
     // KRGamePlay.cpp
     void showMessage(const std::string& text);
-    void leaveForTown(bool storeExit);
+    // Fades to the town once; "ExitMine" and the loop sound's stop when storeExit.
+    void leaveForTown(float fadeSeconds, bool storeExit);
+    void stopTimers();
+    void scheduleTick();
+    void scheduleSync();
+    void removeAnsweredPopup(Popup_Type type);
     // The busy indicator of a request; only that request's reply or failure takes it down.
     void startBusy(int tag);
     bool stopBusy(int tag);
@@ -316,6 +333,14 @@ private:
     void applyUpdatedTile(const picojson::value& entry, int& lastIndex);
     void clearDigTarget();
     void forgetDynamite();
+
+    // KRGamePlayExit.cpp
+    void sendBusy(int tag, const std::string& body, bool post);
+    void onProperExitReply();
+    void onProperExitFailure();
+    void onSosReply(const picojson::object& reply);
+    void onLastTileReply();
+    void showQuestion(const std::string& title, const std::string& text, Popup_Type type);
 
     // KRGamePlayHealth.cpp
     void healthAndWaterStep();
@@ -412,6 +437,9 @@ private:
     bool consuming { false };
     bool exiting { false };
     bool exitAfterMessage { false };
+    bool exitWaitsForStepOff { false };
+    // A scene replacement has started.
+    bool leaving { false };
     int currentTileIndex { -1 };
     int selectedTileIndex { -1 };
     int digTargetIndex { -1 };

@@ -116,10 +116,8 @@ void KRGamePlay::onUserStatsReply(const picojson::object& object)
 
 void KRGamePlay::runHospitalScene()
 {
-    if (dying)
+    if (dying || leaving)
         return;
     dying = true;
-    unscheduleUpdate();
-    unschedule(kMovementKey);
-    unschedule(kSyncKey);
+    stopTimers();
 }

@@ -34,6 +34,6 @@ void KRGamePlay::hudButtonDelegate(int id)
     hammerHeld = false;
     setHammerStateEnable(true);
     if (id == HUD_EXIT_MINE)
-        leaveForTown(true);
+        leaveForTown(kLeaveFadeSeconds, true);
 }
 

@@ -80,7 +80,7 @@ void KRGamePlay::applyTilesReply(const MineTilesReply& reply)
     applyCounts(reply);
     placeBags(reply);
     tilesLoaded = true;
-    schedule([this](float dt) { updateWaterWithServer(dt); }, kSyncSeconds, kSyncKey);
+    scheduleSync();
 }
 
 void KRGamePlay::applyTileRecords(const MineTilesReply& reply)

@@ -52,6 +52,9 @@ void KRGamePlay::update(float dt)
     checkNavigation();
     const eng::Vec2 before = player->getPosition();
     fallOrLand(before);
+    exitTest();
+    if (leaving || exiting)
+        return;
     healthAndWaterStep();
     if (tilesLoaded && lanternCount == 0)
         addPlayerVisibility();

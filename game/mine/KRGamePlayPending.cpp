@@ -28,6 +28,3 @@ void KRGamePlay::playWaterCollectionAnimation()
 {
 }
 
-void KRGamePlay::checkForLastTile()
-{
-}

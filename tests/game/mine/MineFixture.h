@@ -94,6 +94,8 @@ protected:
         director().runWithScene(scene);
         frames(1);
         mine = dynamic_cast<KRGamePlay*>(scene->getChildren().at(0));
+        // Kept past a way out, so that a test reads the mine it has left.
+        keptMine = mine;
         return mine;
     }
 
@@ -170,6 +172,7 @@ protected:
     std::shared_ptr<eng::RecordingAudioEngine> audio = std::make_shared<eng::RecordingAudioEngine>();
     test::AssetFolder assets;
     KRGamePlay* mine { nullptr };
+    eng::RefPtr<KRGamePlay> keptMine;
     int townsMade { 0 };
 };
 
