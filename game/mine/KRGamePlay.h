@@ -323,6 +323,8 @@ private:
         int pickHits { 0 };
         static StoredFinds now();
     };
+    // "rewards": the owned totals, through the tile catalogue.
+    void applyRewards(const JsonReply& reply);
     void applyRewardsAndBag(const JsonReply& reply);
     // Not at rock, and only with a pick hit left (else the notice).
     bool canSwing();

@@ -291,7 +291,7 @@ void KRGamePlay::onTileMineReply(const picojson::object& object)
         checkForLastTile();
 }
 
-void KRGamePlay::applyRewardsAndBag(const JsonReply& reply)
+void KRGamePlay::applyRewards(const JsonReply& reply)
 {
     if (const picojson::array* rewards = reply.getArray("rewards"))
         for (const picojson::value& value : *rewards) {
@@ -301,6 +301,11 @@ void KRGamePlay::applyRewardsAndBag(const JsonReply& reply)
             if (id && count)
                 GameUtils::updateRewardCount(GameUtils::getTileType(*id, tileCatalogue), *count);
         }
+}
+
+void KRGamePlay::applyRewardsAndBag(const JsonReply& reply)
+{
+    applyRewards(reply);
     const picojson::array* bag = reply.getArray("bagPackItems");
     if (!bag)
         return;

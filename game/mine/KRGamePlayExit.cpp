@@ -2,7 +2,6 @@
 
 #include "game/hud/KRHUDLayer.h"
 
-#include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/SoundManager.h"
@@ -103,14 +102,7 @@ void KRGamePlay::onSosReply(const picojson::object& object)
             KRGameState::setCoins(static_cast<float>(*coins));
             updateHudLayerCoins();
         }
-        if (const picojson::array* rewards = reply.getArray("rewards"))
-            for (const picojson::value& value : *rewards) {
-                const std::optional<JsonReply> entry = JsonReply::asObject(value);
-                const std::optional<std::string> id = entry ? entry->getString("rewardId") : std::nullopt;
-                const std::optional<int> count = entry ? entry->getInt("count") : std::nullopt;
-                if (id && count)
-                    GameUtils::updateRewardCount(GameUtils::getTileType(*id, tileCatalogue), *count);
-            }
+        applyRewards(reply);
     }
     switch (reply.getInt("operationType").value_or(0)) {
     case SOS_EVACUATE:
