@@ -24,12 +24,39 @@ struct FixedSize {
 
 // The shared overlays.
 constexpr FixedSize kCoreSizes[] {
-    { "popup.png", { 760, 500 } },
+    { "popup.png", { 800, 640 } },
     { "Button_Greenbg.png", { 300, 110 } },
     { "Button_Orangebg.png", { 300, 110 } },
     { "error.png", { 900, 140 } },
     { "error_icon.png", { 80, 80 } },
     { "loader.png", { 96, 96 } },
+};
+
+// The account popup's forms and the terms popup. Forms lay out by fractions of
+// the panel, so fields and buttons must fit between the rows: the sign-up panel
+// holds five rows of label and field.
+constexpr FixedSize kServerSizes[] {
+    { "popup_signUp2.png", { 800, 1000 } },
+    { "Login.png", { 360, 90 } },
+    { "Signup_Title.png", { 360, 90 } },
+    { "recover_password.png", { 500, 90 } },
+    { "reset_password.png", { 500, 90 } },
+    { "Verify.png", { 360, 90 } },
+    { "Text_fld.png", { 500, 60 } },
+    { "Text_fld_small.png", { 220, 60 } },
+    { "Login_btn.png", { 240, 80 } },
+    { "Signup_btn.png", { 240, 80 } },
+    { "SignUp_action_button.png", { 280, 80 } },
+    { "Close.png", { 60, 60 } },
+    { "Recovery_btn_bg.png", { 500, 100 } },
+    { "Email recovery link.png", { 340, 60 } },
+    { "reset_password_button.png", { 340, 60 } },
+    { "Continue.png", { 300, 80 } },
+    { "T&CPopup.png", { 1000, 800 } },
+    { "T&CMiner.png", { 180, 300 } },
+    { "T&CText_area.png", { 900, 420 } },
+    { "T&CText_Underline.png", { 400, 6 } },
+    { "T&CConfirm_Button.png", { 300, 90 } },
 };
 
 // The HUD and its popups. The tools row is laid out from the panel's height, so
@@ -356,7 +383,7 @@ constexpr FixedSize kScreensSizes[] {
 // The first size registered for a name wins, so a table never overrides an
 // earlier one.
 constexpr std::span<const FixedSize> kTables[] {
-    kCoreSizes, kHudSizes, kMineSizes, kTownSizes, kShopSizes, kScreensSizes,
+    kCoreSizes, kServerSizes, kHudSizes, kMineSizes, kTownSizes, kShopSizes, kScreensSizes,
 };
 
 void registerUnlessKnown(const char* image, eng::Size size)

@@ -35,7 +35,7 @@ TEST(PlaceholderSizesTest, MissingOverlayArtCoversTheDesignAreaOrHasItsOwnSize)
         ResourceSetup::apply(*view);
 
         const std::pair<const char*, Size> expected[] { { "PlainBg.jpg", c.design }, { "sky_up.png", c.design },
-            { "popup.png", { 760, 500 } }, { "Button_Greenbg.png", { 300, 110 } },
+            { "popup.png", { 800, 640 } }, { "Button_Greenbg.png", { 300, 110 } },
             { "Button_Orangebg.png", { 300, 110 } }, { "error.png", { 900, 140 } }, { "error_icon.png", { 80, 80 } },
             { "loader.png", { 96, 96 } } };
         for (const auto& [image, size] : expected)
