@@ -45,6 +45,17 @@ protected:
 
 TEST_F(KRLoginPopUpTest, EachWindowHasItsPanelAndWidgets)
 {
+    using Flag = eng::EditBox::InputFlag;
+    using Mode = eng::EditBox::InputMode;
+    // A password shown in plain text, or a code field that suggests words, is a fault.
+    struct Field {
+        int tag;
+        Flag flag;
+        Mode mode;
+    };
+    const Field email { 0, Flag::LOWERCASE_ALL_CHARACTERS, Mode::EMAIL_ADDRESS };
+    const auto field = [](int tag, Field kind) { return Field { tag, kind.flag, kind.mode }; };
+    const Field hidden { 0, Flag::PASSWORD, Mode::URL };
     struct Case {
         AuthWindow window;
         const char* panelImage;
@@ -52,17 +63,23 @@ TEST_F(KRLoginPopUpTest, EachWindowHasItsPanelAndWidgets)
         bool closable;
         std::vector<int> tags;
         std::vector<std::string> texts; // in the order of creation
+        std::vector<Field> fields;
     };
     const Case cases[] = {
         { AUTH_LOGIN, "popup.png", 0.6f, false, { 13001, 13002, 13003, 13004, 13005 },
-          { "EMAIL ", "PASSWORD ", "Forgot password?" } },
+          { "EMAIL ", "PASSWORD ", "Forgot password?" }, { field(13001, email), field(13002, hidden) } },
         { AUTH_SIGN_UP, "popup_signUp2.png", 0.85f, true, { 13008, 13009, 13010, 13011, 13024, 13012 },
-          { "Name ", "Email ", "Password ", "Confirm Password ", "Referral Code" } },
-        { AUTH_FORGOT_PASSWORD, "popup.png", 0.6f, true, { 13001, 13007 }, { "YOUR EMAIL " } },
+          { "Name ", "Email ", "Password ", "Confirm Password ", "Referral Code" },
+          { field(13008, email), field(13009, email), field(13010, hidden), field(13011, hidden),
+            field(13024, email) } },
+        { AUTH_FORGOT_PASSWORD, "popup.png", 0.6f, true, { 13001, 13007 }, { "YOUR EMAIL " },
+          { field(13001, email) } },
         { AUTH_RESET_PASSWORD, "popup.png", 0.6f, false, { 13017, 13018, 13019, 13006 },
-          { "New Password ", "Confirm New Password", "OTP " } },
+          { "New Password ", "Confirm New Password", "OTP " },
+          { { 13017, Flag::PASSWORD, Mode::EMAIL_ADDRESS }, { 13018, Flag::PASSWORD, Mode::ANY },
+            { 13019, Flag::SENSITIVE, Mode::DECIMAL } } },
         { AUTH_WITHDRAWAL_OTP, "popup.png", 0.6f, true, { 13013, 13022, 13023 },
-          { "VERIFICATION CODE", "WE'VE SENT THE OTP TO YOUR EMAIL", "RESEND OTP" } },
+          { "VERIFICATION CODE", "WE'VE SENT THE OTP TO YOUR EMAIL", "RESEND OTP" }, { field(13013, email) } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
@@ -75,6 +92,14 @@ TEST_F(KRLoginPopUpTest, EachWindowHasItsPanelAndWidgets)
         for (int tag : c.tags)
             EXPECT_NE(find(sheet, tag), nullptr) << tag;
         EXPECT_EQ(shownTexts(sheet), c.texts);
+        for (const Field& expected : c.fields) {
+            eng::Node* frame = find(sheet, expected.tag);
+            ASSERT_NE(frame, nullptr) << expected.tag;
+            const auto* box = frame->getChildByTag<eng::EditBox>(expected.tag);
+            ASSERT_NE(box, nullptr) << expected.tag;
+            EXPECT_EQ(box->getInputFlag(), expected.flag) << expected.tag;
+            EXPECT_EQ(box->getInputMode(), expected.mode) << expected.tag;
+        }
         popup->removeFromParent();
     }
 }
