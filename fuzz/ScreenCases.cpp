@@ -1,0 +1,244 @@
+#include "fuzz/ScreenCases.h"
+
+#include "fuzz/ScreenHarness.h"
+
+#include "game/hud/KRHUDLayer.h"
+#include "game/mine/KRGamePlay.h"
+#include "game/screens/KRCustomerSupport.h"
+#include "game/screens/KRLeaderboard.h"
+#include "game/screens/KRSettingsScreen.h"
+#include "game/server/KRLoginPopUp.h"
+#include "game/server/KRTAndC.h"
+#include "game/shop/KRBackPack.h"
+#include "game/shop/KRShop.h"
+#include "game/town/KRHireMiner.h"
+#include "game/town/KRHomeScene.h"
+#include "game/town/KRMap.h"
+
+#include "game/core/KRGameState.h"
+#include "game/core/KRPopUp.h"
+#include "game/core/MineDataManager.h"
+
+#include "tests/support/TilesReplyBuilder.h"
+
+#include "engine/scene/Scene.h"
+
+namespace fuzz {
+
+namespace {
+
+// Replies a screen needs before it can send its second request.
+constexpr const char* kGameData = R"({"statusCode":200,"data":{"allItems":[
+    {"name":"Food","_id":"id-food","store_price":8,"selling_price":1},
+    {"name":"Lantern","_id":"id-lantern","store_price":20,"selling_price":10},
+    {"name":"Coal","_id":"id-coal","selling_price":10}],
+    "props":[{"name":"Lantern","_id":"p-lantern"},{"name":"Food","_id":"p-food"}]}})";
+constexpr const char* kMiners = R"({"statusCode":200,"miners":[
+    {"name":"GORVIN","_id":"g-1","price":1999.9,"hoursToUse":12,"blocksPerHour":20.5},
+    {"name":"pellam","_id":"p-1","price":3000,"hoursToUse":8,"blocksPerHour":17.5}],
+    "hiredMiners":[{"minerId":"p-1"}]})";
+constexpr const char* kPlayerName = "Prospector";
+constexpr const char* kEmail = "digger@example.com";
+constexpr const char* kPassword = "Secret-Passw0rd";
+
+// The screen, if its request is the one outstanding.
+eng::Node* sent(ScreenHarness& harness, eng::Node* screen, ServerRequest tag, float seconds = 2)
+{
+    return screen && harness.waitFor(tag, seconds) ? screen : nullptr;
+}
+
+// Opened as the pause screen and the HUD open their popups: the flag that keeps
+// the HUD silent is set.
+eng::Node* openPopup(ScreenHarness& harness, eng::Node* screen)
+{
+    MineDataManager::getInstance()->isPopUpOpen = true;
+    return harness.open(screen);
+}
+
+eng::Node* shopLoaded(ScreenHarness& harness)
+{
+    auto* shop = KRShop::showShopPopup();
+    if (!sent(harness, openPopup(harness, shop), REQ_GET_GAME_DATA))
+        return nullptr;
+    harness.answerWithBody(kGameData);
+    return shop;
+}
+
+eng::Node* backPackFilled(ScreenHarness& harness)
+{
+    KRGameState::setLanternCountInBag(3);
+    KRGameState::setBreadCountInBag(2);
+    auto* pack = KRBackPack::showShopPopup();
+    return openPopup(harness, pack);
+}
+
+eng::Node* hireBoard(ScreenHarness& harness)
+{
+    return openPopup(harness, KRHireMiner::showShopPopup());
+}
+
+// The home screen, running as the first scene, after one of its own requests.
+eng::Node* homeSends(ScreenHarness& harness, void (KRHomeScene::*request)(), ServerRequest tag)
+{
+    eng::Scene* scene = KRHomeScene::createScene();
+    harness.run(scene);
+    harness.advance(1);
+    auto* home = scene ? scene->getChildByName<KRHomeScene>(KRHomeScene::kLayerName) : nullptr;
+    if (!home)
+        return nullptr;
+    (home->*request)();
+    return sent(harness, home, tag);
+}
+
+eng::Node* mine(ScreenHarness& harness)
+{
+    eng::Scene* scene = KRGamePlay::createScene();
+    harness.run(scene);
+    return scene;
+}
+
+eng::Node* loginForm(ScreenHarness& harness)
+{
+    KRLoginPopUp* popup = KRLoginPopUp::createPopup(AUTH_LOGIN);
+    harness.open(popup);
+    harness.setField(popup, TAG_LOGIN_EMAIL, kEmail);
+    harness.setField(popup, TAG_LOGIN_PASSWORD, kPassword);
+    harness.tap(popup, TAG_LOGIN_LOGIN);
+    return popup;
+}
+
+KRHUDLayer* hud(ScreenHarness& harness)
+{
+    KRHUDLayer* layer = KRHUDLayer::create();
+    if (layer)
+        layer->setName("HUD_LAYER");
+    harness.open(layer, 100);
+    return layer;
+}
+
+} // namespace
+
+const std::vector<ScreenCase>& screenCases()
+{
+    static const std::vector<ScreenCase> kCases = {
+        { "leaderboard ranking", REQ_GET_LEADERBOARD,
+          [](ScreenHarness& h) {
+              return sent(h, openPopup(h, KRLeaderboard::createScreen()), REQ_GET_LEADERBOARD);
+          },
+          KRLeaderboard::TAG_CLOSE_BUTTON, true },
+        { "support request", REQ_CUSTOMER_SUPPORT,
+          [](ScreenHarness& h) {
+              eng::Node* screen = openPopup(h, KRCustomerSupport::createScreen());
+              h.setField(screen, KRCustomerSupport::SUPPORT_SUBJECT, "Lost lantern");
+              h.setField(screen, KRCustomerSupport::SUPPORT_ISSUE, "It went out.");
+              h.tap(screen, KRCustomerSupport::SUPPORT_SUBMIT);
+              return sent(h, screen, REQ_CUSTOMER_SUPPORT);
+          },
+          KRCustomerSupport::SUPPORT_CLOSE, true },
+        { "settings name change", REQ_UPDATE_USER,
+          [](ScreenHarness& h) {
+              auto* screen = KRSettingsScreen::createScreen();
+              openPopup(h, screen);
+              h.setField(screen, KRSettingsScreen::SETTINGS_NAME_FIELD, kPlayerName);
+              screen->okButtonAction(POPUP_UPDATE_USERNAME);
+              return sent(h, screen, REQ_UPDATE_USER);
+          } },
+        { "settings name change on close", REQ_UPDATE_USER,
+          [](ScreenHarness& h) -> eng::Node* {
+              auto* screen = KRSettingsScreen::createScreen();
+              openPopup(h, screen);
+              h.setField(screen, KRSettingsScreen::SETTINGS_NAME_FIELD, kPlayerName);
+              h.tap(screen, KRSettingsScreen::SETTINGS_CLOSE);
+              h.advance(1);
+              return h.tap(screen->getChildByTag(POPUP_UPDATE_USERNAME), TAG_POPUP_OK)
+                  ? sent(h, screen, REQ_UPDATE_USER) : nullptr;
+          } },
+        { "shop item list", REQ_GET_GAME_DATA,
+          [](ScreenHarness& h) { return sent(h, openPopup(h, KRShop::showShopPopup()), REQ_GET_GAME_DATA); },
+          KRShop::TAG_CLOSE_BUTTON },
+        { "shop trade", REQ_SHOP,
+          [](ScreenHarness& h) -> eng::Node* {
+              KRGameState::setCoins(500);
+              auto* shop = dynamic_cast<KRShop*>(shopLoaded(h));
+              if (!shop || shop->shopItems.empty())
+                  return nullptr;
+              shop->selectedItem = shop->shopItems.at(0);
+              shop->buySellItem(1);
+              return sent(h, shop, REQ_SHOP);
+          },
+          KRShop::TAG_CLOSE_BUTTON },
+        { "backpack item list", REQ_GET_GAME_DATA,
+          [](ScreenHarness& h) { return sent(h, backPackFilled(h), REQ_GET_GAME_DATA); },
+          KRBackPack::TAG_CLOSE_BUTTON },
+        { "backpack save", REQ_UPDATE_BAGPACK_ITEM,
+          [](ScreenHarness& h) -> eng::Node* {
+              eng::Node* pack = sent(h, backPackFilled(h), REQ_GET_GAME_DATA);
+              if (!pack)
+                  return nullptr;
+              h.answerWithBody(kGameData);
+              h.tap(pack, KRBackPack::TAG_DONE);
+              return sent(h, pack, REQ_UPDATE_BAGPACK_ITEM);
+          },
+          KRBackPack::TAG_CLOSE_BUTTON },
+        { "hire board miners", REQ_GET_MINERS,
+          [](ScreenHarness& h) { return sent(h, hireBoard(h), REQ_GET_MINERS); }, TAG_POPUP_CANCEL },
+        { "hire board hire", REQ_HIRE_MINER,
+          [](ScreenHarness& h) -> eng::Node* {
+              auto* board = dynamic_cast<KRHireMiner*>(sent(h, hireBoard(h), REQ_GET_MINERS));
+              if (!board)
+                  return nullptr;
+              h.answerWithBody(kMiners);
+              board->priceButtonCallback(0, nullptr);
+              return sent(h, board, REQ_HIRE_MINER);
+          },
+          TAG_POPUP_CANCEL },
+        { "map miners", REQ_GET_MINERS,
+          [](ScreenHarness& h) { return sent(h, openPopup(h, KRMap::showShopPopup()), REQ_GET_MINERS); },
+          TAG_POPUP_CANCEL },
+        { "map hired miners", REQ_GET_HIRED_MINERS,
+          [](ScreenHarness& h) -> eng::Node* {
+              eng::Node* map = sent(h, openPopup(h, KRMap::showShopPopup()), REQ_GET_MINERS);
+              if (!map)
+                  return nullptr;
+              h.answerWithBody(kMiners);
+              return sent(h, map, REQ_GET_HIRED_MINERS);
+          },
+          TAG_POPUP_CANCEL },
+        { "home session reset", REQ_RESET_SESSION,
+          [](ScreenHarness& h) { return homeSends(h, &KRHomeScene::resetLastGameSessionData, REQ_RESET_SESSION); } },
+        { "home tile redistribution", REQ_TILE_REDISTRIBUTION,
+          [](ScreenHarness& h) { return homeSends(h, &KRHomeScene::redistrbuteTiles, REQ_TILE_REDISTRIBUTION); } },
+        { "terms acceptance", REQ_UPDATE_USER,
+          [](ScreenHarness& h) -> eng::Node* {
+              eng::Node* popup = openPopup(h, KRTAndC::createScene());
+              h.tap(popup, KRTAndC::TAG_CONFIRM);
+              return sent(h, popup, REQ_UPDATE_USER);
+          } },
+        { "login", REQ_LOGIN, [](ScreenHarness& h) { return sent(h, loginForm(h), REQ_LOGIN); } },
+        { "HUD withdrawal code", REQ_WITHDRAW_REQUEST,
+          [](ScreenHarness& h) -> eng::Node* {
+              KRHUDLayer* layer = hud(h);
+              if (!layer)
+                  return nullptr;
+              layer->withdrawalOTP("123456");
+              return sent(h, layer, REQ_WITHDRAW_REQUEST);
+          } },
+        { "mine tiles", REQ_GET_TILES, [](ScreenHarness& h) { return sent(h, mine(h), REQ_GET_TILES); } },
+        { "mine health and water", REQ_UPDATE_USER_STATS,
+          [](ScreenHarness& h) -> eng::Node* {
+              eng::Node* scene = sent(h, mine(h), REQ_GET_TILES);
+              if (!scene)
+                  return nullptr;
+              h.answerWithBody(test::TilesReplyBuilder().json());
+              auto* play = dynamic_cast<KRGamePlay*>(scene->getChildren().at(0));
+              if (!play)
+                  return nullptr;
+              KRGameState::setHealthPercentage(50);
+              play->updateUserStats();
+              return sent(h, scene, REQ_UPDATE_USER_STATS, 70);
+          } },
+    };
+    return kCases;
+}
+
+} // namespace fuzz

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/server/ServerRequest.h"
+
+#include <functional>
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+namespace fuzz {
+
+class ScreenHarness;
+
+// One request of one screen: how to bring the screen, from a clean harness, to
+// the state in which it sends the request. `reach` returns the screen with that
+// request outstanding (the oldest one not answered), or null when it could not.
+// A screen that gets a new request adds one row to screenCases().
+struct ScreenCase {
+    const char* name;
+    ServerRequest tag;
+    std::function<eng::Node*(ScreenHarness&)> reach;
+    // The screen's own close button (0: none); after a failure it must still close.
+    int closeTag { 0 };
+    // The screen clears the open-popup flag of the HUD when it closes.
+    bool clearsPopUpOpen { false };
+};
+
+const std::vector<ScreenCase>& screenCases();
+
+} // namespace fuzz
