@@ -8,6 +8,7 @@
 #include "game/screens/KRLeaderboard.h"
 #include "game/screens/KRSettingsScreen.h"
 #include "game/server/ServerRequest.h"
+#include "game/town/KRAuthenticationScene.h"
 #include "game/town/KRHomeScene.h"
 
 #include "engine/base/Log.h"
@@ -30,6 +31,7 @@ void installScreenFactories()
 {
     using Factories = ScreenFactories;
     Factories::setSceneFactory(Factories::SceneId::HOME, &KRHomeScene::createScene);
+    Factories::setSceneFactory(Factories::SceneId::TOWN, &KRAuthenticationScene::createScene);
     Factories::setSettingsFactory([](KRSettingsScreenDelegate* delegate) -> BaseLayer* {
         KRSettingsScreen* screen = KRSettingsScreen::createScreen();
         if (screen)

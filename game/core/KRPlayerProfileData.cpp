@@ -11,7 +11,6 @@ constexpr const char* kUserNameKey = "userName";
 constexpr const char* kEmailKey = "email";
 constexpr const char* kTokenName = "authToken";
 constexpr const char* kWalletAddressKey = "walletAddress";
-constexpr std::size_t kShortestLoggedInToken = 11;
 
 eng::KeyValueStore& store() { return eng::Services::store(); }
 eng::SecureStore& secrets() { return eng::Services::secureStore(); }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <string>
 
 // The signed-in player's account. Keeps no copy: every getter reads the storage
@@ -24,6 +25,8 @@ public:
 
     // The stored token is longer than 10 characters.
     bool isPlayerLoggedIn();
+    // The fewest characters of a token that signs a player in.
+    static constexpr std::size_t kShortestLoggedInToken = 11;
 
 private:
     KRPlayerProfileData() = default;

@@ -3,6 +3,8 @@
 #include "game/server/JsonReply.h"
 #include "game/server/ServerRequest.h"
 
+#include "game/core/KRPlayerProfileData.h"
+
 SignInReply SignInReply::read(int tag, const picojson::object& object)
 {
     SignInReply result;
@@ -13,6 +15,9 @@ SignInReply SignInReply::read(int tag, const picojson::object& object)
         return result;
     if (const std::optional<JsonReply> user = reply.getObject("user")) {
         result.token = user->getStringOr("token", "");
+        // A token too short to count as a sign-in would leave the town with neither an account nor a way to sign in.
+        if (result.token.size() < KRPlayerProfileData::kShortestLoggedInToken)
+            result.token.clear();
         result.referralCode = user->getStringOr("referralCode", "");
         if (tag == REQ_LOGIN)
             result.userName = user->getString("userName");

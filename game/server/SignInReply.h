@@ -12,7 +12,7 @@ struct SignInReply {
     std::optional<std::string> message;
     // "msg" is the tag's success text: the code step is done and "user" holds the account.
     bool signedIn { false };
-    // "" when "user" or its "token" is missing or not a text.
+    // "" when "user" or its "token" is missing, not a text, or too short to sign in with.
     std::string token;
     // "" when absent.
     std::string referralCode;

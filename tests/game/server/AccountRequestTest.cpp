@@ -67,8 +67,10 @@ TEST(AccountRequestTest, SignInRepliesNeedTheExactSuccessTextAndATextToken)
         { REQ_LOGIN, R"({"msg":"Logged in successfully.","user":{"token":7,"userName":3,"referralCode":[]}})",
           true, "", "", std::nullopt },
         { REQ_LOGIN, R"({"msg":"Logged in successfully.","user":"t0k3n"})", true, "", "", std::nullopt },
-        { REQ_REGISTER, R"({"msg":"Email verified successfully","user":{"token":"abc","userName":"x"}})", true, "abc", "",
-          std::nullopt },
+        { REQ_REGISTER, R"({"msg":"Email verified successfully","user":{"token":"abc-sign-up","userName":"x"}})", true,
+          "abc-sign-up", "", std::nullopt },
+        // Ten characters or fewer sign nobody in: no token.
+        { REQ_LOGIN, R"({"msg":"Logged in successfully.","user":{"token":"0123456789"}})", true, "", "", std::nullopt },
         { REQ_REGISTER, R"({"msg":"Logged in successfully.","user":{"token":"abc"}})", false, "", "", std::nullopt },
         { REQ_REGISTER, R"({"msg":5})", false, "", "", std::nullopt },
     };

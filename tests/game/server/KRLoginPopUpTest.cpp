@@ -299,6 +299,8 @@ TEST_F(KRLoginPopUpTest, ASuccessWithoutATokenKeepsThePopupOnItsForm)
           "Unable to login. Please try again", 13001, "popup.png" },
         { AUTH_LOGIN, R"({"statusCode":200,"msg":"Logged in successfully.","user":{"token":42}})",
           "Unable to login. Please try again", 13001, "popup.png" },
+        { AUTH_LOGIN, R"({"statusCode":200,"msg":"Logged in successfully.","user":{"token":"ten-chars!"}})",
+          "Unable to login. Please try again", 13001, "popup.png" },
         { AUTH_SIGN_UP, R"({"statusCode":200,"msg":"Email verified successfully","user":"none"})",
           "Unable to Signup. Please try again", 13008, "popup_signUp2.png" },
         { AUTH_LOGIN, kLoggedIn.c_str(), "Unable to login. Please try again", 13001, "popup.png", true },

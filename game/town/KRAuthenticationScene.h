@@ -1,0 +1,290 @@
+#pragma once
+
+#include "game/mine/KRGamePlay.h"
+
+#include "game/shop/KRBackPackDelegate.h"
+#include "game/shop/KRShopDelegate.h"
+
+#include "game/hud/KRHUDLayerDelegate.h"
+
+#include "game/server/AuthWindow.h"
+#include "game/server/KRServerDelegate.h"
+#include "game/server/WBXLoginPopUpDelegate.h"
+
+#include "game/core/BaseLayer.h"
+#include "game/core/KRAdsDelegate.h"
+#include "game/core/KRPopUpDelegate.h"
+#include "game/core/KRSettingsScreenDelegate.h"
+#include "game/core/MinerData.h"
+#include "game/core/TileTypeData.h"
+
+#include "engine/base/RefVector.h"
+#include "engine/scene/Widget.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Button;
+class Layer;
+class LayerColor;
+class Scene;
+class Sprite;
+} // namespace eng
+class BaseSprite;
+class KRHUDLayer;
+
+// The town: the street between mine runs, twice the window wide, that scrolls
+// after the miner past the caravan, the shop, the job board and the mine
+// entrance. The town layer holds the scrolling world layer (z 0) and a fixed UI
+// layer (z 1000) that carries the HUD ("HUD_LAYER"), the walk arrows and every
+// popup the town opens, so a screen opened over the town finds the town as its
+// parent's parent. The implementation is split by concern:
+//   KRAuthenticationScene.cpp          creation, entry and exit, the sign-in popup, the first data request
+//   KRAuthenticationSceneStreet.cpp    the street's pictures and the widgets on the buildings
+//   KRAuthenticationSceneWalk.cpp      the walk arrows, the walking step, the camera and the proximity tick
+//   KRAuthenticationSceneButtons.cpp   the buildings' buttons, the bag switch and the drill popup
+//   KRAuthenticationSceneReplies.cpp   the server's replies and failures, and the delegates' calls
+class KRAuthenticationScene : public BaseLayer,
+                              public KRHUDLayerDelegate,
+                              public KRPopUpDelegate,
+                              public WBXLoginPopUpDelegate,
+                              public KRSettingsScreenDelegate,
+                              public KRServerDelegate,
+                              public KRShopDelegate,
+                              public KRAdsDelegate,
+                              public KRBackPackDelegate {
+public:
+    static constexpr const char* kLayerName = "KRAuthenticationScene";
+    static constexpr const char* kHudName = "HUD_LAYER";
+    static constexpr const char* kPauseScreenName = "pauseScreen";
+    // Names of the street's pieces that are looked up by name.
+    static constexpr const char* kGrassTileName = "Ground_tile_grass";
+    static constexpr const char* kGroundTileName = "Ground_tile";
+    static constexpr const char* kMineFrontName = "MineEntranceFront";
+    static constexpr const char* kCaravanName = "Home";
+    static constexpr const char* kShopName = "Shop";
+    static constexpr const char* kJobBoardName = "jobBoard";
+    // The walk arrows and the board's two buttons share no tag of their own; scripts find them by these names.
+    static constexpr const char* kLeftArrowName = "leftArrow";
+    static constexpr const char* kRightArrowName = "rightArrow";
+    static constexpr const char* kHireButtonName = "hireButton";
+    static constexpr const char* kMapButtonName = "mapButton";
+
+    enum Tag : int {
+        TAG_DRILL_POPUP = 22,
+        TAG_DRILL_BLOCKER = 117,
+        TAG_TOWN_BUILDING = 12121,
+        TAG_TUTORIAL_POPUP = 20006,
+        TAG_LOGIN_POPUP = 20011,
+        TAG_ENTER_SHOP = 20012,
+        TAG_SMALL_BAG = 20013,
+        TAG_MEDIUM_BAG = 20014,
+        TAG_CHOOSE_BAG = 20015,
+        TAG_DRILL_MINE = 20017,
+        TAG_DRILL_YES = 20018,
+        TAG_DRILL_NO = 20019,
+        TAG_BOARD_BUTTON = 20020,
+    };
+
+    // z orders in the town layer, the world layer and the UI layer.
+    static constexpr int kWorldZ = 0;
+    static constexpr int kUiZ = 1000;
+    static constexpr int kRatingZ = 1000;
+    static constexpr int kHudZ = 100;
+    static constexpr int kAccountPopupZ = 500;
+    static constexpr int kScreenZ = 10000;
+    static constexpr int kBagConfirmationZ = 10001;
+
+    // The timers.
+    static constexpr float kTickSeconds = 0.02f;
+    static constexpr float kWalkStepSeconds = 0.03f;
+    static constexpr float kStepMoveSeconds = 0.1f;
+    static constexpr float kMineFadeSeconds = 0.1f;
+    static constexpr const char* kTickKey = "townTick";
+    // The rightmost share of the mine entrance's picture that takes the miner in.
+    static constexpr float kMineEntryShare = 0.2f;
+    static constexpr const char* kWalkKey = "townWalk";
+
+    // The fewest mined tiles that open the job board, and the price of a new mine.
+    static constexpr int kJobBoardMinedTiles = 2000;
+    static constexpr float kNewMineCoins = 1000.0f;
+
+    static constexpr const char* kBoardClosedText = "Not yet open, unlock after mining 2000 Tiles.";
+    static constexpr const char* kNoCoinsForMineText = "You do not have enough coins to drill a new mine.";
+    static constexpr const char* kSmallBagQuestion =
+        "You are Changing current Backpack to Small-Backpack, All the selections will get reset to zero.";
+    static constexpr const char* kMediumBagQuestion =
+        "You are Changing current Backpack to Medium-Backpack, All the selections will get reset to zero.";
+    static constexpr const char* kDrillWarningText =
+        "Once the new mine is drilled all progress on your current mine will be lost.";
+    static constexpr const char* kDrillQuestionText = "Do you want to purchase?";
+    static constexpr const char* kSmallBagType = "Small_Backpack";
+    static constexpr const char* kMediumBagType = "Medium_Backpack";
+
+    static constexpr const char* kFullGameDataQuery = "?tileItems=true&allItems=true&props=true";
+    static constexpr const char* kPropsQuery = "?props=true";
+
+    // A new scene holding a new town layer; without the layer when it cannot be made.
+    static eng::Scene* createScene();
+    static KRAuthenticationScene* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // KRSettingsScreenDelegate
+    void settingButtonCallback(int code) override;
+    // WBXLoginPopUpDelegate
+    void buttonCalled(int buttonTag) override;
+    // KRHUDLayerDelegate
+    void hudButtonDelegate(int id) override;
+    void withdrawalOTP(std::string code) override;
+    void loginSignupSuccessfull() override;
+    // KRPopUpDelegate
+    void okButtonAction(Popup_Type type) override;
+    void cancelButtonAction(Popup_Type type) override;
+    // KRShopDelegate
+    void shopBuyButtonCallback(int result) override;
+    // The treasure map's, the streak's, the hire board's and the map's reports.
+    void treasureButtonCallback(int result);
+    void streakButtonCallback(int result);
+    void hireMinerButtonCallback(int result);
+    void mapButtonCallback(int result);
+    // KRBackPackDelegate
+    void backPackButtonCallback(int result) override;
+    // KRServerDelegate
+    void serverResponseCompletedWithData(int tag, picojson::object reply) override;
+    void serverListenerResponseFaliure(int tag, std::string message) override;
+    void serverResponseComplete(int tag) override;
+    // KRAdsDelegate
+    void adsDidFinish(int reward) override;
+
+    // Entry.
+    void setupHUDLayer();
+    void getInitialGameData();
+    void getPropData();
+    // The HUD's coin and token counters from the stored balances; the pause screen calls it.
+    void updateHudLayerCoins();
+
+    // The street (KRAuthenticationSceneStreet.cpp), built in this order.
+    void setupControls();
+    void setupFooterTile();
+    void setupCloud();
+    void setupPlayer();
+    void setupMineEntrance();
+    void setupCar();
+    void setupShop();
+    void createEnterShopButton();
+    void drillNewMine();
+    void setupShopKeeper();
+    void createMessage();
+    void setupJobBoard();
+    void createHireMinerButton();
+    void createHiredMiersMapButton();
+    void addNodeOnBoard(eng::Vec2 position, const std::string& image);
+    // Ground rows for a frame of this width-to-height ratio.
+    static int groundRowsFor(float frameRatio);
+
+    // Walking, the camera and proximity (KRAuthenticationSceneWalk.cpp).
+    void action(float dt);
+    void moveScreenPosition();
+    bool checkIfEnterShop() const;
+    bool checkIfEnterCaravan() const;
+    bool checkIfNearBoard() const;
+    void messageFromShopKeeper();
+
+    // The buildings' buttons (KRAuthenticationSceneButtons.cpp).
+    void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
+    void updateBag();
+    void updateBagType(std::string bagPackId);
+    void addSubInfoPopOut(eng::Node* button);
+
+    // What the town's other parts and the tests read.
+    BaseSprite* getPlayer() const { return player; }
+    eng::LayerColor* getWorldLayer() const { return worldLayer; }
+    eng::Layer* getUiLayer() const { return uiLayer; }
+    KRHUDLayer* getHudLayer() const { return hudLayer; }
+    Direction getWalkDirection() const { return walkDirection; }
+    bool isWalkStepScheduled() const;
+    bool isNearTheJobBoard() const { return isNearJobBoard; }
+    bool isBagChangePending() const { return isBagChangeRequested; }
+    unsigned int getWalkSoundId() const { return walkSoundId; }
+    // The first grass tile's y plus its drawn height: the miner stands there.
+    float groundTop() const;
+    // The part of the mine entrance that takes the miner in, in the world layer; empty without it.
+    eng::Rect mineEntryRect() const;
+
+    ~KRAuthenticationScene() override;
+
+protected:
+    KRAuthenticationScene() = default;
+
+private:
+    // Entry and exit (KRAuthenticationScene.cpp).
+    void placeMinerAtTheMine();
+    void offerRating();
+    void showLoginPopup();
+    void requestGameData(const char* query);
+
+    // KRAuthenticationSceneReplies.cpp
+    // A new account popup on the form at the window's origin, in place of the one shown.
+    void replaceAccountPopup(AuthWindow window);
+    // The running hires, asked again after the hire board or the map closes.
+    void hiredMiner();
+
+    // KRAuthenticationSceneStreet.cpp
+    // The first grass tile's y plus this share of its drawn height.
+    float aboveGrass(float share) const;
+    eng::Node* placeBuilding(const char* image, const char* name, float rightEdge, float width);
+    eng::Button* addBagButton(eng::Node* caravan, const char* image, int tag, eng::Vec2 share);
+    eng::Button* addBoardButton(eng::Node* board, const char* image, const char* name, float shareX,
+                                eng::Widget::TouchEventCallback callback);
+
+    // KRAuthenticationSceneWalk.cpp
+    void arrowTouched(eng::Button* arrow, Direction direction, eng::Widget::TouchEventType type);
+    void startWalking(eng::Button* arrow, Direction direction);
+    // Back to the idle frame with the step unscheduled; the footstep loop goes on.
+    void stopWalking();
+    void enterMineWhenAtTheEntrance();
+    void showBuildingButtons();
+    bool touchesBuilding(const char* name) const;
+
+    // KRAuthenticationSceneButtons.cpp
+    void bagTouched(eng::Ref* sender, eng::Widget::TouchEventType type, const char* bagType);
+    void enterShopTouched(eng::Widget::TouchEventType type);
+    void drillYes();
+    void sendNewMine();
+    void boardTouched(eng::Widget::TouchEventType type, bool hireBoard);
+    void openBoardScreen(bool hireBoard);
+    void showMessage(const std::string& text);
+    // Adds a screen to the UI layer at its z; false (logged) when it could not be made.
+    bool openScreen(eng::Node* screen, const char* what);
+    void openBackPack();
+
+    eng::Size screenSize;
+    BaseSprite* player { nullptr };
+    eng::LayerColor* worldLayer { nullptr };
+    eng::Layer* uiLayer { nullptr };
+    KRHUDLayer* hudLayer { nullptr };
+    Direction walkDirection { DIRECTION_IDLE };
+    eng::Sprite* shopKeeper { nullptr };
+    eng::Sprite* speechBubble { nullptr };
+    eng::Button* tutorialSkipButton { nullptr };
+    int newBagCapacity { 0 };
+    unsigned int walkSoundId { 0 };
+    bool isTilePropRequested { false };
+    bool isNearJobBoard { false };
+    bool isBagChangeRequested { false };
+    std::string newBagType;
+    std::vector<TileTypeData> tileItemsVector;
+    std::vector<TileTypeData> propsVector;
+    std::vector<TileTypeData> allItemsVector;
+    eng::RefVector<MinerData> minersVector;
+    eng::RefVector<MinerData> hiredMinersVector;
+    int64_t serverTime { 0 };
+
+    // The arrow whose touch started the walk in progress: only its release ends it.
+    eng::Button* walkingArrow { nullptr };
+};

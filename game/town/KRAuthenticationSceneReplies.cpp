@@ -1,0 +1,179 @@
+#include "game/town/KRAuthenticationScene.h"
+
+#include "game/town/FailurePopup.h"
+
+#include "game/hud/KRHUDLayer.h"
+
+#include "game/server/KRLoginPopUp.h"
+
+#include "game/core/KRActivityIndicator.h"
+#include "game/core/KRGameState.h"
+#include "game/core/KRPlayerProfileData.h"
+#include "game/core/PopupResult.h"
+
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/EaseBounceOut.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/MoveTo.h"
+#include "engine/scene/RemoveSelf.h"
+#include "engine/scene/Sequence.h"
+
+#include <array>
+
+namespace {
+
+// The account popup's form after each of its navigation buttons, by the button's tag minus the close button's.
+constexpr int kFirstAccountButton = TAG_LOGIN_CLOSE;
+constexpr std::array<AuthWindow, 7> kFormAfterButton { AUTH_LOGIN, AUTH_FORGOT_PASSWORD, AUTH_FORGOT_PASSWORD,
+    AUTH_FORGOT_PASSWORD, AUTH_FORGOT_PASSWORD, AUTH_SIGN_UP, AUTH_RESET_PASSWORD };
+constexpr AuthWindow kFormOtherwise = AUTH_FORGOT_PASSWORD;
+// A cancelled confirmation slides off to the right.
+constexpr float kCancelSlideSeconds = 1.0f;
+
+AuthWindow formAfter(int buttonTag)
+{
+    const int index = buttonTag - kFirstAccountButton;
+    if (index < 0 || index >= static_cast<int>(kFormAfterButton.size()))
+        return kFormOtherwise;
+    return kFormAfterButton[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+void KRAuthenticationScene::serverResponseCompletedWithData(int, picojson::object)
+{
+    KRActivityIndicator::stopAnimating(this);
+}
+
+void KRAuthenticationScene::serverListenerResponseFaliure(int, std::string message)
+{
+    KRActivityIndicator::stopAnimating(this);
+    FailurePopup::show(uiLayer, this, message);
+}
+
+void KRAuthenticationScene::serverResponseComplete(int)
+{
+    KRActivityIndicator::stopAnimating(this);
+}
+
+void KRAuthenticationScene::replaceAccountPopup(AuthWindow window)
+{
+    uiLayer->removeChildByTag(TAG_LOGIN_POPUP);
+    KRLoginPopUp* popup = KRLoginPopUp::createPopup(window);
+    if (!popup)
+        return;
+    popup->setPosition({ 0, 0 });
+    popup->setTag(TAG_LOGIN_POPUP);
+    popup->setPopUpDelegate(this);
+    uiLayer->addChild(popup, kAccountPopupZ);
+}
+
+void KRAuthenticationScene::buttonCalled(int buttonTag)
+{
+    replaceAccountPopup(formAfter(buttonTag));
+}
+
+void KRAuthenticationScene::loginSignupSuccessfull()
+{
+    getInitialGameData();
+}
+
+void KRAuthenticationScene::withdrawalOTP(std::string)
+{
+}
+
+void KRAuthenticationScene::settingButtonCallback(int code)
+{
+    if (code != SETTINGS_LOGOUT)
+        return;
+    KRGameState::setMineExited(false);
+    uiLayer->removeChildByName(kPauseScreenName);
+    KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
+    replaceAccountPopup(AUTH_LOGIN);
+}
+
+void KRAuthenticationScene::okButtonAction(Popup_Type type)
+{
+    struct BagChoice {
+        Popup_Type type;
+        int (*capacity)();
+        const char* bagType;
+        std::string (*id)();
+    };
+    static constexpr BagChoice kChoices[] {
+        { POPUP_MEDIUM_BACKPACK, &KRGameState::getMediumBackpackCapacity, kMediumBagType,
+          &KRGameState::getMediumBackpackId },
+        { POPUP_SMALL_BACKPACK, &KRGameState::getSmallBackpackCapacity, kSmallBagType,
+          &KRGameState::getSmallBackpackId },
+    };
+    for (const BagChoice& choice : kChoices) {
+        if (choice.type != type)
+            continue;
+        newBagCapacity = choice.capacity();
+        newBagType = choice.bagType;
+        updateBagType(choice.id());
+    }
+    uiLayer->removeChildByTag(type);
+}
+
+void KRAuthenticationScene::cancelButtonAction(Popup_Type type)
+{
+    eng::Node* popup = uiLayer->getChildByTag(type);
+    if (!popup)
+        return;
+    const eng::Vec2 away { eng::Director::getInstance().getWinSize().width, getPositionY() };
+    popup->runAction(eng::Sequence::create(
+        { eng::EaseBounceOut::create(eng::MoveTo::create(kCancelSlideSeconds, away)), eng::RemoveSelf::create() }));
+}
+
+void KRAuthenticationScene::shopBuyButtonCallback(int)
+{
+    if (hudLayer)
+        hudLayer->coinsCountChanged();
+    updateBag();
+}
+
+void KRAuthenticationScene::hireMinerButtonCallback(int result)
+{
+    if (result == POPUP_RESULT_CLOSED) {
+        hiredMiner();
+        return;
+    }
+    if (hudLayer)
+        hudLayer->coinsCountChanged();
+    updateBag();
+}
+
+void KRAuthenticationScene::mapButtonCallback(int result)
+{
+    hireMinerButtonCallback(result);
+}
+
+void KRAuthenticationScene::backPackButtonCallback(int)
+{
+    if (hudLayer)
+        hudLayer->updateToolCount();
+}
+
+void KRAuthenticationScene::treasureButtonCallback(int)
+{
+    if (hudLayer)
+        hudLayer->updateTresureNotification();
+}
+
+void KRAuthenticationScene::streakButtonCallback(int)
+{
+}
+
+void KRAuthenticationScene::adsDidFinish(int)
+{
+}
+
+void KRAuthenticationScene::hudButtonDelegate(int)
+{
+}
+
+void KRAuthenticationScene::hiredMiner()
+{
+}
