@@ -1,11 +1,17 @@
 #pragma once
 
+#include "game/town/KRHireMinerDelegate.h"
+#include "game/town/KRMapDelegate.h"
+
 #include "game/mine/KRGamePlay.h"
 
 #include "game/shop/KRBackPackDelegate.h"
 #include "game/shop/KRShopDelegate.h"
 
+#include "game/hud/KRCoinsRefreshDelegate.h"
 #include "game/hud/KRHUDLayerDelegate.h"
+#include "game/hud/KRStreakDelegate.h"
+#include "game/hud/KRTreasureMapHuntDelegate.h"
 
 #include "game/server/AuthWindow.h"
 #include "game/server/KRServerDelegate.h"
@@ -53,8 +59,13 @@ class KRAuthenticationScene : public BaseLayer,
                               public KRSettingsScreenDelegate,
                               public KRServerDelegate,
                               public KRShopDelegate,
+                              public KRHireMinerDelegate,
                               public KRAdsDelegate,
-                              public KRBackPackDelegate {
+                              public KRBackPackDelegate,
+                              public KRMapDelegate,
+                              public KRTreasureMapHuntDelegate,
+                              public KRStreakDelegate,
+                              public KRCoinsRefreshDelegate {
 public:
     static constexpr const char* kLayerName = "KRAuthenticationScene";
     static constexpr const char* kHudName = "HUD_LAYER";
@@ -147,11 +158,12 @@ public:
     void cancelButtonAction(Popup_Type type) override;
     // KRShopDelegate
     void shopBuyButtonCallback(int result) override;
-    // The treasure map's, the streak's, the hire board's and the map's reports.
-    void treasureButtonCallback(int result);
-    void streakButtonCallback(int result);
-    void hireMinerButtonCallback(int result);
-    void mapButtonCallback(int result);
+    // KRTreasureMapHuntDelegate, KRStreakDelegate
+    void treasureButtonCallback(int result) override;
+    void streakButtonCallback(int result) override;
+    // KRHireMinerDelegate, KRMapDelegate
+    void hireMinerButtonCallback(int result) override;
+    void mapButtonCallback(int result) override;
     // KRBackPackDelegate
     void backPackButtonCallback(int result) override;
     // KRServerDelegate
@@ -165,8 +177,8 @@ public:
     void setupHUDLayer();
     void getInitialGameData();
     void getPropData();
-    // The HUD's coin and token counters from the stored balances; the pause screen calls it.
-    void updateHudLayerCoins();
+    // KRCoinsRefreshDelegate: the HUD's coin and token counters from the stored balances.
+    void updateHudLayerCoins() override;
 
     // The street (KRAuthenticationSceneStreet.cpp), built in this order.
     void setupControls();

@@ -1,5 +1,7 @@
 #include "game/town/KRAuthenticationScene.h"
 
+#include "game/town/KRHireMiner.h"
+#include "game/town/KRMap.h"
 #include "game/town/TownLayout.h"
 
 #include "game/shop/KRBackPack.h"
@@ -265,5 +267,15 @@ void KRAuthenticationScene::addSubInfoPopOut(eng::Node* button)
 
 void KRAuthenticationScene::openBoardScreen(bool hireBoard)
 {
-    eng::log("The %s is not part of this build yet", hireBoard ? "hire board" : "hired-miners map");
+    if (hireBoard) {
+        KRHireMiner* board = KRHireMiner::showShopPopup();
+        if (board)
+            board->setHireMinerDelegate(this);
+        openScreen(board, "hire board");
+        return;
+    }
+    KRMap* map = KRMap::showShopPopup();
+    if (map)
+        map->setMapDelegate(this);
+    openScreen(map, "hired-miners map");
 }

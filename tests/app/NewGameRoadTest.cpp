@@ -81,16 +81,18 @@ TEST_F(NewGameRoadTest, HomeNewGameIntroAndStory)
     EXPECT_TRUE(outcome.ok) << outcome.message;
 
     const std::vector<test::RecordedRequest> requests = server.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].path, "/v1/reset-session");
     EXPECT_EQ(requests[1].path, "/v2/tile-redistribution");
+    // The story ends in the town, which loads the signed-in player's game.
+    EXPECT_EQ(requests[2].path, "/v1/game-data");
+    EXPECT_EQ(requests[2].query, "tileItems=true&allItems=true&props=true");
     EXPECT_EQ(requests[1].header("authorization").find(kToken) != std::string::npos, true);
     EXPECT_FALSE(KRGameState::getResetSessionStatus());
     EXPECT_NE(KRGameState::getCoins(), 500);
-    // No town is installed in this build yet: the story stays, ready to be skipped again.
     eng::Scene* running = eng::Director::getInstance().getRunningScene();
     ASSERT_NE(running, nullptr);
-    EXPECT_NE(running->getChildByName("KRGameStartScene"), nullptr);
+    EXPECT_NE(running->getChildByName("KRAuthenticationScene"), nullptr);
 
     if (const char* dir = std::getenv("KORVEL_KEEP_SCREENSHOT_DIR"))
         for (const char* shot : { "road-1-home.png", "road-2-question.png", "road-3-intro.png", "road-4-story.png",

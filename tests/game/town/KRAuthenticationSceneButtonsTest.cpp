@@ -1,5 +1,8 @@
 #include "TownSceneFixture.h"
 
+#include "game/town/KRHireMiner.h"
+#include "game/town/KRMap.h"
+
 #include "game/shop/KRBackPack.h"
 #include "game/shop/KRShop.h"
 
@@ -155,10 +158,22 @@ TEST_F(KRAuthenticationSceneButtonsTest, TheJobBoardAnswersOnlyNearByAndOpensAtT
         atBoard();
         ASSERT_TRUE(town()->isNearTheJobBoard());
         const int clicks = plays(SOUND_BUTTON_CLICK);
-        for (const char* button : { Town::kHireButtonName, Town::kMapButtonName }) {
-            town()->getUiLayer()->removeChildByTag(POPUP_MESSAGE);
-            tap(street(Town::kJobBoardName)->getChildByName(button));
-            EXPECT_EQ(showsMessage(Town::kBoardClosedText), mined < 2000) << button;
+        tap(street(Town::kJobBoardName)->getChildByName(Town::kHireButtonName));
+        EXPECT_EQ(showsMessage(Town::kBoardClosedText), mined < 2000);
+        KRHireMiner* hireBoard = uiChild<KRHireMiner>();
+        EXPECT_EQ(hireBoard != nullptr, mined >= 2000);
+        if (hireBoard) {
+            EXPECT_EQ(hireBoard->getLocalZOrder(), Town::kScreenZ);
+            hireBoard->removeFromParent();
+        }
+        town()->getUiLayer()->removeChildByTag(POPUP_MESSAGE);
+        frames(1);
+        tap(street(Town::kJobBoardName)->getChildByName(Town::kMapButtonName));
+        EXPECT_EQ(showsMessage(Town::kBoardClosedText), mined < 2000);
+        KRMap* map = uiChild<KRMap>();
+        EXPECT_EQ(map != nullptr, mined >= 2000);
+        if (map) {
+            EXPECT_EQ(map->getLocalZOrder(), Town::kScreenZ);
         }
         EXPECT_EQ(plays(SOUND_BUTTON_CLICK), clicks + 2);
     }
