@@ -284,7 +284,7 @@ constexpr FixedSize kTownSizes[] {
     { "Small_Bag.png", { 120, 140 } },
     { "Medium_Bag.png", { 140, 160 } },
     { "Choose_Bag.png", { 300, 80 } },
-    { "Shop.png", { 600, 500 } },
+    { "Shop.png", { 600, 400 } },
     { "EnterShop.png", { 400, 100 } },
     { "DrillNewMine.png", { 400, 120 } },
     { "Shopkeeper.png", { 200, 300 } },
@@ -294,7 +294,7 @@ constexpr FixedSize kTownSizes[] {
     { "Note_hire.png", { 140, 60 } },
     { "Note_map.png", { 140, 60 } },
     // The drill question that hangs from the drill button.
-    { "DrillMinePopup.png", { 1000, 600 } },
+    { "DrillMinePopup.png", { 1000, 560 } },
     { "Yes.png", { 200, 90 } },
     { "No.png", { 200, 90 } },
 };

@@ -67,6 +67,7 @@ protected:
 TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
 {
     const std::string street = folder.file("street.png");
+    const std::string drill = folder.file("drill.png");
     const std::string mine = folder.file("mine.png");
     // The right arrow sits at (0.1 W + 1.5 x its 96-point width, 0.14 H) of the 1136 x 640 design
     // area, in frame pixels from the top left.
@@ -88,6 +89,16 @@ TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
                                  "wait 1\n"
                                  "expect name:KRAuthenticationScene/name:HUD_LAYER\n"
                                  "screenshot " + street + "\n"
+                                 // Up to the shop, whose door and drill button appear, and the drill question.
+                                 "down 129 275\n"
+                                 "wait 1.2\n"
+                                 "up 129 275\n"
+                                 "expect name:Shop/tag:20017\n"
+                                 "tap name:Shop/tag:20017\n"
+                                 "wait 1.2\n"
+                                 "screenshot " + drill + "\n"
+                                 "tap tag:20019\n"
+                                 "wait 0.2\n"
                                  "down 129 275\n"
                                  "wait 8\n"
                                  "up 129 275\n"
@@ -96,6 +107,7 @@ TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
                                  "quit\n");
     ASSERT_EQ(status, 0);
     keep("street.png");
+    keep("drill.png");
     keep("mine.png");
     const std::vector<std::string> sent = paths();
     ASSERT_GE(sent.size(), 3u);
