@@ -91,16 +91,26 @@ std::optional<RectangleQuad> RectangleQuad::find(const SDL_Vertex* vertices, std
     return q;
 }
 
+SDL_FRect RectangleQuad::extent(const SDL_Vertex* vertices, std::size_t count, SDL_FPoint SDL_Vertex::*point)
+{
+    if (!vertices || count == 0)
+        return {};
+    float minX = (vertices[0].*point).x, maxX = minX, minY = (vertices[0].*point).y, maxY = minY;
+    for (std::size_t a = 1; a < count; ++a) {
+        const SDL_FPoint& p = vertices[a].*point;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return { minX, minY, maxX - minX, maxY - minY };
+}
+
 std::optional<SDL_Rect> RectangleQuad::uprightSource(const SDL_Vertex* vertices, const RectangleQuad& quad,
     int width, int height)
 {
-    float minU = vertices[0].tex_coord.x, maxU = minU, minV = vertices[0].tex_coord.y, maxV = minV;
-    for (std::size_t a = 1; a < kCorners; ++a) {
-        minU = std::min(minU, vertices[a].tex_coord.x);
-        maxU = std::max(maxU, vertices[a].tex_coord.x);
-        minV = std::min(minV, vertices[a].tex_coord.y);
-        maxV = std::max(maxV, vertices[a].tex_coord.y);
-    }
+    const SDL_FRect uv = extent(vertices, kCorners, &SDL_Vertex::tex_coord);
+    const float minU = uv.x, maxU = uv.x + uv.w, minV = uv.y, maxV = uv.y + uv.h;
     // Upright: the left corners take the least u, the top ones the least v.
     for (std::size_t a = 0; a < kCorners; ++a) {
         const SDL_Vertex& v = vertices[a];

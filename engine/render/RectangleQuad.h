@@ -22,6 +22,8 @@ struct RectangleQuad {
     SDL_FRect place() const { return { minX, minY, maxX - minX, maxY - minY }; }
     // The texels an upright (not turned, not mirrored) texture mapping shows, when
     // its edges fall on whole texels of a `width` x `height` texture.
+    // The least upright rectangle holding one point of each vertex: its position or its texture coordinates.
+    static SDL_FRect extent(const SDL_Vertex* vertices, std::size_t count, SDL_FPoint SDL_Vertex::*point);
     static std::optional<SDL_Rect> uprightSource(const SDL_Vertex* vertices, const RectangleQuad& quad, int width,
         int height);
 };

@@ -59,14 +59,8 @@ SDL_Color toSdl(Color4B color)
 
 eng::Rect texCoordBounds(const std::vector<SDL_Vertex>& vertices)
 {
-    float minU = vertices[0].tex_coord.x, maxU = minU, minV = vertices[0].tex_coord.y, maxV = minV;
-    for (const SDL_Vertex& v : vertices) {
-        minU = std::min(minU, v.tex_coord.x);
-        maxU = std::max(maxU, v.tex_coord.x);
-        minV = std::min(minV, v.tex_coord.y);
-        maxV = std::max(maxV, v.tex_coord.y);
-    }
-    return { minU, minV, maxU - minU, maxV - minV };
+    const SDL_FRect uv = RectangleQuad::extent(vertices.data(), vertices.size(), &SDL_Vertex::tex_coord);
+    return { uv.x, uv.y, uv.w, uv.h };
 }
 
 bool overlapInside(const eng::Rect& a, const eng::Rect& b)
@@ -236,6 +230,7 @@ void SdlRenderer::renderPixels(const Texture* texture, std::vector<SDL_Vertex>& 
     SDL_Texture* sdlTexture = texture ? uploaded(*texture) : nullptr;
     if (texture && !sdlTexture)
         return;
+    noteContentDrawn(vertices);
     geometry(texture, sdlTexture, vertices, indices, indexCount);
 }
 
@@ -324,6 +319,7 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
 void SdlRenderer::drawPlaceholder(const Texture& texture, std::vector<SDL_Vertex>& vertices, const int* indices,
     std::size_t indexCount)
 {
+    noteContentDrawn(vertices);
     const Color3B box = PlaceholderArt::colorForName(texture.getFileName());
     for (SDL_Vertex& v : vertices) {
         v.color.r = static_cast<Uint8>(box.r * v.color.r / 255);
@@ -411,12 +407,15 @@ void SdlRenderer::setTarget(SDL_Texture* target)
     applyClipRect();
 }
 
-void SdlRenderer::readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels) const
+void SdlRenderer::readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels,
+    const SDL_Rect* area) const
 {
-    pixels.resize(static_cast<std::size_t>(m_frameWidth) * m_frameHeight * kBytesPerPixel);
+    const int width = area ? area->w : m_frameWidth;
+    const int height = area ? area->h : m_frameHeight;
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel);
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, target);
-    if (SDL_RenderReadPixels(m_renderer, nullptr, format, pixels.data(), m_frameWidth * kBytesPerPixel) != 0)
+    if (SDL_RenderReadPixels(m_renderer, area, format, pixels.data(), width * kBytesPerPixel) != 0)
         platformLog(LogLevel::Error, kTag, "cannot read the frame back: %s", SDL_GetError());
     // Switching targets drops SDL's clip rectangle.
     SDL_SetRenderTarget(m_renderer, previous);

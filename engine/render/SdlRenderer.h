@@ -105,6 +105,9 @@ private:
         SDL_Texture* content { nullptr };
         bool inverted { false };
         float alphaThreshold { 1 };
+        // The pixels its content target was drawn on (empty: none): only those are
+        // read back, masked and merged.
+        SDL_Rect drawn {};
         // The content shows nowhere (or a target could not be made): it is not drawn.
         bool showsNothing { false };
     };
@@ -134,7 +137,11 @@ private:
     void releaseTarget(SDL_Texture* target);
     void setTarget(SDL_Texture* target);
     // Into `pixels` (resized to the frame), so buffers are reused frame after frame.
-    void readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels) const;
+    void readTarget(SDL_Texture* target, std::uint32_t format, std::vector<std::uint8_t>& pixels,
+        const SDL_Rect* area = nullptr) const;
+    // Widens the content extent of the group drawing into the current target.
+    void noteContentDrawn(const SDL_Rect& area);
+    void noteContentDrawn(const std::vector<SDL_Vertex>& vertices);
     void renderPixels(const Texture* texture, std::vector<SDL_Vertex>& vertices, const int* indices,
         std::size_t indexCount);
     void drawStencilTargets(ClipGroup& group);
@@ -192,6 +199,7 @@ private:
     PendingCaption m_caption;
     std::vector<std::uint8_t> m_contentPixels;
     std::vector<std::uint8_t> m_stencilPixels;
+    std::vector<std::uint32_t> m_maskWords;
 };
 
 } // namespace eng

@@ -3,8 +3,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/ClipMask.h"
+#include "engine/render/RectangleQuad.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -148,7 +151,10 @@ void SdlRenderer::beginContentTarget(ClipGroup& group)
 
 void SdlRenderer::materialize(ClipGroup& group)
 {
-    drawStencilTargets(group);
+    // A stencil of plain shapes needs no targets: its pixels are worked out when
+    // the content is merged.
+    if (!group.mask)
+        drawStencilTargets(group);
     beginContentTarget(group);
     std::vector<StencilDraw> kept = std::move(group.contentDraws);
     group.contentDraws.clear();
@@ -180,14 +186,60 @@ void SdlRenderer::endClip()
 
 void SdlRenderer::composeClip(const ClipGroup& group)
 {
+    // Outside what the content drew there is nothing to show.
+    const SDL_Rect& area = group.drawn;
+    if (area.w <= 0 || area.h <= 0)
+        return;
     const bool everyPixel = group.alphaThreshold >= 1;
-    readTarget(group.content, kClipFormat, m_contentPixels);
-    readTarget(everyPixel ? group.coverage : group.stencil, kClipFormat, m_stencilPixels);
+    readTarget(group.content, kClipFormat, m_contentPixels, &area);
+    if (group.mask && !group.stencil) {
+        // Full alpha (the last byte, the top of a little-endian word) where the shapes count.
+        constexpr std::uint32_t kCounts = 0xFF000000u;
+        m_maskWords.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+        group.mask->rasterize(m_maskWords.data(), area.w, kCounts, 0, &area);
+        m_stencilPixels.resize(m_maskWords.size() * sizeof(std::uint32_t));
+        std::memcpy(m_stencilPixels.data(), m_maskWords.data(), m_stencilPixels.size());
+    } else {
+        readTarget(everyPixel ? group.coverage : group.stencil, kClipFormat, m_stencilPixels, &area);
+    }
     ClipMask::apply(m_contentPixels, m_stencilPixels, group.inverted, group.alphaThreshold);
-    SDL_UpdateTexture(m_composite, nullptr, m_contentPixels.data(), m_frameWidth * kBytesPerPixel);
+    SDL_UpdateTexture(m_composite, &area, m_contentPixels.data(), area.w * kBytesPerPixel);
     setTarget(group.parent);
-    if (!m_clipEmpty)
-        SDL_RenderCopy(m_renderer, m_composite, nullptr, nullptr);
+    if (!m_clipEmpty) {
+        SDL_RenderCopy(m_renderer, m_composite, &area, &area);
+        noteContentDrawn(area);
+    }
+}
+
+void SdlRenderer::noteContentDrawn(const SDL_Rect& area)
+{
+    // Groups that draw straight into their parent's target (clip rectangles,
+    // masks) may sit above the one whose content this is.
+    const auto owner = std::find_if(m_clips.rbegin(), m_clips.rend(),
+        [this](const ClipGroup& group) { return group.content && group.content == m_target; });
+    if (owner == m_clips.rend())
+        return;
+    SDL_Rect& drawn = owner->drawn;
+    if (drawn.w <= 0 || drawn.h <= 0)
+        drawn = area;
+    else
+        SDL_UnionRect(&drawn, &area, &drawn);
+}
+
+void SdlRenderer::noteContentDrawn(const std::vector<SDL_Vertex>& vertices)
+{
+    if (vertices.empty() || m_clips.empty())
+        return;
+    const SDL_FRect extent = RectangleQuad::extent(vertices.data(), vertices.size(), &SDL_Vertex::position);
+    const float minX = extent.x, maxX = extent.x + extent.w, minY = extent.y, maxY = extent.y + extent.h;
+    // A pixel either side for the rasteriser's rounding, within the frame.
+    const auto clamp = [](float value, int high) {
+        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(high)));
+    };
+    const int left = clamp(std::floor(minX) - 1, m_frameWidth), top = clamp(std::floor(minY) - 1, m_frameHeight);
+    const int right = clamp(std::ceil(maxX) + 1, m_frameWidth), bottom = clamp(std::ceil(maxY) + 1, m_frameHeight);
+    if (right > left && bottom > top)
+        noteContentDrawn(SDL_Rect { left, top, right - left, bottom - top });
 }
 
 void SdlRenderer::applyClipRect()

@@ -103,6 +103,7 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
     // Made first: making it switches targets, which resets the clip.
     SDL_Texture* mask = anyShape ? maskFor(*group.mask, *colour, group.inverted) : nullptr;
     SDL_RenderSetClipRect(m_renderer, &area);
+    noteContentDrawn(area);
     if (group.inverted) {
         // Around the shapes' box the content shows everywhere.
         SDL_SetRenderDrawBlendMode(m_renderer, colour->a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

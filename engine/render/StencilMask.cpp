@@ -130,13 +130,15 @@ void fillTriangle(const SDL_Vertex* v, const SDL_Rect& bounds, std::uint32_t ins
 
 } // namespace
 
-void StencilMask::rasterize(std::uint32_t* pixels, int pitch, std::uint32_t inside, std::uint32_t outside) const
+void StencilMask::rasterize(std::uint32_t* pixels, int pitch, std::uint32_t inside, std::uint32_t outside,
+    const SDL_Rect* area) const
 {
-    for (int y = 0; y < bounds.h; ++y)
+    const SDL_Rect& rows = area ? *area : bounds;
+    for (int y = 0; y < rows.h; ++y)
         std::fill(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
-            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + bounds.w, outside);
+            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + rows.w, outside);
     for (std::size_t i = 0; i + kTriangle <= triangles.size(); i += kTriangle)
-        fillTriangle(&triangles[i], bounds, inside, pixels, pitch);
+        fillTriangle(&triangles[i], rows, inside, pixels, pitch);
 }
 
 std::optional<StencilMask> StencilMask::from(const std::vector<StencilDraw>& draws, float alphaThreshold,

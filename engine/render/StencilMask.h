@@ -31,8 +31,9 @@ struct StencilMask {
     // the pixel, `outside` elsewhere. Covered means what SDL's software triangle
     // rasteriser fills (corners cut to whole pixels toward zero, pixel centres,
     // top-left rule), found span by span rather than pixel by pixel.
-    // `pixels` holds the bounds' rows, `pitch` pixels apart.
-    void rasterize(std::uint32_t* pixels, int pitch, std::uint32_t inside, std::uint32_t outside) const;
+    // `pixels` holds the rows of `area` (frame pixels; the bounds when none), `pitch` pixels apart.
+    void rasterize(std::uint32_t* pixels, int pitch, std::uint32_t inside, std::uint32_t outside,
+        const SDL_Rect* area = nullptr) const;
 };
 
 } // namespace eng

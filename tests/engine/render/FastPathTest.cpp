@@ -265,6 +265,11 @@ TEST_P(FastPathTest, StencilsTheMaskCannotTakeGoTheGeneralWay)
         groundUnder(scene);
         // Faint lights under the threshold could add up where they overlap.
         scene->addChild(darkness(lights({ 50, 60 }, { 70, 60 }, 0.3f), layer({ 0, 0, 0, 220 }, 0, 0, 160, 120), true, 0.5f));
+        // Content of one see-through picture (a vignette round lanterns).
+        eng::Sprite* vignette = eng::Sprite::createWithTexture(patterned(12, 12, 140));
+        vignette->setScale(6);
+        vignette->setPosition(70, 50);
+        scene->addChild(darkness(lights({ 60, 40 }, { 100, 70 }), vignette, true, 1));
         // Content of more than one draw.
         eng::Node* content = eng::Node::create();
         content->addChild(layer({ 200, 0, 0, 255 }, 0, 0, 80, 60));
