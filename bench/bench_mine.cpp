@@ -139,27 +139,21 @@ void applyTilesReply(benchmark::State& state)
 }
 BENCHMARK(applyTilesReply)->Unit(benchmark::kMicrosecond);
 
-// range(0): lanterns in the mine; range(1): which clips are drawn (bit 0 the darkness,
-// bit 1 the lanterns' clip of the vignette).
+// range(0): lanterns in the mine (they cut the vignette); range(1): the darkness drawn.
 void loadedMineFrame(benchmark::State& state)
 {
     MineBench bench(true);
     KRGamePlay* mine = bench.enter();
     mine->serverResponseCompletedWithData(REQ_GET_TILES, parsed(tilesReply(state.range(0) != 0)));
     MineBench::director().step(kFrame);
-    const auto clips = state.range(1);
     if (eng::Node* darkness = mine->getLightClipper())
-        darkness->setVisible((clips & 1) != 0);
-    if (eng::Node* lanterns = mine->getLanternClipper())
-        lanterns->setVisible((clips & 2) != 0);
+        darkness->setVisible(state.range(1) != 0);
     for (auto _ : state)
         MineBench::director().step(kFrame);
 }
 BENCHMARK(loadedMineFrame)
-    ->ArgNames({ "lanterns", "clips" })
-    ->Args({ 1, 3 })
+    ->ArgNames({ "lanterns", "darkness" })
     ->Args({ 1, 1 })
-    ->Args({ 1, 2 })
     ->Args({ 1, 0 })
     ->Args({ 0, 1 })
     ->Args({ 0, 0 })

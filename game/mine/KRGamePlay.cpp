@@ -1,6 +1,7 @@
 #include "game/mine/KRGamePlay.h"
 
 #include "game/mine/KRPlayer.h"
+#include "game/mine/VignetteSprite.h"
 
 #include "game/hud/KRHUDLayer.h"
 

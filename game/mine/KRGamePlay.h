@@ -35,6 +35,7 @@ class Scene;
 class ScrollView;
 } // namespace eng
 class BaseSprite;
+class VignetteSprite;
 class JsonReply;
 class KRHUDLayer;
 class MineTilesReply;
@@ -250,7 +251,7 @@ public:
     eng::LayerColor* getGroundLayer() const { return groundLayer; }
     eng::LayerColor* getDarkLayer() const { return darkLayer; }
     eng::ScrollView* getScrollView() const { return scrollView; }
-    eng::Sprite* getVignette() const { return vignette; }
+    VignetteSprite* getVignette() const { return vignette; }
     eng::Node* getLightStencil() const { return lightStencil; }
     eng::ClippingNode* getLightClipper() const { return lightClipper; }
     eng::Node* getLanternStencil() const { return lanternStencil; }
@@ -386,8 +387,9 @@ private:
     eng::Node* lightCircle(eng::Vec2 centre, const std::string& name) const;
     void ensureDarkness();
     // "blackImage.png" at the vignette's opacity, widthInTiles tiles wide, on the miner.
-    eng::Sprite* makeVignette(float widthInTiles) const;
-    void moveVignetteIntoLanternClipper();
+    VignetteSprite* makeVignette(float widthInTiles) const;
+    void updateVignetteHoles();
+    void moveVignetteOverTheDarkness();
     static void removeNamedChildren(eng::Node* parent, const std::string& name);
 
     // Scene and set-up.
@@ -417,7 +419,9 @@ private:
     eng::ClippingNode* lightClipper { nullptr };
     eng::Node* lanternStencil { nullptr };
     eng::ClippingNode* lanternClipper { nullptr };
-    eng::Sprite* vignette { nullptr };
+    VignetteSprite* vignette { nullptr };
+    // Over the grid, scaled with it: holds the vignette once lanterns cut it.
+    eng::Node* lanternLayer { nullptr };
     // Retained: the tile that carries them may be replaced while they are remembered.
     eng::RefPtr<eng::Sprite> lanternToRemove;
     eng::RefPtr<eng::Sprite> ladderToRemove;

@@ -1,8 +1,8 @@
 #include "game/mine/KRGamePlay.h"
 
 #include "game/mine/GroundTile.h"
+#include "game/mine/VignetteSprite.h"
 
-#include "engine/assets/Texture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/DrawNode.h"
@@ -27,26 +27,6 @@ constexpr const char* kVignetteImage = "blackImage.png";
 constexpr uint8_t kVignetteOpacity = 150;
 // The vignette's width once lanterns cut it, in tile edges.
 constexpr float kLanternVignetteTiles = 5;
-
-// Without its art the vignette is a black square fading in from a clear middle,
-// not a labelled box over the miner.
-constexpr int kStandInVignetteSide = 128;
-constexpr float kStandInClearShare = 0.45f;
-
-eng::Texture* standInVignette()
-{
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kStandInVignetteSide * kStandInVignetteSide) * 4, 0);
-    const float half = kStandInVignetteSide / 2.0f;
-    for (int y = 0; y < kStandInVignetteSide; ++y)
-        for (int x = 0; x < kStandInVignetteSide; ++x) {
-            const float distance = std::hypot(x + 0.5f - half, y + 0.5f - half) / half;
-            const float t = std::clamp((distance - kStandInClearShare) / (1 - kStandInClearShare), 0.0f, 1.0f);
-            pixels[static_cast<std::size_t>(y * kStandInVignetteSide + x) * 4 + 3]
-                = static_cast<std::uint8_t>(255 * t * t * (3 - 2 * t));
-        }
-    return eng::Texture::createWithRGBA(kStandInVignetteSide, kStandInVignetteSide, std::move(pixels),
-                                        "vignette stand-in");
-}
 
 constexpr const char* kLadderImage = "ladder_1.png";
 constexpr const char* kLanternImage = "Lantern2.png";
@@ -142,36 +122,47 @@ void KRGamePlay::addIntersectionClipper(GroundTile* tile)
     if (!lanternStencil)
         lanternStencil = eng::Node::create();
     lanternStencil->addChild(lightCircle(tile->getPosition(), tile->getName()));
-    if (lanternClipper)
-        return;
-    lanternClipper = eng::ClippingNode::create(lanternStencil);
-    lanternClipper->setAnchorPoint({ 0, 0 });
-    lanternClipper->setInverted(true);
-    lanternClipper->setAlphaThreshold(kStencilThreshold);
-    lanternClipper->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
-    moveVignetteIntoLanternClipper();
-    scrollView->addChild(lanternClipper, kLanternClipperZ);
-    darkLayer->setVisible(false);
-    clearSelectionMarker();
+    if (!lanternClipper) {
+        lanternClipper = eng::ClippingNode::create(lanternStencil);
+        lanternClipper->setAnchorPoint({ 0, 0 });
+        lanternClipper->setInverted(true);
+        lanternClipper->setAlphaThreshold(kStencilThreshold);
+        lanternClipper->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
+        // It keeps the lanterns' circles; the vignette has them cut into its own
+        // pixels, which spares the frame a clip group as large as the window.
+        lanternClipper->setVisible(false);
+        scrollView->addChild(lanternClipper, kLanternClipperZ);
+        moveVignetteOverTheDarkness();
+        darkLayer->setVisible(false);
+        clearSelectionMarker();
+    }
+    updateVignetteHoles();
 }
 
-void KRGamePlay::moveVignetteIntoLanternClipper()
+void KRGamePlay::moveVignetteOverTheDarkness()
 {
-    eng::LayerColor* holder = layerOver(groundLayer, kDarkness);
-    holder->setOpacity(0);
+    lanternLayer = eng::Node::create();
+    lanternLayer->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
     if (vignette)
         vignette->removeFromParent();
     vignette = makeVignette(kLanternVignetteTiles);
-    holder->addChild(vignette);
-    lanternClipper->addChild(holder, kClipContentZ);
+    lanternLayer->addChild(vignette);
+    scrollView->addChild(lanternLayer, kLanternClipperZ);
 }
 
-eng::Sprite* KRGamePlay::makeVignette(float widthInTiles) const
+void KRGamePlay::updateVignetteHoles()
 {
-    eng::Sprite* sprite = eng::Sprite::create(kVignetteImage);
-    if (sprite->getTexture() && sprite->getTexture()->isPlaceholder())
-        if (eng::Texture* standIn = standInVignette())
-            sprite->setTexture(standIn);
+    if (!vignette || !lanternStencil || vignette->getParent() != lanternLayer)
+        return;
+    std::vector<VignetteSprite::Hole> holes;
+    for (const eng::Node* circle : lanternStencil->getChildren())
+        holes.push_back({ circle->getPosition(), kLightRadiusTiles * tileEdge });
+    vignette->setHoles(std::move(holes));
+}
+
+VignetteSprite* KRGamePlay::makeVignette(float widthInTiles) const
+{
+    VignetteSprite* sprite = VignetteSprite::create(kVignetteImage);
     sprite->setOpacity(kVignetteOpacity);
     sprite->setScale(widthInTiles * tileEdge / sprite->getContentSize().width);
     sprite->setPosition(player->getPosition());
@@ -196,6 +187,7 @@ bool KRGamePlay::removeLanternFromTile(GroundTile* tile)
     removeNamedChildren(lanternStencil, name);
     lantern->removeFromParent();
     lanternToRemove = nullptr;
+    updateVignetteHoles();
     // The lantern stencil and its clipper stay, so lanterns placed later still cut the vignette.
     if (lightStencil && lightStencil->getChildrenCount() == 0) {
         if (lightClipper)

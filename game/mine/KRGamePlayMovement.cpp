@@ -1,6 +1,7 @@
 #include "game/mine/KRGamePlay.h"
 
 #include "game/mine/GroundTile.h"
+#include "game/mine/VignetteSprite.h"
 #include "game/mine/KRPlayer.h"
 
 #include "game/hud/KRHUDLayer.h"
@@ -318,6 +319,8 @@ void KRGamePlay::scaleTile(float scale)
     gridSize = { size.width * scale, size.height * scale };
     if (lanternClipper)
         lanternClipper->setScale(scale);
+    if (lanternLayer)
+        lanternLayer->setScale(scale);
     scrollView->setInnerContainerSize(gridSize);
     if (scale == kOverviewScale) {
         groundLayer->setPosition({ -0.5f * size.width * scale, -0.5f * size.height * scale });

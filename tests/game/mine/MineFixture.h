@@ -2,6 +2,7 @@
 
 #include "game/mine/GroundTile.h"
 #include "game/mine/KRGamePlay.h"
+#include "game/mine/VignetteSprite.h"
 
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/PlaceholderSizes.h"

@@ -134,3 +134,23 @@ TEST_F(MineLightTest, LaddersAndTheGlowSitOnTheirTiles)
     EXPECT_EQ(glow->getGlobalZOrder(), 100);
     EXPECT_GT(glow->getGlobalZOrder(), mine->getLightClipper()->getGlobalZOrder());
 }
+
+TEST_F(MineLightTest, TheVignetteIsCutAtTheLanternsWithoutAClipGroup)
+{
+    enterLoaded(withLantern());
+    EXPECT_FALSE(mine->getLanternClipper()->isVisible());
+    const eng::Vec2 lantern = tile(lanternIndex())->getPosition();
+    mine->getPlayer()->setPosition(lantern - eng::Vec2(1.5f * kEdge, 0));
+    mine->moveScreen();
+    VignetteSprite* vignette = mine->getVignette();
+    vignette->refresh();
+    const auto alphaAt = [&](eng::Vec2 gridPoint) {
+        return vignette->getAlphaAt(vignette->convertToNodeSpace(mine->getGroundLayer()->convertToWorldSpace(gridPoint)));
+    };
+    EXPECT_EQ(alphaAt(lantern), 0);
+    // Its dark rim away from the lantern stays.
+    EXPECT_GT(alphaAt(miner() - eng::Vec2(2.4f * kEdge, 0)), 0.5f);
+    ASSERT_EQ(vignette->getHoles().size(), 1u);
+    mine->removeLanternFromTile(tile(lanternIndex()));
+    EXPECT_TRUE(vignette->getHoles().empty());
+}

@@ -1,0 +1,125 @@
+#include "game/mine/VignetteSprite.h"
+
+#include "engine/assets/Texture.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/scene/Factory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The working picture: square, small enough to cut in a fraction of a frame; the
+// vignette is a soft gradient, so it loses nothing.
+constexpr int kMaxSide = 128;
+// The stand-in's clear middle, as a share of its half width.
+constexpr float kStandInClearShare = 0.45f;
+constexpr std::size_t kChannels = 4;
+
+std::vector<std::uint8_t> standIn(int side)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side * side) * kChannels, 0);
+    const float half = static_cast<float>(side) / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float distance = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half) / half;
+            const float t = std::clamp((distance - kStandInClearShare) / (1 - kStandInClearShare), 0.0f, 1.0f);
+            pixels[static_cast<std::size_t>(y * side + x) * kChannels + 3] = static_cast<std::uint8_t>(255 * t * t * (3 - 2 * t));
+        }
+    return pixels;
+}
+
+// The picture sampled (nearest) into a side x side square.
+std::vector<std::uint8_t> resampled(const eng::Texture& texture, int side)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side * side) * kChannels);
+    const int width = texture.getPixelsWide();
+    const int height = texture.getPixelsHigh();
+    const std::vector<std::uint8_t>& from = texture.getPixels();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int sx = std::min(width - 1, x * width / side);
+            const int sy = std::min(height - 1, y * height / side);
+            std::copy_n(from.begin() + static_cast<std::ptrdiff_t>((sy * width + sx) * static_cast<int>(kChannels)),
+                        kChannels, pixels.begin() + static_cast<std::ptrdiff_t>((y * side + x) * static_cast<int>(kChannels)));
+        }
+    return pixels;
+}
+
+} // namespace
+
+VignetteSprite* VignetteSprite::create(const std::string& image)
+{
+    auto* sprite = new VignetteSprite();
+    return eng::autoreleaseIfInitialized(sprite, sprite->initWithPicture(image));
+}
+
+bool VignetteSprite::initWithPicture(const std::string& image)
+{
+    eng::Texture* picture = eng::TextureCache::getInstance().addImage(image);
+    const bool drawable = picture && !picture->isPlaceholder() && !picture->getPixels().empty();
+    m_side = drawable ? std::min({ kMaxSide, picture->getPixelsWide(), picture->getPixelsHigh() }) : kMaxSide;
+    m_source = drawable ? resampled(*picture, m_side) : standIn(m_side);
+    eng::Texture* working = eng::Texture::createWithRGBA(m_side, m_side, m_source, image);
+    if (!working || !initWithTexture(working))
+        return false;
+    // Shown at the picture's own size, so that callers scale it as they would the picture.
+    if (picture)
+        setContentSize(picture->getContentSize());
+    return true;
+}
+
+void VignetteSprite::setHoles(std::vector<Hole> holes)
+{
+    m_holes = std::move(holes);
+    m_dirty = true;
+}
+
+void VignetteSprite::setPosition(eng::Vec2 position)
+{
+    if (position != getPosition())
+        m_dirty = true;
+    eng::Sprite::setPosition(position);
+}
+
+void VignetteSprite::setScale(float scale)
+{
+    m_dirty = true;
+    eng::Sprite::setScale(scale);
+}
+
+void VignetteSprite::refresh()
+{
+    if (!m_dirty || m_side <= 0)
+        return;
+    m_dirty = false;
+    std::vector<std::uint8_t> pixels = m_source;
+    const eng::Size content = getContentSize();
+    const eng::AffineTransform toParent = getNodeToParentTransform();
+    for (const Hole& hole : m_holes) {
+        const float radiusSquared = hole.radius * hole.radius;
+        for (int y = 0; y < m_side; ++y)
+            for (int x = 0; x < m_side; ++x) {
+                // The pixel's centre in the node's space (rows from the top), then the parent's.
+                const eng::Vec2 local { (static_cast<float>(x) + 0.5f) * content.width / static_cast<float>(m_side),
+                                        (static_cast<float>(m_side - y) - 0.5f) * content.height / static_cast<float>(m_side) };
+                const eng::Vec2 at = toParent.apply(local);
+                const float dx = at.x - hole.centre.x;
+                const float dy = at.y - hole.centre.y;
+                if (dx * dx + dy * dy <= radiusSquared)
+                    pixels[static_cast<std::size_t>(y * m_side + x) * kChannels + 3] = 0;
+            }
+    }
+    const eng::Size size = getContentSize();
+    if (eng::Texture* cut = eng::Texture::createWithRGBA(m_side, m_side, std::move(pixels), getFileName())) {
+        setTexture(cut);
+        setContentSize(size);
+    }
+}
+
+void VignetteSprite::collectDraws(eng::DrawList& list, const eng::AffineTransform& parentTransform,
+                                  uint8_t parentOpacity, eng::Color3B parentColor)
+{
+    refresh();
+    eng::Sprite::collectDraws(list, parentTransform, parentOpacity, parentColor);
+}
