@@ -97,6 +97,39 @@ eng::Node* mine(ScreenHarness& harness)
     return scene;
 }
 
+KRGamePlay* playOf(eng::Node* scene)
+{
+    return scene && !scene->getChildren().empty() ? dynamic_cast<KRGamePlay*>(scene->getChildren().front()) : nullptr;
+}
+
+// The mine with its tiles loaded, the miner on the start tile.
+KRGamePlay* loadedMine(ScreenHarness& harness)
+{
+    eng::Node* scene = sent(harness, mine(harness), REQ_GET_TILES);
+    if (!scene)
+        return nullptr;
+    harness.answerWithBody(test::TilesReplyBuilder().json());
+    return playOf(scene);
+}
+
+// The mine after one of its own requests, sent by `send` on the loaded mine.
+eng::Node* mineSends(ScreenHarness& harness, const std::function<void(KRGamePlay*)>& send, ServerRequest tag)
+{
+    KRGamePlay* play = loadedMine(harness);
+    if (!play)
+        return nullptr;
+    send(play);
+    return sent(harness, play->getParent(), tag);
+}
+
+// A mine still running once its exit failed must be ready to try again.
+const char* exitHeld(eng::Node* scene)
+{
+    KRGamePlay* play = playOf(scene);
+    return play && play->getParent() && play->isRunning() && play->isExiting() && !play->isLeaving()
+        ? "the mine still counts itself exiting after its exit failed" : nullptr;
+}
+
 eng::Node* loginForm(ScreenHarness& harness)
 {
     KRLoginPopUp* popup = KRLoginPopUp::createPopup(AUTH_LOGIN);
@@ -225,17 +258,32 @@ const std::vector<ScreenCase>& screenCases()
           } },
         { "mine tiles", REQ_GET_TILES, [](ScreenHarness& h) { return sent(h, mine(h), REQ_GET_TILES); } },
         { "mine health and water", REQ_UPDATE_USER_STATS,
-          [](ScreenHarness& h) -> eng::Node* {
-              eng::Node* scene = sent(h, mine(h), REQ_GET_TILES);
-              if (!scene)
-                  return nullptr;
-              h.answerWithBody(test::TilesReplyBuilder().json());
-              auto* play = dynamic_cast<KRGamePlay*>(scene->getChildren().at(0));
-              if (!play)
-                  return nullptr;
-              KRGameState::setHealthPercentage(50);
-              play->updateUserStats();
-              return sent(h, scene, REQ_UPDATE_USER_STATS, 70);
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) {
+                  KRGameState::setHealthPercentage(50);
+                  play->updateUserStats();
+              }, REQ_UPDATE_USER_STATS);
+          } },
+        { "mine tile dug", REQ_TILE_MINE,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) {
+                  play->changeTileDataStatus(play->getCurrentTileIndex() - test::TilesReplyBuilder::kColumns, false, true);
+              }, REQ_TILE_MINE);
+          } },
+        { "mine exit", REQ_PROPER_EXIT,
+          [](ScreenHarness& h) { return mineSends(h, [](KRGamePlay* play) { play->properExitMine(); }, REQ_PROPER_EXIT); },
+          0, false, exitHeld },
+        { "mine SOS evacuation", REQ_SOS_BUTTON,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) { play->sosButtonPressed(SOS_EVACUATE); }, REQ_SOS_BUTTON);
+          } },
+        { "mine SOS hospital", REQ_SOS_BUTTON,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) { play->sosButtonPressed(SOS_HOSPITAL); }, REQ_SOS_BUTTON);
+          } },
+        { "mine last tile", REQ_LAST_TILE_PROP_RECOVERY,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) { play->lastTileResponse(true); }, REQ_LAST_TILE_PROP_RECOVERY);
           } },
     };
     return kCases;

@@ -25,6 +25,9 @@ struct ScreenCase {
     int closeTag { 0 };
     // The screen clears the open-popup flag of the HUD when it closes.
     bool clearsPopUpOpen { false };
+    // Once nothing is outstanding: what is still held that should not be (a
+    // pending flag), or null.
+    std::function<const char*(eng::Node* screen)> held;
 };
 
 const std::vector<ScreenCase>& screenCases();

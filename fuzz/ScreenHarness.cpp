@@ -4,6 +4,7 @@
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/MineDataManager.h"
 #include "game/core/PlaceholderSizes.h"
+#include "game/core/ScreenFactories.h"
 #include "game/core/WBXAppManager.h"
 #include "game/server/KRServerListener.h"
 
@@ -71,6 +72,9 @@ ScreenHarness::ScreenHarness()
     eng::Services::setBuildSettings(settings);
     eng::Services::setAudio(std::make_shared<eng::RecordingAudioEngine>());
     MineDataManager::createInstance();
+    // Where the mine and the screens go when they leave: plain scenes, so a leave can be seen.
+    for (const auto id : { ScreenFactories::SceneId::HOME, ScreenFactories::SceneId::TOWN })
+        ScreenFactories::setSceneFactory(id, [] { return eng::Scene::create(); });
 }
 
 void ScreenHarness::reset()

@@ -121,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     failFollowUps(harness);
     if (!harness.outstanding() && harness.busyOverlayShown())
         fail("a busy overlay outlived its request", screenCase);
+    if (const char* fault = !harness.outstanding() && screenCase.held ? screenCase.held(screen.get()) : nullptr)
+        fail(fault, screenCase);
     checkCloses(harness, screenCase, screen.get());
     harness.reset();
     return 0;
