@@ -82,6 +82,7 @@ const OptionSpec kOptions[] = {
     { "--screenshot", nullptr, true, text(&DesktopOptions::screenshotFile) },
     { "--mine", nullptr, true, text(&DesktopOptions::mineTilesFile) },
     { "--seconds", nullptr, true, setSeconds },
+    { "--store-journal", nullptr, true, text(&DesktopOptions::storeJournalFile) },
     { "--headless", nullptr, false, [](DesktopOptions& o, const std::string&) { o.headless = true; return std::string(); } },
     { "--help", nullptr, false, [](DesktopOptions& o, const std::string&) { o.help = true; return std::string(); } },
     { "--server", nullptr, true, checkServer },
@@ -259,6 +260,9 @@ std::string desktopUsage(const std::string& program)
   --mine FILE        open the mine first, loaded from a tiles reply in FILE
                      (for example app/demo/mine-tiles.json)
   --seconds N        quit after N seconds of game time
+  --store-journal FILE
+                     append to FILE each store write before it is made and an
+                     acknowledgement once it has returned (for crash tests)
   --settings FILE    the settings file to read instead of
                      ~/.config/korvel-miner/settings.conf ("key = value" lines;
                      keys frame, data_dir, assets, server_url, api_key,

@@ -24,6 +24,8 @@ struct DesktopOptions {
     // window closes or the script ends (headless without a script:
     // kDefaultHeadlessSeconds).
     std::optional<double> seconds;
+    // A file where the store keeps the journal of its writes (for the kill test); empty: none.
+    std::string storeJournalFile;
     bool help { false };
 
     static constexpr double kDefaultHeadlessSeconds = 5;

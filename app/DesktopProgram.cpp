@@ -72,7 +72,8 @@ bool DesktopProgram::start(std::string& error)
     SDL_GetRendererInfo(m_display->getRenderer(), &info);
     eng::platformLog(eng::LogLevel::Info, kTag, "%dx%d frame, %s, SDL renderer %s", m_options.frameWidth,
         m_options.frameHeight, m_options.headless ? "headless" : "in a window", info.name ? info.name : "?");
-    installDesktopServices(m_options.dataDir, m_arguments, m_options.headless, director().getAnimationInterval());
+    installDesktopServices(m_options.dataDir, m_arguments, m_options.headless, director().getAnimationInterval(),
+        m_options.storeJournalFile);
 
     eng::GLView* view = eng::GLView::createWithFrameSize(
         kTitle, { static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight) });

@@ -1,5 +1,7 @@
 #include "app/DesktopServices.h"
 
+#include "app/JournaledKeyValueStore.h"
+
 #include "engine/assets/FileUtils.h"
 #include "engine/services/BuildSettings.h"
 #include "engine/services/CurlHttpClient.h"
@@ -21,10 +23,14 @@ const char* const kSecureFolder = "protected";
 } // namespace
 
 void installDesktopServices(const std::string& dataDir, const std::vector<std::string>& arguments, bool headless,
-    float frameSeconds)
+    float frameSeconds, const std::string& storeJournal)
 {
     using eng::Services;
-    Services::setStore(std::make_shared<eng::SqliteKeyValueStore>(dataDir + "/" + kStoreFile));
+    const std::string storeFile = dataDir + "/" + kStoreFile;
+    if (storeJournal.empty())
+        Services::setStore(std::make_shared<eng::SqliteKeyValueStore>(storeFile));
+    else
+        Services::setStore(std::make_shared<JournaledKeyValueStore>(storeFile, storeJournal));
     Services::setSecureStore(std::make_shared<eng::FileSecureStore>(dataDir + "/" + kSecureFolder));
     Services::setBuildSettings(std::make_shared<eng::BuildSettings>(eng::BuildSettings::load(arguments)));
     Services::setHttpClient(std::make_shared<eng::CurlHttpClient>());
