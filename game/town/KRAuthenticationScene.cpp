@@ -1,5 +1,7 @@
 #include "game/town/KRAuthenticationScene.h"
 
+#include "game/town/SignedInRequest.h"
+
 #include "game/screens/KRRateUS.h"
 
 #include "game/hud/KRHUDLayer.h"
@@ -187,12 +189,7 @@ void KRAuthenticationScene::getPropData()
 
 void KRAuthenticationScene::requestGameData(const char* query)
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener* listener = KRServerListener::getInstance();
-    listener->setKRServerDelegate(this);
-    listener->getRequestToServerWithData(query, REQ_GET_GAME_DATA);
+    SignedInRequest::get(this, this, query, REQ_GET_GAME_DATA);
 }
 
 void KRAuthenticationScene::updateHudLayerCoins()

@@ -22,6 +22,7 @@
 #include "game/core/KRPopUpDelegate.h"
 #include "game/core/KRSettingsScreenDelegate.h"
 #include "game/core/MinerData.h"
+#include "game/core/TileProp.h"
 #include "game/core/TileTypeData.h"
 
 #include "engine/base/RefVector.h"
@@ -39,6 +40,7 @@ class Scene;
 class Sprite;
 } // namespace eng
 class BaseSprite;
+class JsonReply;
 class KRHUDLayer;
 
 // The town: the street between mine runs, twice the window wide, that scrolls
@@ -117,6 +119,7 @@ public:
     // The rightmost share of the mine entrance's picture that takes the miner in.
     static constexpr float kMineEntryShare = 0.2f;
     static constexpr const char* kWalkKey = "townWalk";
+    static constexpr const char* kCountdownKey = "updateMinerStats";
 
     // The fewest mined tiles that open the job board, and the price of a new mine.
     static constexpr int kJobBoardMinedTiles = 2000;
@@ -173,6 +176,17 @@ public:
     // KRAdsDelegate
     void adsDidFinish(int reward) override;
 
+    // The data chain after the game data: stats, the miners on offer, the running hires.
+    void getTilePropCount();
+    void getMinersDetail();
+    // Stops the countdown, then asks for the running hires.
+    void hiredMiner();
+    // The countdown of the running hires, every second while there are any.
+    void updateMinerStats(float dt);
+    void completehiredMinerRequest(std::string hiredMinerId);
+    // Sends a prop operation on a tile (eating and drinking use tile 0).
+    void updateTileProp(int index, int prop, int operation);
+
     // Entry.
     void setupHUDLayer();
     void getInitialGameData();
@@ -219,6 +233,13 @@ public:
     eng::Layer* getUiLayer() const { return uiLayer; }
     KRHUDLayer* getHudLayer() const { return hudLayer; }
     Direction getWalkDirection() const { return walkDirection; }
+    const eng::RefVector<MinerData>& getMiners() const { return minersVector; }
+    const eng::RefVector<MinerData>& getHiredMiners() const { return hiredMinersVector; }
+    int64_t getServerTime() const { return serverTime; }
+    bool isTilePropPending() const { return isTilePropRequested; }
+    const std::vector<TileTypeData>& getTileItems() const { return tileItemsVector; }
+    const std::vector<TileTypeData>& getProps() const { return propsVector; }
+    const std::vector<TileTypeData>& getAllItems() const { return allItemsVector; }
     bool isWalkStepScheduled() const;
     bool isNearTheJobBoard() const { return isNearJobBoard; }
     bool isBagChangePending() const { return isBagChangeRequested; }
@@ -243,8 +264,24 @@ private:
     // KRAuthenticationSceneReplies.cpp
     // A new account popup on the form at the window's origin, in place of the one shown.
     void replaceAccountPopup(AuthWindow window);
-    // The running hires, asked again after the hire board or the map closes.
-    void hiredMiner();
+
+    // KRAuthenticationSceneData.cpp: the replies of the data chain, the town's own requests and the countdown.
+    void refreshHudBalances();
+    void onGameDataReply(const JsonReply& reply);
+    void onUserStatsReply(const JsonReply& reply);
+    void identifyBackPack(const std::string& bagPackId);
+    // The bars from a "progressBar" inside stats; a health value after eating costs one bread.
+    void applyProgressBar(const JsonReply& stats, bool afterEating);
+    void onTilePropReply(const JsonReply& reply);
+    void onBagSwitchReply();
+    void onNewMineReply();
+    void onMinersReply(const JsonReply& reply);
+    void onHiredMinersReply(const JsonReply& reply);
+    void onCompletionReply(const JsonReply& reply);
+
+    // KRAuthenticationSceneHud.cpp
+    void openHudScreen(int id);
+    void eatOrDrink(TileProp prop);
 
     // KRAuthenticationSceneStreet.cpp
     // The first grass tile's y plus this share of its drawn height.
@@ -296,6 +333,8 @@ private:
     eng::RefVector<MinerData> minersVector;
     eng::RefVector<MinerData> hiredMinersVector;
     int64_t serverTime { 0 };
+    // What the eat-or-drink request in flight consumes: only bread costs bread.
+    TileProp consumedProp { PROP_NONE };
 
     // The arrow whose touch started the walk in progress: only its release ends it.
     eng::Button* walkingArrow { nullptr };

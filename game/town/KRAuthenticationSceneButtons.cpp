@@ -2,6 +2,7 @@
 
 #include "game/town/KRHireMiner.h"
 #include "game/town/KRMap.h"
+#include "game/town/SignedInRequest.h"
 #include "game/town/TownLayout.h"
 
 #include "game/shop/KRBackPack.h"
@@ -207,13 +208,8 @@ void KRAuthenticationScene::drillYes()
 
 void KRAuthenticationScene::sendNewMine()
 {
-    // Tested before the busy indicator goes up: without the account nothing is sent.
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener* listener = KRServerListener::getInstance();
-    listener->setKRServerDelegate(this);
-    listener->postRequestToServerWithData("", REQ_NEW_MINE);
+    // Without the account nothing is sent and no busy indicator goes up.
+    SignedInRequest::post(this, this, "", REQ_NEW_MINE);
 }
 
 void KRAuthenticationScene::addSubInfoPopOut(eng::Node* button)

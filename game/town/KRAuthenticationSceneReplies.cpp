@@ -4,11 +4,13 @@
 
 #include "game/hud/KRHUDLayer.h"
 
+#include "game/server/JsonReply.h"
 #include "game/server/KRLoginPopUp.h"
 
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
+#include "game/core/MinerData.h"
 #include "game/core/PopupResult.h"
 
 #include "engine/scene/CallFunc.h"
@@ -18,6 +20,7 @@
 #include "engine/scene/MoveTo.h"
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/Sequence.h"
+#include "engine/scene/Widget.h"
 
 #include <array>
 
@@ -31,6 +34,14 @@ constexpr AuthWindow kFormOtherwise = AUTH_FORGOT_PASSWORD;
 // A cancelled confirmation slides off to the right.
 constexpr float kCancelSlideSeconds = 1.0f;
 
+void stopTouches(eng::Node* node)
+{
+    if (auto* widget = dynamic_cast<eng::Widget*>(node))
+        widget->setTouchEnabled(false);
+    for (eng::Node* child : node->getChildren())
+        stopTouches(child);
+}
+
 AuthWindow formAfter(int buttonTag)
 {
     const int index = buttonTag - kFirstAccountButton;
@@ -41,15 +52,35 @@ AuthWindow formAfter(int buttonTag)
 
 } // namespace
 
-void KRAuthenticationScene::serverResponseCompletedWithData(int, picojson::object)
+void KRAuthenticationScene::serverResponseCompletedWithData(int tag, picojson::object reply)
 {
     KRActivityIndicator::stopAnimating(this);
+    const JsonReply read(reply);
+    switch (tag) {
+    case REQ_UPDATE_USER_STATS: onBagSwitchReply(); break;
+    case REQ_UPDATE_TILE_PROPS: onTilePropReply(read); break;
+    case REQ_GET_USER_STATS: onUserStatsReply(read); break;
+    case REQ_GET_GAME_DATA: onGameDataReply(read); break;
+    case REQ_NEW_MINE: onNewMineReply(); break;
+    case REQ_GET_MINERS: onMinersReply(read); break;
+    case REQ_GET_HIRED_MINERS: onHiredMinersReply(read); break;
+    case REQ_COMPLETE_HIRED_MINER: onCompletionReply(read); break;
+    default: break;
+    }
 }
 
-void KRAuthenticationScene::serverListenerResponseFaliure(int, std::string message)
+void KRAuthenticationScene::serverListenerResponseFaliure(int tag, std::string message)
 {
     KRActivityIndicator::stopAnimating(this);
     FailurePopup::show(uiLayer, this, message);
+    if (tag == REQ_UPDATE_TILE_PROPS)
+        isTilePropRequested = false;
+    if (tag == REQ_COMPLETE_HIRED_MINER)
+        for (MinerData* record : hiredMinersVector)
+            record->isHired = true;
+    // A 401 empties the token: the town must not stay without its data and without a way to sign in.
+    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
+        replaceAccountPopup(AUTH_LOGIN);
 }
 
 void KRAuthenticationScene::serverResponseComplete(int)
@@ -122,6 +153,10 @@ void KRAuthenticationScene::cancelButtonAction(Popup_Type type)
     eng::Node* popup = uiLayer->getChildByTag(type);
     if (!popup)
         return;
+    // While it slides away it answers nothing (an OK then would send the switch just cancelled),
+    // and it no longer answers to its type, so a newer popup of that type is the one found.
+    popup->setTag(eng::Node::INVALID_TAG);
+    stopTouches(popup);
     const eng::Vec2 away { eng::Director::getInstance().getWinSize().width, getPositionY() };
     popup->runAction(eng::Sequence::create(
         { eng::EaseBounceOut::create(eng::MoveTo::create(kCancelSlideSeconds, away)), eng::RemoveSelf::create() }));
@@ -170,10 +205,3 @@ void KRAuthenticationScene::adsDidFinish(int)
 {
 }
 
-void KRAuthenticationScene::hudButtonDelegate(int)
-{
-}
-
-void KRAuthenticationScene::hiredMiner()
-{
-}

@@ -60,6 +60,16 @@ void forEachRecordWithId(const eng::RefVector<MinerData>& miners, const std::str
             visit(*record);
 }
 
+// A hire's "endTime" (seconds) in milliseconds, whole seconds only, saturated.
+std::optional<int64_t> endMilliseconds(const JsonReply& hire)
+{
+    const std::optional<double> end = hire.getNumber("endTime");
+    const std::optional<int64_t> seconds = end ? JsonReply::toInt64(*end) : std::nullopt;
+    if (!seconds)
+        return std::nullopt;
+    return std::clamp(*seconds, kEarliestEndSeconds, kLatestEndSeconds) * 1000;
+}
+
 } // namespace
 
 void MinersReply::readMiners(const JsonReply& reply, eng::RefVector<MinerData>& miners)
@@ -96,15 +106,33 @@ void MinersReply::markHired(const JsonReply& reply, eng::RefVector<MinerData>& m
 void MinersReply::readHires(const JsonReply& reply, eng::RefVector<MinerData>& miners)
 {
     forEachHire(reply, [&miners](const JsonReply& hire, const std::string& minerId) {
-        const std::optional<double> end = hire.getNumber("endTime");
-        const std::optional<int64_t> seconds = end ? JsonReply::toInt64(*end) : std::nullopt;
-        if (!seconds)
+        const std::optional<int64_t> endTime = endMilliseconds(hire);
+        if (!endTime)
             return;
-        const int64_t endTime = std::clamp(*seconds, kEarliestEndSeconds, kLatestEndSeconds) * 1000;
         forEachRecordWithId(miners, minerId, [endTime](MinerData& record) {
             record.isHired = true;
-            record.endTime = endTime;
+            record.endTime = *endTime;
         });
+    });
+}
+
+void MinersReply::collectHires(const JsonReply& reply, const eng::RefVector<MinerData>& miners,
+                               eng::RefVector<MinerData>& hired)
+{
+    hired.clear();
+    forEachHire(reply, [&miners, &hired](const JsonReply& hire, const std::string& minerId) {
+        const std::optional<int64_t> endTime = endMilliseconds(hire);
+        const std::optional<std::string> hireId = hire.getString("_id");
+        if (!endTime || !hireId)
+            return;
+        for (MinerData* record : miners) {
+            if (record->serverId != minerId)
+                continue;
+            record->isHired = true;
+            record->hiredMinerId = *hireId;
+            record->endTime = *endTime;
+            hired.pushBack(record);
+        }
     });
 }
 

@@ -25,6 +25,11 @@ public:
     // "hiredMiners" with their shifts: as markHired, and each gets the "endTime"
     // (seconds, truncated) in milliseconds.
     static void readHires(const JsonReply& reply, eng::RefVector<MinerData>& miners);
+    // "hiredMiners" for the town's countdown: the hired list is emptied, then every
+    // record whose server id is a listed "minerId" is hired with the hire's "_id"
+    // and "endTime" (seconds, truncated) in milliseconds, and appended to it.
+    static void collectHires(const JsonReply& reply, const eng::RefVector<MinerData>& miners,
+                             eng::RefVector<MinerData>& hired);
     // "serverTime" in milliseconds, truncated.
     static std::optional<int64_t> serverTime(const JsonReply& reply);
 };

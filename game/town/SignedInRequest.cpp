@@ -29,3 +29,11 @@ bool SignedInRequest::get(eng::Node* screen, KRServerDelegate* receiver, std::st
     KRServerListener::getInstance()->getRequestToServerWithData(std::move(query), tag);
     return true;
 }
+
+bool SignedInRequest::put(eng::Node* screen, KRServerDelegate* receiver, std::string body, ServerRequest tag)
+{
+    if (!prepare(screen, receiver))
+        return false;
+    KRServerListener::getInstance()->putRequestToServerWithData(std::move(body), tag);
+    return true;
+}

@@ -19,6 +19,7 @@ public:
     // Each returns whether the request went out.
     static bool post(eng::Node* screen, KRServerDelegate* receiver, std::string body, ServerRequest tag);
     static bool get(eng::Node* screen, KRServerDelegate* receiver, std::string query, ServerRequest tag);
+    static bool put(eng::Node* screen, KRServerDelegate* receiver, std::string body, ServerRequest tag);
 
 private:
     static bool prepare(eng::Node* screen, KRServerDelegate* receiver);

@@ -1,0 +1,301 @@
+#include "game/town/KRAuthenticationScene.h"
+
+#include "game/town/MinersReply.h"
+#include "game/town/SignedInRequest.h"
+
+#include "game/hud/KRHUDLayer.h"
+
+#include "game/server/JsonReply.h"
+#include "game/server/JsonText.h"
+#include "game/server/KRTAndC.h"
+
+#include "game/core/GameUtils.h"
+#include "game/core/KRGameState.h"
+#include "game/core/KRPlayerProfileData.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr const char* kTermsName = "KRTAndC";
+constexpr int kTermsZ = 500;
+constexpr float kNewMineCoins = 1000.0f;
+constexpr float kCountdownSeconds = 1.0f;
+constexpr int64_t kTickMilliseconds = 1000;
+constexpr int64_t kHourMs = 3600000;
+constexpr int64_t kMinuteMs = 60000;
+constexpr int64_t kSecondMs = 1000;
+
+// Each array element of the key that is an object, in order; anything else is skipped.
+void forEachObject(const JsonReply& reply, const char* key, const std::function<void(const JsonReply&)>& visit)
+{
+    const picojson::array* list = reply.getArray(key);
+    if (!list)
+        return;
+    for (const picojson::value& element : *list)
+        if (const std::optional<JsonReply> item = JsonReply::asObject(element))
+            visit(*item);
+}
+
+// An element's id and count under these keys, when both are there.
+void forEachCount(const JsonReply& reply, const char* key, const char* idKey,
+                  const std::function<void(const std::string&, int)>& visit)
+{
+    forEachObject(reply, key, [&](const JsonReply& item) {
+        const std::optional<std::string> id = item.getString(idKey);
+        const std::optional<int> count = item.getInt("count");
+        if (id && count)
+            visit(*id, *count);
+    });
+}
+
+// "_id" and "name" of each element, appended to the catalogue.
+void appendCatalogue(const JsonReply& data, const char* key, std::vector<TileTypeData>& catalogue)
+{
+    forEachObject(data, key, [&catalogue](const JsonReply& item) {
+        const std::optional<std::string> id = item.getString("_id");
+        const std::optional<std::string> name = item.getString("name");
+        if (id && name)
+            catalogue.emplace_back(*id, *name);
+    });
+}
+
+// The difference without overflow: a clock far off either end still compares.
+int64_t millisecondsLeft(int64_t end, int64_t now)
+{
+    int64_t left = 0;
+    if (!__builtin_sub_overflow(end, now, &left))
+        return left;
+    return end < now ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+} // namespace
+
+void KRAuthenticationScene::getTilePropCount()
+{
+    SignedInRequest::get(this, this, "", REQ_GET_USER_STATS);
+}
+
+void KRAuthenticationScene::getMinersDetail()
+{
+    SignedInRequest::get(this, this, "", REQ_GET_MINERS);
+}
+
+void KRAuthenticationScene::hiredMiner()
+{
+    unschedule(kCountdownKey);
+    SignedInRequest::get(this, this, "", REQ_GET_HIRED_MINERS);
+}
+
+void KRAuthenticationScene::refreshHudBalances()
+{
+    if (!hudLayer)
+        return;
+    hudLayer->updateCoins();
+    hudLayer->updateGlinters();
+}
+
+void KRAuthenticationScene::onGameDataReply(const JsonReply& reply)
+{
+    const std::optional<JsonReply> data = reply.getObject("data");
+    if (!data)
+        return;
+    appendCatalogue(*data, "tileItems", tileItemsVector);
+    appendCatalogue(*data, "props", propsVector);
+    forEachObject(*data, "allItems", [this](const JsonReply& item) {
+        const std::optional<std::string> name = item.getString("name");
+        const std::optional<std::string> id = item.getString("_id");
+        if (!name || !id)
+            return;
+        allItemsVector.emplace_back(*id, *name);
+        if (*name == "Glinters") {
+            if (const std::optional<double> rate = item.getNumber("quantity"))
+                KRGameState::setCoinToGlinterValue(static_cast<float>(*rate));
+        } else if (*name == kMediumBagType || *name == kSmallBagType) {
+            const bool medium = *name == kMediumBagType;
+            if (const std::optional<int> capacity = item.getInt("capacity"))
+                medium ? KRGameState::setMediumBackpackCapacity(*capacity)
+                       : KRGameState::setSmallBackpackCapacity(*capacity);
+            medium ? KRGameState::setMediumBackpackId(*id) : KRGameState::setSmallBackpackId(*id);
+        }
+    });
+    if (data->getBool("isTermsAccepted") == false) {
+        if (KRTAndC* terms = KRTAndC::createScene()) {
+            terms->setName(kTermsName);
+            uiLayer->addChild(terms, kTermsZ);
+        }
+    }
+    if (const std::optional<std::string> zone = data->getString("timeZone")) {
+        KRGameState::setTimeZone(*zone);
+        eng::log("TIME ZONE %s", zone->c_str());
+    }
+    if (const std::optional<int> day = data->getInt("streakDay")) {
+        KRGameState::setStreakDay(*day);
+        eng::log("STREAK DAY %d", *day);
+    }
+    getTilePropCount();
+}
+
+void KRAuthenticationScene::identifyBackPack(const std::string& bagPackId)
+{
+    KRGameState::setBagPackId(bagPackId);
+    KRGameState::setBagChanged(false);
+    // Both are compared, so with equal stored ids the medium backpack wins.
+    if (bagPackId == KRGameState::getSmallBackpackId()) {
+        KRGameState::setBagMaxCapacity(KRGameState::getSmallBackpackCapacity());
+        KRGameState::setBagPackType(kSmallBagType);
+    }
+    if (bagPackId == KRGameState::getMediumBackpackId()) {
+        KRGameState::setBagMaxCapacity(KRGameState::getMediumBackpackCapacity());
+        KRGameState::setBagPackType(kMediumBagType);
+    }
+}
+
+void KRAuthenticationScene::onUserStatsReply(const JsonReply& reply)
+{
+    const std::optional<JsonReply> stats = reply.getObject("stats");
+    if (!stats)
+        return;
+    if (const std::optional<double> coins = stats->getNumber("coins")) {
+        KRGameState::setCoins(static_cast<float>(*coins));
+        refreshHudBalances();
+    }
+    if (const std::optional<double> glinters = stats->getNumber("glinters")) {
+        KRGameState::setGlinter(static_cast<float>(*glinters));
+        refreshHudBalances();
+    }
+    if (const std::optional<int> mined = stats->getInt("totalMinedTilesCount"))
+        KRGameState::setMinedTilesCount(*mined);
+    if (const std::optional<int> dirt = stats->getInt("totalDirtMinedCount"))
+        KRGameState::setMinedDirtCount(*dirt);
+    if (const std::optional<int> rock = stats->getInt("totalRockMinedCount"))
+        KRGameState::setMinedRockCount(*rock);
+    applyProgressBar(*stats, false);
+    forEachCount(*stats, "bagPackItems", "propId", [this](const std::string& id, int count) {
+        GameUtils::updateBackPackItemCount(GameUtils::getPropType(id, allItemsVector), count);
+        if (hudLayer)
+            hudLayer->updateToolCount();
+    });
+    if (stats->getArray("rewards")) {
+        forEachCount(*stats, "rewards", "rewardId", [this](const std::string& id, int count) {
+            GameUtils::updateRewardCount(GameUtils::getTileType(id, tileItemsVector), count);
+        });
+        treasureButtonCallback(0);
+    }
+    forEachCount(*stats, "totalItems", "itemId", [this](const std::string& id, int count) {
+        GameUtils::updatePropCount(GameUtils::getPropType(id, allItemsVector), count);
+    });
+    if (const std::optional<std::string> code = stats->getString("referralCode")) {
+        KRGameState::setReferralCode(*code);
+        eng::log("got referralCode");
+    }
+    if (const std::optional<std::string> bagPackId = stats->getString("bagPackId"))
+        identifyBackPack(*bagPackId);
+    if (const std::optional<std::string> wallet = stats->getString("walletAddress"))
+        KRPlayerProfileData::getInstance()->setPlayerwalletAddress(*wallet);
+    updateBag();
+    getMinersDetail();
+}
+
+void KRAuthenticationScene::applyProgressBar(const JsonReply& stats, bool afterEating)
+{
+    const std::optional<JsonReply> bars = stats.getObject("progressBar");
+    if (!bars || !hudLayer)
+        return;
+    if (const std::optional<double> water = bars->getNumber("water"))
+        hudLayer->setWaterPercentage(static_cast<float>(*water));
+    if (const std::optional<double> health = bars->getNumber("health")) {
+        if (afterEating)
+            KRGameState::setBreadCountInBag(std::max(0, KRGameState::getBreadCountInBag() - 1));
+        hudLayer->setHealthPercentage(static_cast<float>(*health));
+    }
+}
+
+void KRAuthenticationScene::onTilePropReply(const JsonReply& reply)
+{
+    if (const std::optional<JsonReply> stats = reply.getObject("stats"))
+        applyProgressBar(*stats, consumedProp == PROP_FOOD);
+    forEachCount(reply, "bagPackItems", "propId", [this](const std::string& id, int count) {
+        GameUtils::updateBackPackItemCount(GameUtils::getPropType(id, propsVector), count);
+    });
+    if (hudLayer)
+        hudLayer->updateToolCount();
+    isTilePropRequested = false;
+}
+
+void KRAuthenticationScene::onBagSwitchReply()
+{
+    if (isBagChangeRequested) {
+        KRGameState::setBagPackType(newBagType);
+        KRGameState::setBagMaxCapacity(newBagCapacity);
+        KRGameState::setBagChanged(true);
+        openBackPack();
+    }
+    isBagChangeRequested = false;
+}
+
+void KRAuthenticationScene::onNewMineReply()
+{
+    KRGameState::setCoins(KRGameState::getCoins() - kNewMineCoins);
+    refreshHudBalances();
+}
+
+void KRAuthenticationScene::onMinersReply(const JsonReply& reply)
+{
+    MinersReply::readMiners(reply, minersVector);
+    hiredMiner();
+}
+
+void KRAuthenticationScene::onHiredMinersReply(const JsonReply& reply)
+{
+    if (reply.getArray("hiredMiners"))
+        MinersReply::collectHires(reply, minersVector, hiredMinersVector);
+    if (const std::optional<int64_t> time = MinersReply::serverTime(reply))
+        serverTime = *time;
+    if (!hiredMinersVector.empty())
+        schedule([this](float dt) { updateMinerStats(dt); }, kCountdownSeconds, kCountdownKey);
+}
+
+void KRAuthenticationScene::updateMinerStats(float)
+{
+    serverTime = serverTime > std::numeric_limits<int64_t>::max() - kTickMilliseconds ? serverTime
+                                                                                      : serverTime + kTickMilliseconds;
+    for (MinerData* record : hiredMinersVector) {
+        if (!record->isHired)
+            continue;
+        const int64_t left = millisecondsLeft(record->endTime, serverTime);
+        const auto hours = static_cast<int32_t>((left / kHourMs) % 24);
+        const auto minutes = static_cast<int32_t>((left / kMinuteMs) % 60);
+        const auto secs = static_cast<int32_t>((left / kSecondMs) % 60);
+        if (hours >= 0 && minutes >= 0 && secs >= 0)
+            continue;
+        record->isHired = false;
+        unschedule(kCountdownKey);
+        completehiredMinerRequest(record->hiredMinerId);
+        return;
+    }
+}
+
+void KRAuthenticationScene::completehiredMinerRequest(std::string hiredMinerId)
+{
+    const std::string body = R"({"hiredMinerId": ")" + JsonText::escape(hiredMinerId) + R"("})";
+    SignedInRequest::post(this, this, body, REQ_COMPLETE_HIRED_MINER);
+}
+
+void KRAuthenticationScene::onCompletionReply(const JsonReply& reply)
+{
+    if (const std::optional<double> coins = reply.getNumber("coins")) {
+        KRGameState::setCoins(static_cast<float>(*coins));
+        refreshHudBalances();
+    }
+    if (const std::optional<double> glinters = reply.getNumber("glinters")) {
+        KRGameState::setGlinter(static_cast<float>(*glinters));
+        refreshHudBalances();
+    }
+    hiredMiner();
+}
