@@ -4,7 +4,10 @@
 #include "game/mine/GroundTileData.h"
 #include "game/mine/MineGrid.h"
 
+#include "game/hud/KRCoinsRefreshDelegate.h"
 #include "game/hud/KRHUDLayerDelegate.h"
+#include "game/hud/KRStreakDelegate.h"
+#include "game/hud/KRTreasureMapHuntDelegate.h"
 
 #include "game/core/BaseLayer.h"
 #include "game/core/KRAdsDelegate.h"
@@ -74,7 +77,10 @@ class KRGamePlay : public BaseLayer,
                    public KRPopUpDelegate,
                    public KRSettingsScreenDelegate,
                    public KRServerDelegate,
-                   public KRAdsDelegate {
+                   public KRAdsDelegate,
+                   public KRTreasureMapHuntDelegate,
+                   public KRStreakDelegate,
+                   public KRCoinsRefreshDelegate {
 public:
     // Node tags and names of the mine's own widgets.
     static constexpr int kExitSignTag = 20006;
@@ -133,6 +139,10 @@ public:
     void settingButtonCallback(int code) override;
     // KRHUDLayerDelegate
     void hudButtonDelegate(int id) override;
+    // KRTreasureMapHuntDelegate: the HUD's all-pieces highlight follows a claim.
+    void treasureButtonCallback(int result) override;
+    // KRStreakDelegate: nothing to do.
+    void streakButtonCallback(int result) override;
     // KRAdsDelegate
     void adsDidFinish(int reward) override;
     // KRPopUpDelegate
@@ -154,8 +164,8 @@ public:
     void addSOSButton();
     void addPlayAdsButton();
     void getTileDataFromServer();
-    // Refreshes the HUD's coin counter, when there is a HUD.
-    void updateHudLayerCoins();
+    // KRCoinsRefreshDelegate: refreshes the HUD's coin counter, when there is a HUD.
+    void updateHudLayerCoins() override;
 
     // The grid (KRGamePlayGrid.cpp).
     void setupTile();
@@ -353,6 +363,8 @@ private:
     void runHospitalScene();
 
     // KRGamePlayHud.cpp
+    // Adds a popup screen the HUD asked for over the mine, with its name, and blocks the HUD under it.
+    void openHudScreen(BaseLayer* screen, const char* name, int z);
     void setHudBars(std::optional<double> water, std::optional<double> health);
     void onUserStatsReply(const picojson::object& reply);
 

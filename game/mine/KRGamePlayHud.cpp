@@ -2,6 +2,22 @@
 
 #include "game/hud/HUDButton.h"
 #include "game/hud/KRHUDLayer.h"
+#include "game/hud/KRMinedItems.h"
+#include "game/hud/KRPauseScreen.h"
+#include "game/hud/KRStreak.h"
+#include "game/hud/KRTreasureMapHunt.h"
+
+#include "game/core/KRGameState.h"
+#include "game/core/MineDataManager.h"
+#include "game/core/ToolBoxItem.h"
+
+namespace {
+
+constexpr int kPauseScreenZ = 5002;
+constexpr int kHudPopupZ = 5005;
+constexpr const char* kNoPicksText = "You have 0 iron picks available!";
+
+} // namespace
 
 
 void KRGamePlay::setupHudLayer()
@@ -29,11 +45,57 @@ void KRGamePlay::setHudBars(std::optional<double> water, std::optional<double> h
         hudLayer->setHealthPercentage(static_cast<float>(*health));
 }
 
+void KRGamePlay::openHudScreen(BaseLayer* screen, const char* name, int z)
+{
+    if (!screen)
+        return;
+    screen->setName(name);
+    uiLayer->addChild(screen, z);
+    MineDataManager::getInstance()->isPopUpOpen = true;
+}
+
 void KRGamePlay::hudButtonDelegate(int id)
 {
     hammerHeld = false;
     setHammerStateEnable(true);
-    if (id == HUD_EXIT_MINE)
+    switch (id) {
+    case HUD_PAUSE:
+        openHudScreen(KRPauseScreen::createScreen(), kPauseScreenName, kPauseScreenZ);
+        break;
+    case HUD_MINED_ITEMS:
+        openHudScreen(KRMinedItems::createScreen(), "minedItemsScreen", kHudPopupZ);
+        break;
+    case HUD_TREASURE_MAP:
+        if (KRTreasureMapHunt* map = KRTreasureMapHunt::create()) {
+            map->setTreasureMapHuntDelegate(this);
+            openHudScreen(map, "TreasureMapScreen", kHudPopupZ);
+        }
+        break;
+    case HUD_STREAK:
+        if (KRStreak* streak = KRStreak::create()) {
+            streak->setStreakDelegate(this);
+            openHudScreen(streak, "StreakPopUp", kHudPopupZ);
+        }
+        break;
+    case TOOL_PICK_AXE:
+        if (KRGameState::getAxeCountInBag() <= 0)
+            showMessage(kNoPicksText);
+        break;
+    case HUD_EXIT_MINE:
         leaveForTown(kLeaveFadeSeconds, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void KRGamePlay::treasureButtonCallback(int)
+{
+    if (hudLayer)
+        hudLayer->updateTresureNotification();
+}
+
+void KRGamePlay::streakButtonCallback(int)
+{
 }
 

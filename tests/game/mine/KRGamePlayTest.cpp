@@ -6,6 +6,7 @@
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRAds.h"
 #include "game/core/KRGameState.h"
+#include "game/core/MineDataManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
 
@@ -315,4 +316,31 @@ TEST_F(KRGamePlayTest, TheTownEnteredOnTheWayOutStaysTheAdsDelegate)
     ASSERT_NE(town, nullptr);
     EXPECT_EQ(KRAds::getInstance()->getAdsDelegate(), town);
     EXPECT_TRUE(KRGameState::isMineExited());
+}
+
+TEST_F(KRGamePlayTest, TheHudsScreensOpenOverTheMineAndBlockTheHud)
+{
+    enterLoaded();
+    struct Case {
+        int id;
+        const char* name;
+        int z;
+    };
+    for (const Case& c : { Case { HUD_PAUSE, "pauseScreen", 5002 }, Case { HUD_MINED_ITEMS, "minedItemsScreen", 5005 },
+                           Case { HUD_TREASURE_MAP, "TreasureMapScreen", 5005 },
+                           Case { HUD_STREAK, "StreakPopUp", 5005 } }) {
+        MineDataManager::getInstance()->isPopUpOpen = false;
+        mine->hudButtonDelegate(c.id);
+        eng::Node* screen = ui()->getChildByName(c.name);
+        ASSERT_NE(screen, nullptr) << c.name;
+        EXPECT_EQ(screen->getLocalZOrder(), c.z) << c.name;
+        EXPECT_TRUE(MineDataManager::getInstance()->isPopUpOpen) << c.name;
+        screen->removeFromParent();
+    }
+    MineDataManager::getInstance()->isPopUpOpen = false;
+    KRGameState::setAxeCountInBag(0);
+    mine->hudButtonDelegate(TOOL_PICK_AXE);
+    auto* notice = ui()->getChildByTag(POPUP_MESSAGE);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(showsText(notice, "You have 0 iron picks available!"));
 }
