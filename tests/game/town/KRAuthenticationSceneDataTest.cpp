@@ -538,14 +538,15 @@ TEST_F(KRAuthenticationSceneDataTest, ACancelledBagSwitchSlidesAwayDeafToItsButt
     enter();
     answerLast(kOk);
     http->clear();
-    KRPopUp* question = KRPopUp::showPopUpWith("Message", Town::kSmallBagQuestion, true, POPUP_SMALL_BACKPACK, "Ok",
-                                               "Cancel");
+    // Held here: the test looks at it after it has removed itself.
+    eng::RefPtr<KRPopUp> question(KRPopUp::showPopUpWith("Message", Town::kSmallBagQuestion, true,
+                                                         POPUP_SMALL_BACKPACK, "Ok", "Cancel"));
     question->setPopUpDelegate(town());
-    town()->getUiLayer()->addChild(question, 10001);
+    town()->getUiLayer()->addChild(question.get(), 10001);
     frames(30);
     town()->cancelButtonAction(POPUP_SMALL_BACKPACK);
     frames(1);
-    tap(find(question, TAG_POPUP_OK));
+    tap(find(question.get(), TAG_POPUP_OK));
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(ui(POPUP_SMALL_BACKPACK), nullptr);
     EXPECT_NE(question->getParent(), nullptr);
