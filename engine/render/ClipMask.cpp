@@ -46,7 +46,7 @@ bool stencilCounts(std::uint8_t stencilAlpha, float alphaThreshold)
 }
 
 void apply(std::vector<std::uint8_t>& content, const std::vector<std::uint8_t>& stencil, bool inverted,
-    float alphaThreshold)
+    float alphaThreshold, bool premultiplied)
 {
     const std::size_t size = std::min(content.size(), stencil.size());
     const auto& factors = unpremultiplyFactors();
@@ -59,7 +59,7 @@ void apply(std::vector<std::uint8_t>& content, const std::vector<std::uint8_t>& 
             std::fill(pixel, pixel + kChannels, 0);
             continue;
         }
-        if (alpha == 255)
+        if (alpha == 255 || !premultiplied)
             continue;
         const unsigned factor = factors[alpha];
         for (std::size_t c = 0; c < kAlpha; ++c)

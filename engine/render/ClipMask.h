@@ -19,8 +19,10 @@ namespace ClipMask {
 
 bool stencilCounts(std::uint8_t stencilAlpha, float alphaThreshold);
 // Both buffers hold the same number of pixels; `content` is changed in place.
+// `premultiplied` false: the content already has straight alpha (one draw written
+// unblended) and only the masking is done.
 void apply(std::vector<std::uint8_t>& content, const std::vector<std::uint8_t>& stencil, bool inverted,
-    float alphaThreshold);
+    float alphaThreshold, bool premultiplied = true);
 
 } // namespace ClipMask
 

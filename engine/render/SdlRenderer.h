@@ -108,6 +108,8 @@ private:
         // The pixels its content target was drawn on (empty: none): only those are
         // read back, masked and merged.
         SDL_Rect drawn {};
+        // Its one content draw was written unblended: straight alpha, no overlaps.
+        bool straight { false };
         // The content shows nowhere (or a target could not be made): it is not drawn.
         bool showsNothing { false };
     };
@@ -150,8 +152,11 @@ private:
     void releaseGroup(const ClipGroup& group);
     // Content into a target of its own, after whatever was kept of it.
     void beginContentTarget(ClipGroup& group);
-    // A group whose content was kept goes the general way from here.
-    void materialize(ClipGroup& group);
+    // A group whose content was kept goes the general way from here; `ended`
+    // when no more content comes.
+    void materialize(ClipGroup& group, bool ended = false);
+    // The kept draws into the content target; a lone one unblended when it can.
+    void replayContent(ClipGroup& group, std::vector<StencilDraw>& draws, bool ended);
     // The group's one content quad of one colour, drawn as fills around the
     // stencil's shapes and one blended mask over them; false when it is not such.
     bool drawMasked(const ClipGroup& group);

@@ -1,6 +1,7 @@
 // The clip groups of SdlRenderer (see the class comment).
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
 #include "engine/render/ClipMask.h"
 #include "engine/render/RectangleQuad.h"
@@ -149,7 +150,7 @@ void SdlRenderer::beginContentTarget(ClipGroup& group)
     clearTarget(m_renderer);
 }
 
-void SdlRenderer::materialize(ClipGroup& group)
+void SdlRenderer::materialize(ClipGroup& group, bool ended)
 {
     // A stencil of plain shapes needs no targets: its pixels are worked out when
     // the content is merged.
@@ -158,11 +159,39 @@ void SdlRenderer::materialize(ClipGroup& group)
     beginContentTarget(group);
     std::vector<StencilDraw> kept = std::move(group.contentDraws);
     group.contentDraws.clear();
-    if (group.showsNothing)
-        return;
-    for (StencilDraw& draw : kept)
-        renderPixels(draw.texture, draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(),
-            draw.indices.size());
+    if (!group.showsNothing)
+        replayContent(group, kept, ended);
+}
+
+void SdlRenderer::replayContent(ClipGroup& group, std::vector<StencilDraw>& draws, bool ended)
+{
+    // Alone, a draw can be written rather than blended into the cleared target: the
+    // same pixels with straight alpha, so blending it in (the merge) and undoing
+    // the premultiplication are both saved. A placeholder's box and caption are two.
+    const bool lone = ended && m_fastPaths && group.mask && draws.size() == 1
+        && !(draws.front().texture && draws.front().texture->isPlaceholder());
+    SDL_Texture* texture = lone && draws.front().texture ? uploaded(*draws.front().texture) : nullptr;
+    if (lone) {
+        group.straight = true;
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        if (texture)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    for (StencilDraw& draw : draws) {
+        const int* indices = draw.indices.empty() ? nullptr : draw.indices.data();
+        if (lone) {
+            noteContentDrawn(draw.vertices);
+            SDL_RenderGeometry(m_renderer, texture, draw.vertices.data(), static_cast<int>(draw.vertices.size()),
+                indices, indices ? static_cast<int>(draw.indices.size()) : 0);
+        } else {
+            renderPixels(draw.texture, draw.vertices, indices, draw.indices.size());
+        }
+    }
+    if (lone) {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        if (texture && !m_opaque.count(draws.front().texture))
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlRenderer::endClip()
@@ -174,7 +203,7 @@ void SdlRenderer::endClip()
             m_clips.pop_back();
             return;
         }
-        materialize(m_clips.back());
+        materialize(m_clips.back(), true);
     }
     const ClipGroup group = std::move(m_clips.back());
     m_clips.pop_back();
@@ -202,7 +231,7 @@ void SdlRenderer::composeClip(const ClipGroup& group)
     } else {
         readTarget(everyPixel ? group.coverage : group.stencil, kClipFormat, m_stencilPixels, &area);
     }
-    ClipMask::apply(m_contentPixels, m_stencilPixels, group.inverted, group.alphaThreshold);
+    ClipMask::apply(m_contentPixels, m_stencilPixels, group.inverted, group.alphaThreshold, !group.straight);
     SDL_UpdateTexture(m_composite, &area, m_contentPixels.data(), area.w * kBytesPerPixel);
     setTarget(group.parent);
     if (!m_clipEmpty) {

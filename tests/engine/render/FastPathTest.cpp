@@ -259,6 +259,8 @@ TEST_P(FastPathTest, CircleWipesAndLitAreasMatchTheGeneralClip)
     EXPECT_EQ(renderer->getCachedMaskCount(), GetParam().width > 0 ? 3u : 0u);
 }
 
+// Merged the general way, a lone content draw is written unblended and merged
+// with straight alpha, which rounds like the mask (within the same 2 levels).
 TEST_P(FastPathTest, StencilsTheMaskCannotTakeGoTheGeneralWay)
 {
     EXPECT_TRUE(drawsTheSameBothWays([](eng::Scene* scene) {
@@ -275,7 +277,7 @@ TEST_P(FastPathTest, StencilsTheMaskCannotTakeGoTheGeneralWay)
         content->addChild(layer({ 200, 0, 0, 255 }, 0, 0, 80, 60));
         content->addChild(layer({ 0, 0, 200, 255 }, 80, 60, 80, 60));
         scene->addChild(darkness(lights({ 40, 30 }, { 120, 90 }), content, false, 1));
-    }));
+    }, kDarknessTolerance));
     EXPECT_EQ(renderer->getCachedMaskCount(), 0u);
 }
 
