@@ -12,14 +12,20 @@ void MainThreadQueue::post(Task task)
 {
     std::lock_guard lock(m_mutex);
     m_tasks.push_back(std::move(task));
+    m_hasTasks.store(true, std::memory_order_release);
 }
 
 std::size_t MainThreadQueue::runPending()
 {
+    // Most frames have nothing queued: they never take the lock that a worker
+    // posting its result would then have to wait for.
+    if (!m_hasTasks.load(std::memory_order_acquire))
+        return 0;
     std::vector<Task> batch;
     {
         std::lock_guard lock(m_mutex);
         batch.swap(m_tasks);
+        m_hasTasks.store(false, std::memory_order_relaxed);
     }
     for (Task& task : batch)
         task();
@@ -36,6 +42,7 @@ void MainThreadQueue::clear()
 {
     std::lock_guard lock(m_mutex);
     m_tasks.clear();
+    m_hasTasks.store(false, std::memory_order_relaxed);
 }
 
 } // namespace eng

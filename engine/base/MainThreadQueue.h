@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,7 @@ private:
     MainThreadQueue() = default;
     mutable std::mutex m_mutex;
     std::vector<Task> m_tasks;
+    std::atomic<bool> m_hasTasks { false };
 };
 
 } // namespace eng

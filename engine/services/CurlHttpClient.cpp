@@ -13,6 +13,8 @@ namespace {
 
 const char* const kProtocols = "http,https";
 const int kIdlePollMilliseconds = 1000;
+// More handles than transfers usually in flight at once; the rest are freed.
+const std::size_t kMaxIdleHandles = 8;
 
 void initializeCurlOnce()
 {
@@ -104,6 +106,8 @@ CurlHttpClient::~CurlHttpClient()
         curl_multi_remove_handle(m_multi, easy);
     m_active.clear();
     m_waiting.clear();
+    for (void* easy : m_idleHandles)
+        curl_easy_cleanup(easy);
     curl_multi_cleanup(m_multi);
 }
 
@@ -147,7 +151,7 @@ void CurlHttpClient::start(std::unique_ptr<Transfer> transfer)
         complete(*transfer, std::move(refused));
         return;
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = takeHandle();
     transfer->easy = easy;
     transfer->limit = m_settings.maxResponseBytes;
     for (const std::string& line : request.getHeaders())
@@ -209,6 +213,7 @@ void CurlHttpClient::finishDone()
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         m_active.erase(it);
         curl_multi_remove_handle(m_multi, easy);
+        transfer->easy = nullptr;
 
         HttpResponse response;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
@@ -225,7 +230,27 @@ void CurlHttpClient::finishDone()
         if (result == CURLE_OK)
             response.body = std::move(transfer->body);
         complete(*transfer, std::move(response));
+        returnHandle(easy);
     }
+}
+
+void* CurlHttpClient::takeHandle()
+{
+    if (m_idleHandles.empty())
+        return curl_easy_init();
+    CURL* easy = m_idleHandles.back();
+    m_idleHandles.pop_back();
+    // Every option back to its default; the connections stay with the multi handle.
+    curl_easy_reset(easy);
+    return easy;
+}
+
+void CurlHttpClient::returnHandle(void* easy)
+{
+    if (m_idleHandles.size() < kMaxIdleHandles)
+        m_idleHandles.push_back(easy);
+    else
+        curl_easy_cleanup(easy);
 }
 
 void CurlHttpClient::complete(Transfer& transfer, HttpResponse response)

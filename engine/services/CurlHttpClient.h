@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace eng {
 
@@ -54,6 +55,9 @@ private:
 
     void run();
     void start(std::unique_ptr<Transfer> transfer);
+    // A handle from the idle ones (reset to its defaults), or a new one.
+    void* takeHandle();
+    void returnHandle(void* easy);
     void finishDone();
     void complete(Transfer& transfer, HttpResponse response);
     // On the main thread: the request's completion, called once and dropped.
@@ -66,6 +70,9 @@ private:
     bool m_stopping { false };
     // Owned by the worker thread only.
     std::map<void*, std::unique_ptr<Transfer>> m_active;
+    // Finished handles kept for the next requests: making and freeing a handle
+    // per request costs more than the rest of the client's work.
+    std::vector<void*> m_idleHandles;
     // Owned by the main thread only.
     std::map<std::uint64_t, HttpRequest::Completion> m_completions;
     std::uint64_t m_nextRequest { 1 };
