@@ -267,6 +267,9 @@ void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply
     case REQ_SOS_BUTTON:
         onSosReply(reply);
         break;
+    case REQ_UPDATE_TILE_PROPS:
+        onTilePropsReply(reply);
+        break;
     case REQ_LAST_TILE_PROP_RECOVERY:
         onLastTileReply();
         break;
@@ -292,6 +295,11 @@ void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
         forgetDynamite();
     else if (tag == REQ_PROPER_EXIT)
         onProperExitFailure();
+    else if (tag == REQ_UPDATE_TILE_PROPS) {
+        removeYellowSelectionOnWalk();
+        consuming = false;
+    } else if (tag == REQ_COLLECT_BAG)
+        bagCollectAllowed = true;
 }
 
 void KRGamePlay::showMessage(const std::string& text)
@@ -318,6 +326,9 @@ void KRGamePlay::okButtonAction(Popup_Type type)
 {
     removeAnsweredPopup(type);
     switch (type) {
+    case POPUP_CONFIRM:
+        answerRemoval();
+        break;
     case POPUP_MESSAGE:
         if (exitAfterMessage) {
             exitAfterMessage = false;
@@ -341,6 +352,8 @@ void KRGamePlay::cancelButtonAction(Popup_Type type)
     removeAnsweredPopup(type);
     if (type == POPUP_LAST_TILE)
         lastTileResponse(false);
+    else if (type == POPUP_CONFIRM)
+        removeYellowSelectionOnWalk();
 }
 
 void KRGamePlay::settingButtonCallback(int code)

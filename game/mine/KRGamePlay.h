@@ -227,8 +227,11 @@ public:
     void checkForLastTile();
     void lastTileResponse(bool returnItems);
 
-    // Asks whether to take back the ladder (20001) or lantern (20002); with the tools.
+    // Asks whether to take back the ladder (20001) or lantern (20002).
     void addPopup(int tag);
+    // The tile-props request; false when nothing was sent (a negative index, a prop
+    // the catalogue does not know, no login).
+    bool updateTileProp(int index, int prop, int operation);
     // Collects the bag on the tile; with the collections.
     void updateCollectBag(int index);
 
@@ -346,6 +349,13 @@ private:
     void applyUpdatedTile(const picojson::value& entry, int& lastIndex);
     void clearDigTarget();
     void forgetDynamite();
+
+    // KRGamePlayTools.cpp
+    // A ladder, lantern, bread or water press; false for any other id.
+    bool useTool(int tool);
+    void answerRemoval();
+    void onTilePropsReply(const picojson::object& reply);
+    void applyBagPackItems(const JsonReply& reply);
 
     // KRGamePlayExit.cpp
     void sendBusy(int tag, const std::string& body, bool post);

@@ -306,16 +306,9 @@ void KRGamePlay::applyRewards(const JsonReply& reply)
 void KRGamePlay::applyRewardsAndBag(const JsonReply& reply)
 {
     applyRewards(reply);
-    const picojson::array* bag = reply.getArray("bagPackItems");
-    if (!bag)
+    if (!reply.getArray("bagPackItems"))
         return;
-    for (const picojson::value& value : *bag) {
-        const std::optional<JsonReply> entry = JsonReply::asObject(value);
-        const std::optional<std::string> id = entry ? entry->getString("propId") : std::nullopt;
-        const std::optional<int> count = entry ? entry->getInt("count") : std::nullopt;
-        if (id && count)
-            GameUtils::updateBackPackItemCount(GameUtils::getPropType(*id, propCatalogue), *count);
-    }
+    applyBagPackItems(reply);
     updateHammerStrength();
 }
 

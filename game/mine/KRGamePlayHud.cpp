@@ -85,6 +85,7 @@ void KRGamePlay::hudButtonDelegate(int id)
         leaveForTown(kLeaveFadeSeconds, true);
         break;
     default:
+        useTool(id);
         break;
     }
 }

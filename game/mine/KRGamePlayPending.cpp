@@ -3,10 +3,6 @@
 // What the tick, the grid touch and the tile-mine reply call into the tools, the
 // collections, the exits and the collapse, at its least until those are built.
 
-void KRGamePlay::addPopup(int)
-{
-}
-
 void KRGamePlay::updateCollectBag(int)
 {
 }
