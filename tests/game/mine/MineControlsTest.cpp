@@ -57,8 +57,9 @@ TEST_F(MineControlsTest, AGridTouchSelectsByTheTileItFallsIn)
         { "the shared edge goes to his own tile", here + eng::Vec2(kEdge / 2, 0), kHere, -1, kHere },
         { "rock is never selected", tile(kLeft)->getPosition(), -1, -1, -1 },
         { "a solid tile is the dig target", tile(kBelow)->getPosition(), -1, kBelow, kBelow },
-        { "a dug-out tile with a ladder", tile(kRight)->getPosition(), kRight, -1, kRight },
         { "the dug-out tile above", tile(kAbove)->getPosition(), kAbove, -1, kAbove },
+        // Last: it also asks whether to take the ladder back, and the question covers the grid.
+        { "a dug-out tile with a ladder", tile(kRight)->getPosition(), kRight, -1, kRight },
     };
     for (const Case& c : cases) {
         touchGrid(c.point);
@@ -67,6 +68,7 @@ TEST_F(MineControlsTest, AGridTouchSelectsByTheTileItFallsIn)
         for (int index : { kHere, kLeft, kRight, kBelow, kAbove })
             EXPECT_EQ(marked(index), index == c.marked) << c.what << " " << index;
     }
+    EXPECT_NE(mine->getUiLayer()->getChildByTag(POPUP_CONFIRM), nullptr);
 }
 
 TEST_F(MineControlsTest, ADigTargetTakesBackItsHitsUpToFive)
