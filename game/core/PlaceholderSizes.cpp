@@ -293,6 +293,15 @@ constexpr FixedSize kTownSizes[] {
     { "MapButton.png", { 120, 160 } },
     { "Note_hire.png", { 140, 60 } },
     { "Note_map.png", { 140, 60 } },
+    // The shopkeeper's bubble, the tutorial popup and the pictures of its pages.
+    { "Speech_bubble.png", { 300, 200 } },
+    { "tutorialPopup.png", { 1000, 640 } },
+    { "NavBar.png", { 160, 120 } },
+    { "toolTutorial.png", { 160, 120 } },
+    { "TutorialDynamite.png", { 120, 120 } },
+    { "healthTutorial.png", { 160, 120 } },
+    { "Water_Container.png", { 100, 120 } },
+    { "Exit_sign.png", { 160, 100 } },
     // The drill question that hangs from the drill button.
     { "DrillMinePopup.png", { 1000, 560 } },
     { "Yes.png", { 200, 90 } },

@@ -53,7 +53,10 @@ class KRHUDLayer;
 //   KRAuthenticationSceneStreet.cpp    the street's pictures and the widgets on the buildings
 //   KRAuthenticationSceneWalk.cpp      the walk arrows, the walking step, the camera and the proximity tick
 //   KRAuthenticationSceneButtons.cpp   the buildings' buttons, the bag switch and the drill popup
-//   KRAuthenticationSceneReplies.cpp   the server's replies and failures, and the delegates' calls
+//   KRAuthenticationSceneTutorial.cpp  the shopkeeper's welcome and the tutorial pages
+//   KRAuthenticationSceneHud.cpp       the HUD's buttons: its screens, eating and drinking
+//   KRAuthenticationSceneData.cpp      the data chain's requests and replies, the hired miners' countdown
+//   KRAuthenticationSceneReplies.cpp   reply dispatch, failures, and the delegates' calls
 class KRAuthenticationScene : public BaseLayer,
                               public KRHUDLayerDelegate,
                               public KRPopUpDelegate,
@@ -84,6 +87,10 @@ public:
     static constexpr const char* kRightArrowName = "rightArrow";
     static constexpr const char* kHireButtonName = "hireButton";
     static constexpr const char* kMapButtonName = "mapButton";
+    // The tutorial's Skip carries its state in its tag, so it is found by name, like the question's answers.
+    static constexpr const char* kTutorialSkipName = "tutorialSkip";
+    static constexpr const char* kTutorialYesName = "tutorialYes";
+    static constexpr const char* kTutorialNoName = "tutorialNo";
 
     enum Tag : int {
         TAG_DRILL_POPUP = 22,
@@ -99,7 +106,31 @@ public:
         TAG_DRILL_YES = 20018,
         TAG_DRILL_NO = 20019,
         TAG_BOARD_BUTTON = 20020,
+        TAG_TUTORIAL_TEXT = 20007,
+        TAG_SPEECH_BUBBLE = 20008,
+        TAG_BUBBLE_TEXT = 20009,
+        TAG_TUTORIAL_PICTURE = 20010,
+        TAG_TUTORIAL_TITLE = 20016,
     };
+
+    // The shopkeeper's sequence, kept in the Skip button's tag: 0 to 10 is the next tutorial page.
+    enum TutorialSequence : int {
+        TUTORIAL_FIRST_VISIT = 100,
+        TUTORIAL_LAST_MESSAGE = 101,
+        TUTORIAL_ASKING = 102,
+        TUTORIAL_REWARD_MESSAGE = 103,
+    };
+    static constexpr const char* kWelcomeText =
+        "WELCOME TO THE AREA! I'M GLAD YOU WERE CLOSE WHEN YOUR TRUCK BROKE DOWN. I TOWED YOUR TRUCK AND CAMPER NEXT "
+        "TO MY SHOP. IT'S BEEN QUIET FOR AWHILE SO IT'S NICE TO HAVE A NEW NEIGHBOR. I'M TOO OLD TO MINE ANYMORE SO I "
+        "SET UP THIS SHOP FOR MINERS LIKE YOURSELF.";
+    static constexpr const char* kRewardText =
+        "WE TYPICALLY USE GOLD COINS NOW BUT TELL YA WHAT - IF YOU'RE ONE OF THE TOP 10 MINERS IN THE AREA I'LL PAY "
+        "YOU SOME BITCOIN FOR YOUR HARD WORK AT THE END OF EACH MONTH! I'LL ALSO PAY YOU GLINTER TOKENS FOR THE BLOCKS "
+        "YOU MINE. CHECK OUT THE INFO TAB FOR BITCOIN RESOURCES AND GET A WALLET TO WITHDRAW YOUR GLINTERS.";
+    static constexpr const char* kClosingText =
+        "OH ALMOST FORGOT! DON'T FORGET TO PAY ME BACK WHEN YOU CAN FOR TOWING YOU HERE. SEE YA AROUND!";
+    static constexpr const char* kTutorialQuestion = "Do you want to play the tutorial?";
 
     // z orders in the town layer, the world layer and the UI layer.
     static constexpr int kWorldZ = 0;
@@ -219,7 +250,18 @@ public:
     bool checkIfEnterShop() const;
     bool checkIfEnterCaravan() const;
     bool checkIfNearBoard() const;
+
+    // The shopkeeper and the tutorial (KRAuthenticationSceneTutorial.cpp).
     void messageFromShopKeeper();
+    void updateMessage(int sequence);
+    void updateLastMessage();
+    void askForTutorial();
+    void addMessage(std::string text, eng::Sprite* popup);
+    void showNextTutorial();
+    void updateTutorialMessage(std::string message, std::string image, std::string title);
+    eng::Button* getTutorialSkipButton() const { return tutorialSkipButton; }
+    eng::Sprite* getSpeechBubble() const { return speechBubble; }
+    eng::Sprite* getShopKeeper() const { return shopKeeper; }
 
     // The buildings' buttons (KRAuthenticationSceneButtons.cpp).
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
@@ -278,6 +320,12 @@ private:
     void onMinersReply(const JsonReply& reply);
     void onHiredMinersReply(const JsonReply& reply);
     void onCompletionReply(const JsonReply& reply);
+
+    // KRAuthenticationSceneTutorial.cpp
+    void skipTouched(eng::Widget::TouchEventType type);
+    void yesTouched(eng::Widget::TouchEventType type);
+    void noTouched(eng::Widget::TouchEventType type);
+    void setBubbleText(const char* text);
 
     // KRAuthenticationSceneHud.cpp
     void openHudScreen(int id);

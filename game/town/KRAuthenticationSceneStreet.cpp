@@ -384,7 +384,3 @@ void KRAuthenticationScene::addNodeOnBoard(eng::Vec2 position, const std::string
     BaseSprite* note = createSprite(image, TAG_TOWN_BUILDING, position, board, kNoteZ);
     TownLayout::fitHeight(note, kNoteHeightShare * board->getContentSize().height, image);
 }
-
-void KRAuthenticationScene::createMessage()
-{
-}

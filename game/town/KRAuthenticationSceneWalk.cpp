@@ -212,7 +212,3 @@ void KRAuthenticationScene::showBuildingButtons()
             node->getChildByTag(tag)->setVisible(building.near);
     }
 }
-
-void KRAuthenticationScene::messageFromShopKeeper()
-{
-}

@@ -67,6 +67,7 @@ protected:
 TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
 {
     const std::string street = folder.file("street.png");
+    const std::string welcome = folder.file("welcome.png");
     const std::string drill = folder.file("drill.png");
     const std::string mine = folder.file("mine.png");
     // The right arrow sits at (0.1 W + 1.5 x its 96-point width, 0.14 H) of the 1136 x 640 design
@@ -89,9 +90,23 @@ TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
                                  "wait 1\n"
                                  "expect name:KRAuthenticationScene/name:HUD_LAYER\n"
                                  "screenshot " + street + "\n"
-                                 // Up to the shop, whose door and drill button appear, and the drill question.
+                                 // The shopkeeper's welcome stops the first walk; no tutorial, then his last words.
                                  "down 129 275\n"
                                  "wait 1.2\n"
+                                 "up 129 275\n"
+                                 "expect name:Shop/tag:20008\n"
+                                 "screenshot " + welcome + "\n"
+                                 "tap name:tutorialSkip\n"
+                                 "wait 0.3\n"
+                                 "tap name:tutorialNo\n"
+                                 "wait 0.3\n"
+                                 "tap name:tutorialSkip\n"
+                                 "wait 0.3\n"
+                                 "tap name:tutorialSkip\n"
+                                 "wait 0.3\n"
+                                 // Up to the shop, whose door and drill button appear, and the drill question.
+                                 "down 129 275\n"
+                                 "wait 0.7\n"
                                  "up 129 275\n"
                                  "expect name:Shop/tag:20017\n"
                                  "tap name:Shop/tag:20017\n"
@@ -107,6 +122,7 @@ TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
                                  "quit\n");
     ASSERT_EQ(status, 0);
     keep("street.png");
+    keep("welcome.png");
     keep("drill.png");
     keep("mine.png");
     const std::vector<std::string> sent = paths();

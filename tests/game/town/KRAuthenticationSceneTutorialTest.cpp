@@ -1,0 +1,178 @@
+#include "TownSceneFixture.h"
+
+#include "game/core/GameUtils.h"
+#include "game/core/MineDataManager.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+namespace {
+
+using Town = KRAuthenticationScene;
+
+class KRAuthenticationSceneTutorialTest : public towntest::TownSceneFixture {
+protected:
+    // A signed-in town whose first reply has come, with the stored tutorial flag as given.
+    void enterWithTutorial(bool show)
+    {
+        MineDataManager::getInstance()->setShowTutorial(show);
+        MineDataManager::getInstance()->isPopUpOpen = false;
+        enter();
+        answer(http->requests().size() - 1, R"({"statusCode":200})");
+    }
+    // Where the shopkeeper stands on the screen while the street is not scrolled.
+    static float keeperX()
+    {
+        eng::Sprite* keeper = town()->getShopKeeper();
+        return keeper->getParent()->convertToWorldSpace(keeper->getPosition()).x;
+    }
+    static float minerWidth() { return town()->getPlayer()->getContentSize().width; }
+    // The miner at a distance from the shopkeeper, the street unscrolled, and a tick.
+    static void standBefore(float distance)
+    {
+        town()->getPlayer()->setPositionX(keeperX() - distance);
+        frames(2);
+    }
+    static eng::Button* skip() { return town()->getTutorialSkipButton(); }
+    static eng::Node* popup() { return town()->getChildByTag(Town::TAG_TUTORIAL_POPUP); }
+    static std::string bubbleText()
+    {
+        auto* label = town()->getSpeechBubble()->getChildByTag<eng::Label>(Town::TAG_BUBBLE_TEXT);
+        return label ? label->getString() : "";
+    }
+    static std::string popupText(int tag)
+    {
+        auto* label = popup() ? popup()->getChildByTag<eng::Label>(tag) : nullptr;
+        return label ? label->getString() : "";
+    }
+    static std::string upper(std::string text)
+    {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    }
+    void welcome()
+    {
+        enterWithTutorial(true);
+        standBefore(minerWidth());
+        ASSERT_TRUE(town()->getSpeechBubble()->isVisible());
+    }
+};
+
+TEST_F(KRAuthenticationSceneTutorialTest, TheShopkeeperSpeaksOnceWhenTheMinerStandsBeforeHim)
+{
+    struct Case {
+        float widths;
+        bool speaks;
+    };
+    const Case cases[] { { 0.5f, false }, { 0.52f, true }, { 1.0f, true }, { 1.48f, true }, { 1.5f, false },
+                         { -1.0f, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widths);
+        enterWithTutorial(true);
+        EXPECT_EQ(bubbleText(), Town::kWelcomeText);
+        EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
+        EXPECT_FALSE(skip()->isVisible());
+        EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_FIRST_VISIT);
+        standBefore(c.widths * minerWidth());
+        EXPECT_EQ(town()->getSpeechBubble()->isVisible(), c.speaks);
+        EXPECT_EQ(skip()->isVisible(), c.speaks);
+        EXPECT_EQ(MineDataManager::getInstance()->isPopUpOpen, c.speaks);
+        EXPECT_EQ(MineDataManager::getInstance()->getShowTutorial(), !c.speaks);
+    }
+    // Once the welcome was given, a later town stays silent.
+    enterWithTutorial(false);
+    standBefore(minerWidth());
+    EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
+    EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
+}
+
+TEST_F(KRAuthenticationSceneTutorialTest, TheWelcomeStopsAWalkAndTheReleaseLeavesTheMinerIdle)
+{
+    enterWithTutorial(true);
+    town()->getPlayer()->setPositionX(keeperX() - 2 * minerWidth());
+    eng::Node* right = arrow(Town::kRightArrowName);
+    press(right);
+    // The street stays put while the miner is in the first half window; walk until he is before the shopkeeper.
+    for (int i = 0; i < 120 && !town()->getSpeechBubble()->isVisible(); ++i)
+        frames(1);
+    ASSERT_TRUE(town()->getSpeechBubble()->isVisible());
+    EXPECT_FALSE(town()->isWalkStepScheduled());
+    EXPECT_EQ(looping(SOUND_FOOTSTEP_GRASS), 0);
+    release(right);
+    EXPECT_EQ(town()->getWalkDirection(), DIRECTION_IDLE);
+}
+
+TEST_F(KRAuthenticationSceneTutorialTest, YesLeadsThroughTheTenPagesToTheRewardAndTheLastWords)
+{
+    welcome();
+    tap(skip());
+    EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_ASKING);
+    EXPECT_FALSE(skip()->isVisible());
+    EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(popup()->getLocalZOrder(), 100);
+    EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TEXT), Town::kTutorialQuestion);
+    EXPECT_NEAR(popup()->getBoundingBox().size.height, 0.5f * towntest::kWinHeight, 1e-2);
+
+    // Yes answers at once, with two clicks.
+    const int clicks = plays(SOUND_BUTTON_CLICK);
+    press(popup()->getChildByName(Town::kTutorialYesName));
+    EXPECT_EQ(plays(SOUND_BUTTON_CLICK), clicks + 2);
+    EXPECT_EQ(popup()->getChildByName(Town::kTutorialYesName), nullptr);
+    EXPECT_EQ(popup()->getChildByName(Town::kTutorialNoName), nullptr);
+    release(popup());
+    for (int page = 0; page < 10; ++page) {
+        SCOPED_TRACE(page);
+        const TutorialData data = GameUtils::getTutorialDataForIndex(page);
+        EXPECT_EQ(skip()->getTag(), page + 1);
+        EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TITLE), upper(data.title));
+        EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TEXT), upper(data.message));
+        auto* picture = dynamic_cast<BaseSprite*>(popup()->getChildByTag(Town::TAG_TUTORIAL_PICTURE));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getFileName(), data.image);
+        EXPECT_TRUE(MineDataManager::getInstance()->isPopUpOpen);
+        tap(skip());
+    }
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_REWARD_MESSAGE);
+    EXPECT_EQ(bubbleText(), Town::kRewardText);
+    EXPECT_TRUE(town()->getSpeechBubble()->isVisible());
+    tap(skip());
+    EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_LAST_MESSAGE);
+    EXPECT_EQ(bubbleText(), Town::kClosingText);
+    tap(skip());
+    EXPECT_FALSE(skip()->isVisible());
+    EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
+    EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
+}
+
+TEST_F(KRAuthenticationSceneTutorialTest, NoEvenBySlidingOffGoesStraightToTheReward)
+{
+    welcome();
+    tap(skip());
+    eng::Node* no = popup()->getChildByName(Town::kTutorialNoName);
+    ASSERT_NE(no, nullptr);
+    press(no);
+    EXPECT_NE(popup(), nullptr);
+    slideOff(no);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_REWARD_MESSAGE);
+    EXPECT_TRUE(skip()->isVisible());
+    EXPECT_EQ(bubbleText(), Town::kRewardText);
+}
+
+TEST_F(KRAuthenticationSceneTutorialTest, PagesAreUpperCasedByteByByte)
+{
+    welcome();
+    tap(skip());
+    town()->updateTutorialMessage("caf\xc3\xa9 ladder_1 x", "Rock.png", "r\xc3\xb6" "cks");
+    EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TEXT), "CAF\xc3\xa9 LADDER_1 X");
+    EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TITLE), "R\xc3\xb6" "CKS");
+    eng::Node* picture = popup()->getChildByTag(Town::TAG_TUTORIAL_PICTURE);
+    eng::Node* title = popup()->getChildByTag(Town::TAG_TUTORIAL_TITLE);
+    EXPECT_NEAR(title->getPositionX(), picture->getPositionX() + picture->getBoundingBox().size.width + 20, 1e-3);
+}
+
+} // namespace
