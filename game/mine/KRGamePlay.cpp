@@ -209,7 +209,7 @@ void KRGamePlay::addPlayAdsButton()
                              hammer->getPositionY() });
     }
     watch->addTouchEventListener([this](eng::Ref*, eng::Widget::TouchEventType type) {
-        if (type == eng::Widget::TouchEventType::ENDED)
+        if (type == eng::Widget::TouchEventType::BEGAN)
             watchAdTouched();
     });
     uiLayer->addChild(watch, kExitSignZ);
@@ -365,8 +365,10 @@ void KRGamePlay::settingButtonCallback(int code)
     leaveForTown(kLeaveFadeSeconds, false);
 }
 
-void KRGamePlay::adsDidFinish(int)
+void KRGamePlay::adsDidFinish(int reward)
 {
+    if (reward != 0)
+        updateCoinsByAmount(static_cast<float>(reward));
 }
 
 void KRGamePlay::leaveForTown(float fadeSeconds, bool storeExit)
@@ -405,4 +407,16 @@ void KRGamePlay::stopTimers()
 
 void KRGamePlay::watchAdTouched()
 {
+    KRAds* ads = KRAds::getInstance();
+    if (!ads->AdsReady(KRAds::kRewardedPlacement))
+        return;
+    KRGameState::setAdType(AD_REWARD_COINS);
+    ads->setAdsDelegate(this);
+    ads->showRewardedVideoAds(true);
+}
+
+void KRGamePlay::updateCoinsByAmount(float)
+{
+    if (canSendRequest())
+        sendBusy(REQ_UPDATE_USER_STATS, R"({"type":2})", false);
 }

@@ -315,6 +315,8 @@ private:
     // The SOS question and the rewarded video; completed with the exits and the tools.
     void sosButtonTouched();
     void watchAdTouched();
+    // The reward of a watched video: the server decides it from {"type":2}.
+    void updateCoinsByAmount(float amount);
 
     // KRGamePlayGrid.cpp
     GroundTile* makeTile(const std::string& image, int index);
@@ -351,8 +353,9 @@ private:
     void forgetDynamite();
 
     // KRGamePlayTools.cpp
-    // A ladder, lantern, bread or water press; false for any other id.
+    // A dynamite, ladder, lantern, bread or water press; false for any other id.
     bool useTool(int tool);
+    void lightDynamite();
     void answerRemoval();
     void onTilePropsReply(const picojson::object& reply);
     void applyBagPackItems(const JsonReply& reply);

@@ -12,9 +12,22 @@
 #include "game/server/JsonText.h"
 #include "game/server/ServerRequest.h"
 
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/Sequence.h"
+#include "engine/ui/Animate.h"
+
 namespace {
 
 constexpr int kDynamiteTag = 20005;
+constexpr const char* kDynamiteImage = "tnt.png";
+constexpr float kDynamiteTileShare = 0.3f;
+constexpr const char* kBlastSheet = "BlastDynamite.plist";
+constexpr const char* kBlastPrefix = "Blast_";
+constexpr float kFuseSeconds = 4.2f;
+constexpr float kBlastSeconds = 1.8f;
+constexpr const char* kNoDynamiteText = "You have 0 dynamite available!";
 
 // What a HUD tool press needs: the prop it places or uses, the backpack count it
 // takes and the notice when there is none.
@@ -43,8 +56,59 @@ const ToolRow* toolRow(int tool)
 
 } // namespace
 
+void KRGamePlay::lightDynamite()
+{
+    GroundTile* tile = getTileByIndex(selectedTileIndex);
+    if (!tile || burning || tile->getChildByTag(kDynamiteTag))
+        return;
+    if (KRGameState::getDynamiteCountInBag() == 0) {
+        showMessage(kNoDynamiteText);
+        return;
+    }
+    eng::Sprite* dynamite = eng::Sprite::create(kDynamiteImage);
+    const eng::Size size = tile->getContentSize();
+    dynamite->setPosition({ size.width / 2, size.height / 2 });
+    dynamite->setScale(kDynamiteTileShare * size.width / dynamite->getContentSize().width);
+    tile->addChild(dynamite, 0, kDynamiteTag);
+    burning = true;
+    dynamiteTileIndex = selectedTileIndex;
+    // Each fuse acts on its own sprite only: a dig's reply may clear the burning flag
+    // and let a second dynamite be lit before this one's steps come.
+    eng::RefPtr<eng::Sprite> lit(dynamite);
+    const auto live = [this, lit] {
+        return lit->getParent() && lit->getParent()->getParent() == groundLayer && !dying && !leaving;
+    };
+    runAction(eng::Sequence::create(
+        { eng::CallFunc::create([lit] {
+              lit->runAction(GameUtils::playBlastAnimation(kBlastSheet, kBlastPrefix, 1, 2, 500, 0.1f));
+              SoundManager::playSoundByTag(SOUND_TNT_BURNING, kSoundVolume, false);
+          }),
+          eng::DelayTime::create(kFuseSeconds), eng::CallFunc::create([lit, live] {
+              if (!live())
+                  return;
+              lit->stopAllActions();
+              SoundManager::stopSounds();
+              SoundManager::playSoundByTag(SOUND_EXPLOSION, kSoundVolume, false);
+              lit->runAction(GameUtils::playBlastAnimation(kBlastSheet, kBlastPrefix, 3, 17, 1, 0.05f));
+          }),
+          eng::DelayTime::create(kBlastSeconds), eng::CallFunc::create([this, lit, live] {
+              if (!live())
+                  return;
+              const std::optional<int> index = MineGrid::indexOf(lit->getParent()->getName());
+              if (index)
+                  changeTileDataStatus(*index, true, true);
+              if (GroundTile* selected = getTileByIndex(selectedTileIndex))
+                  selected->removeChildByName(kSelectionMarkerName);
+              selectedTileIndex = -1;
+          }) }));
+}
+
 bool KRGamePlay::useTool(int tool)
 {
+    if (tool == TOOL_DYNAMITE) {
+        lightDynamite();
+        return true;
+    }
     const ToolRow* row = toolRow(tool);
     if (!row)
         return false;

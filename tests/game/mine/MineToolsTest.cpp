@@ -159,3 +159,65 @@ TEST_F(MineToolsTest, AReplyForAnIndexWithoutATileStillClearsAndAFailureFreesThe
     mine->hudButtonDelegate(TOOL_BREAD);
     EXPECT_EQ(propRequests(), 2u);
 }
+
+TEST_F(MineToolsTest, DynamiteBurnsBlastsAndSendsItsDigAtSixSeconds)
+{
+    KRGameState::setDynamiteCountInBag(1);
+    standInTunnel();
+    mine->hudButtonDelegate(TOOL_DYNAMITE);
+    EXPECT_EQ(tile(kHere + 1)->getChildByTag(20005), nullptr);
+    touchGrid(tile(kHere + 1)->getPosition());
+    const int target = kHere + 1;
+    mine->hudButtonDelegate(TOOL_DYNAMITE);
+    ASSERT_NE(tile(target)->getChildByTag(20005), nullptr);
+    // A second press while it burns does nothing.
+    mine->hudButtonDelegate(TOOL_DYNAMITE);
+    const auto digs = [&] {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < http->requests().size(); ++i)
+            count += requestPath(i) == "/v1/tile-mine";
+        return count;
+    };
+    run(5.9f);
+    EXPECT_EQ(digs(), 0u);
+    run(0.15f);
+    ASSERT_EQ(digs(), 1u);
+    EXPECT_EQ(http->requests()[last()].getBody(), R"({"index":")" + std::to_string(target) + R"(","userPosition":")"
+                                                      + std::to_string(kHere) + R"(","withDynamite":"true"})");
+    answer(last(), R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)" + std::to_string(target) + "}]}");
+    EXPECT_EQ(tile(target)->getChildByTag(20005), nullptr);
+}
+
+TEST_F(MineToolsTest, ADynamiteWhoseSpriteWentSendsNothing)
+{
+    KRGameState::setDynamiteCountInBag(2);
+    standInTunnel();
+    touchGrid(tile(kHere + 1)->getPosition());
+    mine->hudButtonDelegate(TOOL_DYNAMITE);
+    run(1);
+    // A dig's reply takes the sprite and frees the dynamite.
+    mine->serverListenerResponseFaliure(REQ_TILE_MINE, "No");
+    mine->okButtonAction(POPUP_MESSAGE);
+    run(6);
+    for (std::size_t i = 0; i < http->requests().size(); ++i)
+        EXPECT_NE(requestPath(i), "/v1/tile-mine");
+}
+
+TEST_F(MineToolsTest, AWatchedVideosRewardIsAskedOfTheServer)
+{
+    standInTunnel();
+    const std::size_t before = http->requests().size();
+    mine->adsDidFinish(0);
+    EXPECT_EQ(http->requests().size(), before);
+    mine->adsDidFinish(1);
+    ASSERT_EQ(http->requests().size(), before + 1);
+    EXPECT_EQ(requestPath(last()), "/v1/user-stats");
+    EXPECT_EQ(http->requests()[last()].getBody(), R"({"type":2})");
+    EXPECT_TRUE(isBusy());
+    answer(last(), R"({"statusCode":200,"stats":{"coins":250}})");
+    EXPECT_FALSE(isBusy());
+    EXPECT_FLOAT_EQ(KRGameState::getCoins(), 250);
+    KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
+    mine->adsDidFinish(1);
+    EXPECT_EQ(http->requests().size(), before + 1);
+}
