@@ -11,6 +11,7 @@
 #include "game/server/KRTAndC.h"
 #include "game/shop/KRBackPack.h"
 #include "game/shop/KRShop.h"
+#include "game/town/KRAuthenticationScene.h"
 #include "game/town/KRHireMiner.h"
 #include "game/town/KRHomeScene.h"
 #include "game/town/KRMap.h"
@@ -18,6 +19,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/MineDataManager.h"
+#include "game/core/ToolBoxItem.h"
 
 #include "tests/support/TilesReplyBuilder.h"
 
@@ -120,6 +122,55 @@ eng::Node* mineSends(ScreenHarness& harness, const std::function<void(KRGamePlay
         return nullptr;
     send(play);
     return sent(harness, play->getParent(), tag);
+}
+
+// A town entered signed in, with its game-data request outstanding.
+eng::Node* town(ScreenHarness& harness)
+{
+    eng::Scene* scene = KRAuthenticationScene::createScene();
+    harness.run(scene);
+    return sent(harness, scene, REQ_GET_GAME_DATA);
+}
+
+KRAuthenticationScene* townOf(eng::Node* scene)
+{
+    return scene ? scene->getChildByName<KRAuthenticationScene>(KRAuthenticationScene::kLayerName) : nullptr;
+}
+
+// The town's chain answered up to the step that sends `tag`: each reply sends the next step.
+eng::Node* townChain(ScreenHarness& harness, ServerRequest tag)
+{
+    struct Step {
+        ServerRequest tag;
+        const char* reply;
+        ServerRequest next;
+    };
+    const Step steps[] {
+        { REQ_GET_GAME_DATA, kGameData, REQ_GET_USER_STATS },
+        { REQ_GET_USER_STATS, R"({"statusCode":200,"stats":{}})", REQ_GET_MINERS },
+        { REQ_GET_MINERS, kMiners, REQ_GET_HIRED_MINERS },
+    };
+    eng::Node* scene = town(harness);
+    for (const Step& step : steps) {
+        if (!scene || step.tag == tag)
+            return scene;
+        harness.answerWithBody(step.reply);
+        scene = sent(harness, scene, step.next);
+    }
+    return scene;
+}
+
+// The town with its chain done, after one of its own requests sent by `send`.
+eng::Node* townSends(ScreenHarness& harness, const std::function<void(KRAuthenticationScene*)>& send,
+                     ServerRequest tag)
+{
+    eng::Node* scene = townChain(harness, REQ_GET_HIRED_MINERS);
+    KRAuthenticationScene* layer = townOf(scene);
+    if (!layer)
+        return nullptr;
+    harness.answerWithBody(R"({"statusCode":200})");
+    send(layer);
+    return sent(harness, scene, tag);
 }
 
 // A mine still running once its exit failed must be ready to try again.
@@ -255,6 +306,33 @@ const std::vector<ScreenCase>& screenCases()
                   return nullptr;
               layer->withdrawalOTP("123456");
               return sent(h, layer, REQ_WITHDRAW_REQUEST);
+          } },
+        { "town game data", REQ_GET_GAME_DATA, [](ScreenHarness& h) { return town(h); } },
+        { "town user stats", REQ_GET_USER_STATS,
+          [](ScreenHarness& h) { return townChain(h, REQ_GET_USER_STATS); } },
+        { "town miners", REQ_GET_MINERS, [](ScreenHarness& h) { return townChain(h, REQ_GET_MINERS); } },
+        { "town hired miners", REQ_GET_HIRED_MINERS,
+          [](ScreenHarness& h) { return townChain(h, REQ_GET_HIRED_MINERS); } },
+        { "town hire completion", REQ_COMPLETE_HIRED_MINER,
+          [](ScreenHarness& h) {
+              return townSends(h, [](KRAuthenticationScene* t) { t->completehiredMinerRequest("hire-1"); },
+                               REQ_COMPLETE_HIRED_MINER);
+          } },
+        { "town eat", REQ_UPDATE_TILE_PROPS,
+          [](ScreenHarness& h) {
+              KRGameState::setBreadCountInBag(2);
+              return townSends(h, [](KRAuthenticationScene* t) { t->hudButtonDelegate(TOOL_BREAD); },
+                               REQ_UPDATE_TILE_PROPS);
+          },
+          0, false,
+          [](eng::Node* scene) -> const char* {
+              KRAuthenticationScene* t = townOf(scene);
+              return t && t->isTilePropPending() ? "the town still waits for its eat reply" : nullptr;
+          } },
+        { "town bag switch", REQ_UPDATE_USER_STATS,
+          [](ScreenHarness& h) {
+              return townSends(h, [](KRAuthenticationScene* t) { t->okButtonAction(POPUP_SMALL_BACKPACK); },
+                               REQ_UPDATE_USER_STATS);
           } },
         { "mine tiles", REQ_GET_TILES, [](ScreenHarness& h) { return sent(h, mine(h), REQ_GET_TILES); } },
         { "mine health and water", REQ_UPDATE_USER_STATS,
