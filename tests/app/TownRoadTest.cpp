@@ -31,6 +31,12 @@ protected:
         server.script("POST", "/v1/user/login",
                       ScriptedReply::json(R"({"statusCode":200,"msg":"Logged in successfully.","user":{"token":")"
                                           + kToken + R"(","userName":"digger"}})"));
+        // The town's data chain: each step is asked for from the reply of the one before.
+        server.setStandingReply("GET", "/v1/game-data", ScriptedReply::json(R"({"statusCode":200,"data":{}})"));
+        server.setStandingReply("GET", "/v1/user-stats", ScriptedReply::json(R"({"statusCode":200,"stats":{}})"));
+        server.setStandingReply("GET", "/v1/miners", ScriptedReply::json(R"({"statusCode":200,"miners":[]})"));
+        server.setStandingReply("GET", "/v2/hiredMiners",
+                                ScriptedReply::json(R"({"statusCode":200,"hiredMiners":[]})"));
         server.setStandingReply("GET", "/v1/tiles", ScriptedReply::json(test::TilesReplyBuilder().json()));
         server.setFallback(ScriptedReply::json(R"({"statusCode":200})"));
     }
@@ -126,9 +132,12 @@ TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
     keep("drill.png");
     keep("mine.png");
     const std::vector<std::string> sent = paths();
-    ASSERT_GE(sent.size(), 3u);
+    ASSERT_GE(sent.size(), 6u);
     EXPECT_EQ(sent[0], "POST /v1/user/login");
     EXPECT_EQ(sent[1], "GET /v1/game-data?tileItems=true&allItems=true&props=true");
+    EXPECT_EQ(sent[2], "GET /v1/user-stats");
+    EXPECT_EQ(sent[3], "GET /v1/miners");
+    EXPECT_EQ(sent[4], "GET /v2/hiredMiners");
     EXPECT_EQ(sent.back().substr(0, 13), "GET /v1/tiles");
 }
 
