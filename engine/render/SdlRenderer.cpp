@@ -127,6 +127,7 @@ void SdlRenderer::shutdown()
     for (const Texture* texture : uploaded)
         const_cast<Texture*>(texture)->releaseRendererHandle();
     m_captions.clear();
+    m_captionCount = 0;
     m_opaque.clear();
     m_uniform.clear();
     for (CachedMask& mask : m_masks)
@@ -196,18 +197,14 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (!m_renderer || !vertices || vertexCount == 0 || isDiscarding())
         return;
     toPixels(vertices, vertexCount, m_scratch);
-    const auto kept = [&] {
-        return StencilDraw { texture, m_scratch,
-            indices ? std::vector<int>(indices, indices + indexCount) : std::vector<int>() };
-    };
     if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingStencil) {
-        m_clips.back().stencilDraws.push_back(kept());
+        keepDraw(m_clips.back().stencilDraws, texture, indices, indexCount);
         return;
     }
     if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingContent) {
         // A second content draw is no longer one quad.
         if (m_clips.back().contentDraws.empty()) {
-            m_clips.back().contentDraws.push_back(kept());
+            keepDraw(m_clips.back().contentDraws, texture, indices, indexCount);
             return;
         }
         materialize(m_clips.back());
@@ -354,7 +351,10 @@ void SdlRenderer::addCaptionPiece(const Texture& texture, const std::vector<SDL_
 
 void SdlRenderer::flushCaption()
 {
-    const PendingCaption pending = std::exchange(m_caption, {});
+    // Its pieces' buffer stays for the next caption.
+    std::vector<Rect> pieces = std::move(m_caption.pieces);
+    pieces.clear();
+    const PendingCaption pending = std::exchange(m_caption, { .pieces = std::move(pieces) });
     if (!pending.texture || pending.alpha == 0)
         return;
     const std::string& name = pending.texture->getFileName();
@@ -385,14 +385,16 @@ void SdlRenderer::flushCaption()
 
 Texture* SdlRenderer::captionFor(const std::string& fileName, int pixels)
 {
-    const std::string key = std::to_string(pixels) + ':' + fileName;
-    auto it = m_captions.find(key);
-    if (it != m_captions.end())
+    auto& sizes = m_captions[fileName];
+    auto it = sizes.find(pixels);
+    if (it != sizes.end())
         return it->second.get();
-    if (m_captions.size() >= kMaximumCaptions)
+    if (++m_captionCount > kMaximumCaptions) {
         m_captions.clear();
+        m_captionCount = 1;
+    }
     Texture* caption = PlaceholderArt::createCaption(fileName, static_cast<float>(pixels));
-    m_captions.emplace(key, caption);
+    m_captions[fileName].emplace(pixels, caption);
     return caption;
 }
 

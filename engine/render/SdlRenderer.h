@@ -95,7 +95,9 @@ private:
         Phase phase { Phase::RecordingStencil };
         SDL_Texture* parent { nullptr };
         std::vector<StencilDraw> stencilDraws;
-        std::optional<StencilMask> mask;
+        // A stencil of plain shapes (`masked`): its counting triangles.
+        StencilMask mask;
+        bool masked { false };
         std::vector<StencilDraw> contentDraws;
         // The content draws straight into the parent, within `rect`.
         bool byClipRect { false };
@@ -150,6 +152,12 @@ private:
     void composeClip(const ClipGroup& group);
     void drawCoverage(const int* indices, std::size_t indexCount);
     void releaseGroup(const ClipGroup& group);
+    // Groups and kept draws are recycled with their buffers, so that a steady frame
+    // of clip groups allocates nothing.
+    ClipGroup takeGroup();
+    void recycleGroup(ClipGroup&& group);
+    void keepDraw(std::vector<StencilDraw>& into, const Texture* texture, const int* indices, std::size_t indexCount);
+    void recycleDraws(std::vector<StencilDraw>& draws);
     // Content into a target of its own, after whatever was kept of it.
     void beginContentTarget(ClipGroup& group);
     // A group whose content was kept goes the general way from here; `ended`
@@ -178,6 +186,8 @@ private:
     SDL_Texture* m_composite { nullptr };
     std::vector<SDL_Texture*> m_freeTargets;
     std::vector<ClipGroup> m_clips;
+    std::vector<ClipGroup> m_spareGroups;
+    std::vector<StencilDraw> m_spareDraws;
     std::optional<SDL_Rect> m_clipRect;
     // The clip rectangles in force leave nothing to draw into.
     bool m_clipEmpty { false };
@@ -185,7 +195,8 @@ private:
     // Uploaded textures with no pixel short of full alpha.
     std::unordered_set<const Texture*> m_opaque;
     // Placeholder captions by name and pixel size, drawn without scaling.
-    std::unordered_map<std::string, RefPtr<Texture>> m_captions;
+    std::unordered_map<std::string, std::unordered_map<int, RefPtr<Texture>>> m_captions;
+    std::size_t m_captionCount { 0 };
     bool m_fastPaths { true };
     // Uploaded textures of one colour throughout.
     std::unordered_map<const Texture*, SDL_Color> m_uniform;

@@ -57,9 +57,58 @@ void SdlRenderer::beginClipStencil()
         drawStencilTargets(m_clips.back());
         m_clips.back().phase = ClipGroup::Phase::DrawingStencil;
     }
-    ClipGroup group;
+    ClipGroup group = takeGroup();
     group.parent = m_target;
     m_clips.push_back(std::move(group));
+}
+
+SdlRenderer::ClipGroup SdlRenderer::takeGroup()
+{
+    if (m_spareGroups.empty())
+        return {};
+    ClipGroup group = std::move(m_spareGroups.back());
+    m_spareGroups.pop_back();
+    return group;
+}
+
+void SdlRenderer::recycleGroup(ClipGroup&& group)
+{
+    // Only the buffers are kept; everything else starts afresh.
+    ClipGroup spare;
+    recycleDraws(group.stencilDraws);
+    recycleDraws(group.contentDraws);
+    spare.stencilDraws = std::move(group.stencilDraws);
+    spare.contentDraws = std::move(group.contentDraws);
+    spare.mask.triangles = std::move(group.mask.triangles);
+    spare.mask.triangles.clear();
+    m_spareGroups.push_back(std::move(spare));
+}
+
+void SdlRenderer::keepDraw(std::vector<StencilDraw>& into, const Texture* texture, const int* indices,
+    std::size_t indexCount)
+{
+    StencilDraw draw;
+    if (!m_spareDraws.empty()) {
+        draw = std::move(m_spareDraws.back());
+        m_spareDraws.pop_back();
+    }
+    draw.texture = texture;
+    draw.vertices.assign(m_scratch.begin(), m_scratch.end());
+    if (indices)
+        draw.indices.assign(indices, indices + indexCount);
+    else
+        draw.indices.clear();
+    into.push_back(std::move(draw));
+}
+
+void SdlRenderer::recycleDraws(std::vector<StencilDraw>& draws)
+{
+    for (StencilDraw& draw : draws) {
+        draw.vertices.clear();
+        draw.indices.clear();
+        m_spareDraws.push_back(std::move(draw));
+    }
+    draws.clear();
 }
 
 void SdlRenderer::drawStencilTargets(ClipGroup& group)
@@ -84,7 +133,7 @@ void SdlRenderer::drawStencilTargets(ClipGroup& group)
     for (StencilDraw& draw : group.stencilDraws)
         renderPixels(draw.texture, draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(),
             draw.indices.size());
-    group.stencilDraws.clear();
+    recycleDraws(group.stencilDraws);
 }
 
 void SdlRenderer::drawCoverage(const int* indices, std::size_t indexCount)
@@ -122,13 +171,13 @@ void SdlRenderer::beginClipContent(bool inverted, float alphaThreshold)
         }
         if (group.byClipRect || group.showsNothing) {
             group.phase = ClipGroup::Phase::Content;
-            group.stencilDraws.clear();
+            recycleDraws(group.stencilDraws);
             applyClipRect();
             return;
         }
         if (m_fastPaths) {
-            group.mask = StencilMask::from(group.stencilDraws, alphaThreshold, m_frameWidth, m_frameHeight);
-            if (group.mask) {
+            group.masked = group.mask.assign(group.stencilDraws, alphaThreshold, m_frameWidth, m_frameHeight);
+            if (group.masked) {
                 group.phase = ClipGroup::Phase::RecordingContent;
                 return;
             }
@@ -154,13 +203,12 @@ void SdlRenderer::materialize(ClipGroup& group, bool ended)
 {
     // A stencil of plain shapes needs no targets: its pixels are worked out when
     // the content is merged.
-    if (!group.mask)
+    if (!group.masked)
         drawStencilTargets(group);
     beginContentTarget(group);
-    std::vector<StencilDraw> kept = std::move(group.contentDraws);
-    group.contentDraws.clear();
     if (!group.showsNothing)
-        replayContent(group, kept, ended);
+        replayContent(group, group.contentDraws, ended);
+    recycleDraws(group.contentDraws);
 }
 
 void SdlRenderer::replayContent(ClipGroup& group, std::vector<StencilDraw>& draws, bool ended)
@@ -168,7 +216,7 @@ void SdlRenderer::replayContent(ClipGroup& group, std::vector<StencilDraw>& draw
     // Alone, a draw can be written rather than blended into the cleared target: the
     // same pixels with straight alpha, so blending it in (the merge) and undoing
     // the premultiplication are both saved. A placeholder's box and caption are two.
-    const bool lone = ended && m_fastPaths && group.mask && draws.size() == 1
+    const bool lone = ended && m_fastPaths && group.masked && draws.size() == 1
         && !(draws.front().texture && draws.front().texture->isPlaceholder());
     SDL_Texture* texture = lone && draws.front().texture ? uploaded(*draws.front().texture) : nullptr;
     if (lone) {
@@ -200,17 +248,19 @@ void SdlRenderer::endClip()
         return;
     if (m_clips.back().phase == ClipGroup::Phase::RecordingContent) {
         if (drawMasked(m_clips.back())) {
+            recycleGroup(std::move(m_clips.back()));
             m_clips.pop_back();
             return;
         }
         materialize(m_clips.back(), true);
     }
-    const ClipGroup group = std::move(m_clips.back());
+    ClipGroup group = std::move(m_clips.back());
     m_clips.pop_back();
     if (group.phase == ClipGroup::Phase::Content && group.content && !group.showsNothing)
         composeClip(group);
     releaseGroup(group);
     setTarget(group.parent);
+    recycleGroup(std::move(group));
 }
 
 void SdlRenderer::composeClip(const ClipGroup& group)
@@ -221,11 +271,11 @@ void SdlRenderer::composeClip(const ClipGroup& group)
         return;
     const bool everyPixel = group.alphaThreshold >= 1;
     readTarget(group.content, kClipFormat, m_contentPixels, &area);
-    if (group.mask && !group.stencil) {
+    if (group.masked && !group.stencil) {
         // Full alpha (the last byte, the top of a little-endian word) where the shapes count.
         constexpr std::uint32_t kCounts = 0xFF000000u;
         m_maskWords.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-        group.mask->rasterize(m_maskWords.data(), area.w, kCounts, 0, &area);
+        group.mask.rasterize(m_maskWords.data(), area.w, kCounts, 0, &area);
         m_stencilPixels.resize(m_maskWords.size() * sizeof(std::uint32_t));
         std::memcpy(m_stencilPixels.data(), m_maskWords.data(), m_stencilPixels.size());
     } else {
@@ -297,6 +347,7 @@ void SdlRenderer::dropOpenClips()
 {
     while (!m_clips.empty()) {
         releaseGroup(m_clips.back());
+        recycleGroup(std::move(m_clips.back()));
         m_clips.pop_back();
     }
     m_clipRect.reset();

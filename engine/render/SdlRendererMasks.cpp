@@ -79,7 +79,7 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
     if (group.contentDraws.empty() || group.showsNothing)
         return true;
     const StencilDraw& draw = group.contentDraws.front();
-    if (group.contentDraws.size() != 1 || !group.mask)
+    if (group.contentDraws.size() != 1 || !group.masked)
         return false;
     const auto quad = RectangleQuad::find(draw.vertices.data(), draw.vertices.size(),
         draw.indices.empty() ? nullptr : draw.indices.data(), draw.indices.size());
@@ -98,10 +98,10 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
     SDL_Rect area = placed(quad->place());
     if (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area))
         return true;
-    const SDL_Rect& shapes = group.mask->bounds;
+    const SDL_Rect& shapes = group.mask.bounds;
     const bool anyShape = shapes.w > 0 && shapes.h > 0;
     // Made first: making it switches targets, which resets the clip.
-    SDL_Texture* mask = anyShape ? maskFor(*group.mask, *colour, group.inverted) : nullptr;
+    SDL_Texture* mask = anyShape ? maskFor(group.mask, *colour, group.inverted) : nullptr;
     SDL_RenderSetClipRect(m_renderer, &area);
     noteContentDrawn(area);
     if (group.inverted) {

@@ -1,6 +1,7 @@
 #include "engine/render/StencilMask.h"
 
 #include "engine/render/ClipMask.h"
+#include "engine/render/RectangleQuad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,25 +146,29 @@ std::optional<StencilMask> StencilMask::from(const std::vector<StencilDraw>& dra
     int frameWidth, int frameHeight)
 {
     StencilMask mask;
-    for (const StencilDraw& draw : draws)
-        if (draw.texture || !addDraw(mask, draw, alphaThreshold))
-            return std::nullopt;
-    if (mask.triangles.empty())
-        return mask;
-    float minX = mask.triangles[0].position.x, maxX = minX;
-    float minY = mask.triangles[0].position.y, maxY = minY;
-    for (const SDL_Vertex& v : mask.triangles) {
-        minX = std::min(minX, v.position.x);
-        maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
-    }
-    const int left = lowEdge(minX), top = lowEdge(minY);
-    const int right = std::min(frameWidth, static_cast<int>(std::ceil(std::max(0.0f, maxX))) + 1);
-    const int bottom = std::min(frameHeight, static_cast<int>(std::ceil(std::max(0.0f, maxY))) + 1);
-    if (right > left && bottom > top)
-        mask.bounds = { left, top, right - left, bottom - top };
+    if (!mask.assign(draws, alphaThreshold, frameWidth, frameHeight))
+        return std::nullopt;
     return mask;
+}
+
+bool StencilMask::assign(const std::vector<StencilDraw>& draws, float alphaThreshold, int frameWidth, int frameHeight)
+{
+    triangles.clear();
+    bounds = {};
+    for (const StencilDraw& draw : draws)
+        if (draw.texture || !addDraw(*this, draw, alphaThreshold)) {
+            triangles.clear();
+            return false;
+        }
+    if (triangles.empty())
+        return true;
+    const SDL_FRect extent = RectangleQuad::extent(triangles.data(), triangles.size(), &SDL_Vertex::position);
+    const int left = lowEdge(extent.x), top = lowEdge(extent.y);
+    const int right = std::min(frameWidth, static_cast<int>(std::ceil(std::max(0.0f, extent.x + extent.w))) + 1);
+    const int bottom = std::min(frameHeight, static_cast<int>(std::ceil(std::max(0.0f, extent.y + extent.h))) + 1);
+    if (right > left && bottom > top)
+        bounds = { left, top, right - left, bottom - top };
+    return true;
 }
 
 bool StencilMask::sameShapes(const StencilMask& other) const

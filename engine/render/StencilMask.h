@@ -26,6 +26,8 @@ struct StencilMask {
     // it could count).
     static std::optional<StencilMask> from(const std::vector<StencilDraw>& draws, float alphaThreshold,
         int frameWidth, int frameHeight);
+    // The same into this mask, keeping its buffer; false (and no triangles) for none.
+    bool assign(const std::vector<StencilDraw>& draws, float alphaThreshold, int frameWidth, int frameHeight);
     bool sameShapes(const StencilMask& other) const;
     // The bounds' pixels, row by row: `inside` where a counting triangle covers
     // the pixel, `outside` elsewhere. Covered means what SDL's software triangle
