@@ -8,6 +8,7 @@
 #include "game/screens/KRGlinter.h"
 #include "game/screens/KRNFTDetails.h"
 #include "game/screens/KRReferralProgram.h"
+#include "game/screens/KRSettingsScreen.h"
 #include "game/screens/KRVisitLinks.h"
 
 #include "game/shop/KRBackPack.h"
@@ -596,6 +597,35 @@ TEST_F(KRAuthenticationSceneDataTest, ASecondSignInWhileHiresRunRebuildsBothList
     EXPECT_EQ(town()->getHiredMiners().at(0), town()->getMiners().at(1));
     // The catalogues were appended a second time.
     EXPECT_EQ(sent().front(), kGameData);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KRAuthenticationSceneDataTest, TheSettingsScreensLogoutOverThePauseScreenEndsOnTheLoginForm)
+{
+    ScreenFactories::setSettingsFactory([](KRSettingsScreenDelegate* delegate) -> BaseLayer* {
+        KRSettingsScreen* screen = KRSettingsScreen::createScreen();
+        if (screen)
+            screen->settingsScreenDelegate = delegate;
+        return screen;
+    });
+    enter();
+    answerLast(kOk);
+    MineDataManager::getInstance()->isPopUpOpen = false;
+    town()->hudButtonDelegate(HUD_PAUSE);
+    frames(30);
+    tap(find(ui(Town::kPauseScreenName), 8000003));
+    frames(30);
+    eng::Node* logout = find(ui(Town::kPauseScreenName), SETTINGS_LOGOUT);
+    ASSERT_NE(logout, nullptr);
+    tap(logout);
+    frames(2);
+    EXPECT_EQ(ui(Town::kPauseScreenName), nullptr);
+    EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), "");
+    ASSERT_NE(loginForm(), nullptr);
+    EXPECT_EQ(loginForm()->getWindow(), AUTH_LOGIN);
 }
 
 } // namespace
