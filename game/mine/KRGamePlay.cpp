@@ -270,6 +270,9 @@ void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply
     case REQ_UPDATE_TILE_PROPS:
         onTilePropsReply(reply);
         break;
+    case REQ_COLLECT_BAG:
+        onCollectBagReply(reply);
+        break;
     case REQ_LAST_TILE_PROP_RECOVERY:
         onLastTileReply();
         break;

@@ -127,6 +127,16 @@ public:
     // The climb's moves carry this tag.
     static constexpr int kClimbMoveTag = 20004;
 
+    // The stored finds and pick hits, taken before a reply changes them.
+    struct StoredFinds {
+        int gold { 0 };
+        int silver { 0 };
+        int coal { 0 };
+        std::array<int, 5> mapPieces {};
+        int pickHits { 0 };
+        static StoredFinds now();
+    };
+
     // A scene holding a new mine; null when the layer cannot be made.
     static eng::Scene* createScene();
     static KRGamePlay* create();
@@ -330,15 +340,6 @@ private:
     void failDownload(const std::string& message);
 
     // KRGamePlayDigging.cpp
-    // The stored finds and pick hits, taken before a reply changes them.
-    struct StoredFinds {
-        int gold { 0 };
-        int silver { 0 };
-        int coal { 0 };
-        std::array<int, 5> mapPieces {};
-        int pickHits { 0 };
-        static StoredFinds now();
-    };
     // "rewards": the owned totals, through the tile catalogue.
     void applyRewards(const JsonReply& reply);
     void applyRewardsAndBag(const JsonReply& reply);
@@ -367,6 +368,12 @@ private:
     void onSosReply(const picojson::object& reply);
     void onLastTileReply();
     void showQuestion(const std::string& title, const std::string& text, Popup_Type type);
+
+    // KRGamePlayCollections.cpp
+    void onCollectBagReply(const picojson::object& reply);
+    // One banner of a CollectionAnimation_Type.
+    void runCollectionAnimation(int kind);
+    void playCartCollectionAnimation(const std::string& image, const std::string& text, Tile_Type type);
 
     // KRGamePlayHealth.cpp
     void healthAndWaterStep();

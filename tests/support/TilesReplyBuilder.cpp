@@ -26,7 +26,8 @@ const std::map<char, Cell>& cells()
     return kCells;
 }
 
-const char* const kTileNames[] { "Gold", "Water", "Silver", "Coal", "Rock", "Collapse", "TL_Map" };
+const char* const kTileNames[] { "Gold",   "Water",  "Silver", "Coal",  "Rock",  "Collapse",
+                                 "TL_Map", "BL_Map", "M_Map",  "TR_Map", "BR_Map" };
 const char* const kPropNames[] { "Ladder_1", "Lantern", "Iron_Pick_1", "Dynamite", "Food", "Drinking_Water" };
 
 picojson::value entry(const std::string& id, const std::string& name)

@@ -81,15 +81,26 @@ TEST_F(MineControlsTest, ADigTargetTakesBackItsHitsUpToFive)
     }
 }
 
-TEST_F(MineControlsTest, ABagIsCollectedByTheFirstTouchAndTheSecondSelects)
+TEST_F(MineControlsTest, ABagIsCollectedByItsTouchAndItsReplyShowsTheFinds)
 {
     const int bag = TilesReplyBuilder::indexAt(2, 6);
     standOn({ ".", ".", "#####.B", "#######" }, bag - 1);
+    KRGameState::setGoldCount(1);
     touchGrid(tile(bag)->getPosition());
     EXPECT_FALSE(mine->isBagCollectAllowed());
     EXPECT_EQ(mine->getSelectedTileIndex(), -1);
-    touchGrid(tile(bag)->getPosition());
-    EXPECT_EQ(mine->getSelectedTileIndex(), bag);
+    const std::size_t sent = http->requests().size() - 1;
+    ASSERT_EQ(requestPath(sent), "/v1/collect-bag");
+    EXPECT_EQ(http->requests()[sent].getBody(), "{\"index\":" + std::to_string(bag) + "}");
+    EXPECT_TRUE(isBusy());
+    answer(sent, R"({"statusCode":200,"rewards":[{"rewardId":"tile-Gold","count":3},{"rewardId":"tile-Coal","count":0}]})");
+    EXPECT_EQ(KRGameState::getGoldCount(), 3);
+    EXPECT_EQ(tile(bag)->getChildByName("ResourceBag"), nullptr);
+    EXPECT_TRUE(mine->isBagCollectAllowed());
+    // One banner: gold rose, coal did not.
+    EXPECT_NE(mine->getChildByName("Animation"), nullptr);
+    run(2.5f);
+    EXPECT_EQ(mine->getChildByName("Animation"), nullptr);
 }
 
 TEST_F(MineControlsTest, TheViewsSwitchWhichControlsAnswer)

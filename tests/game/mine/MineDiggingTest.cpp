@@ -211,3 +211,28 @@ TEST_F(MineDiggingTest, AFailingBackgroundSyncShowsNothingAndHoldsNothing)
     EXPECT_EQ(mine->getUiLayer()->getChildByTag(POPUP_MESSAGE), nullptr);
     EXPECT_FALSE(isBusy());
 }
+
+TEST_F(MineDiggingTest, EightRaisedTotalsShowEightBannersTheMapsFirst)
+{
+    standAndTarget(kGold);
+    std::string rewards;
+    for (const char* kind : { "Gold", "Silver", "Coal", "TL_Map", "BL_Map", "M_Map", "TR_Map", "BR_Map" })
+        rewards += std::string(rewards.empty() ? "" : ",") + R"({"rewardId":"tile-)" + kind + R"(","count":2})";
+    KRGameState::setSilverCount(2);
+    digOut(kGold, R"(,"rewards":[)" + rewards + "]");
+    const auto newest = [&]() -> std::string {
+        const auto& children = mine->getChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            if ((*child)->getName() == "Animation")
+                return dynamic_cast<eng::Sprite*>(*child)->getFileName();
+        return "";
+    };
+    // Silver stayed at 2: seven banners, one every 2 s, the last queued first.
+    EXPECT_EQ(newest(), "BR.png");
+    run(2.05f);
+    EXPECT_EQ(newest(), "TR.png");
+    run(10);
+    EXPECT_EQ(newest(), "GoldenOre.png");
+    run(2.6f);
+    EXPECT_EQ(newest(), "");
+}

@@ -90,7 +90,7 @@ TEST_F(MineLoadingTest, AFullMapShowsEveryContentPropAndBag)
     // already be on his way down the shaft).
     EXPECT_TRUE(tile(1564)->getBoundingBox().containsPoint(mine->getPlayer()->getPosition()));
     EXPECT_TRUE(mine->isControlActive());
-    EXPECT_EQ(mine->getTileCatalogue().size(), 7u);
+    EXPECT_EQ(mine->getTileCatalogue().size(), 11u);
     EXPECT_EQ(mine->getPropCatalogue().size(), 6u);
     EXPECT_EQ(mine->getTileDataList().size(), 1700u);
     EXPECT_FALSE(isBusy());
