@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedServer.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace minetest;
 using test::ScriptedReply;
@@ -108,4 +109,51 @@ TEST_F(MineLoopbackTest, AScriptedDive)
     ASSERT_NE(dig, requests.end());
     EXPECT_EQ(dig->body, R"({"index":")" + std::to_string(gold) + R"(","userPosition":")" + std::to_string(landing)
                              + R"(","withDynamite":"false"})");
+}
+
+// Every way back to the town against the scripted server: the request each sends
+// and the town it ends in.
+TEST_F(MineLoopbackTest, EveryWayOutEndsInTheTown)
+{
+    struct Way {
+        const char* what;
+        std::function<void(KRGamePlay*)> start;
+        const char* path;
+        const char* reply;
+        bool exitStored;
+    };
+    const Way ways[] {
+        { "the entrance", [this](KRGamePlay*) { press("up"); run(1.5f); release("up"); }, "/v1/proper-exit",
+          R"({"statusCode":200})", true },
+        { "the evacuation", [](KRGamePlay* mine) { mine->okButtonAction(POPUP_SOS); }, "/v1/sos-button",
+          R"({"statusCode":200,"operationType":1})", false },
+        { "the last tile", [](KRGamePlay* mine) { mine->okButtonAction(POPUP_LAST_TILE); },
+          "/v1/last-tile-prop-recovery", R"({"statusCode":200})", false },
+    };
+    for (const Way& way : ways) {
+        townsMade = 0;
+        KRGameState::setMineExited(false);
+        server.script("GET", "/v1/tiles", ScriptedReply::json(test::TilesReplyBuilder({ ".", "H", "#" }).json()));
+        server.script("POST", way.path, ScriptedReply::json(way.reply));
+        enterMine();
+        ASSERT_TRUE(test::FramePump::pumpUntil([&] { return mine->isTilesLoaded(); })) << way.what;
+        run(0.3f);
+        way.start(mine);
+        ASSERT_TRUE(test::FramePump::pumpUntil([&] { return mine->isLeaving(); })) << way.what;
+        run(0.4f);
+        EXPECT_EQ(townsMade, 1) << way.what;
+        EXPECT_EQ(director().getRunningScene()->getName(), "town") << way.what;
+        EXPECT_EQ(KRGameState::isMineExited(), way.exitStored) << way.what;
+        EXPECT_EQ(server.lastRequest().path, way.path) << way.what;
+    }
+
+    // A failed download: the notice, then Ok.
+    townsMade = 0;
+    server.script("GET", "/v1/tiles", ScriptedReply::json(R"({"statusCode":500,"msg":"Mine closed"})"));
+    enterMine();
+    ASSERT_TRUE(test::FramePump::pumpUntil([&] { return mine->getUiLayer()->getChildByTag(POPUP_MESSAGE) != nullptr; }));
+    mine->okButtonAction(POPUP_MESSAGE);
+    run(0.4f);
+    EXPECT_EQ(townsMade, 1);
+    EXPECT_TRUE(KRGameState::isMineExited());
 }
