@@ -42,6 +42,16 @@ void stopTouches(eng::Node* node)
         stopTouches(child);
 }
 
+// Popups lie over everything below them, so the one answered is the topmost of its type.
+eng::Node* topmostWithTag(eng::Node* parent, int tag)
+{
+    eng::Node* found = nullptr;
+    for (eng::Node* child : parent->getChildren())
+        if (child->getTag() == tag)
+            found = child;
+    return found;
+}
+
 AuthWindow formAfter(int buttonTag)
 {
     const int index = buttonTag - kFirstAccountButton;
@@ -145,12 +155,13 @@ void KRAuthenticationScene::okButtonAction(Popup_Type type)
         newBagType = choice.bagType;
         updateBagType(choice.id());
     }
-    uiLayer->removeChildByTag(type);
+    if (eng::Node* popup = topmostWithTag(uiLayer, type))
+        popup->removeFromParent();
 }
 
 void KRAuthenticationScene::cancelButtonAction(Popup_Type type)
 {
-    eng::Node* popup = uiLayer->getChildByTag(type);
+    eng::Node* popup = topmostWithTag(uiLayer, type);
     if (!popup)
         return;
     // While it slides away it answers nothing (an OK then would send the switch just cancelled),

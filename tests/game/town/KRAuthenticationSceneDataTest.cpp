@@ -629,3 +629,20 @@ TEST_F(KRAuthenticationSceneDataTest, TheSettingsScreensLogoutOverThePauseScreen
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KRAuthenticationSceneDataTest, AnAnswerRemovesThePopupThatWasAnswered)
+{
+    enter();
+    answerLast(R"({"statusCode":400,"msg":"First"})");
+    town()->serverListenerResponseFaliure(REQ_GET_USER_STATS, "Second");
+    frames(30);
+    tap(find(ui(POPUP_MESSAGE), TAG_POPUP_OK));
+    // The first message, under the second, is still there; the second is gone.
+    ASSERT_NE(ui(POPUP_MESSAGE), nullptr);
+    EXPECT_TRUE(showsText(ui(POPUP_MESSAGE), "First"));
+    EXPECT_FALSE(showsText(town()->getUiLayer(), "Second"));
+}
+
+} // namespace
