@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedServer.h"
 
+#include "tests/support/InjectedFault.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -94,7 +96,11 @@ ScriptedServer::ScriptedServer()
             std::lock_guard lock(m_mutex);
             m_requests.push_back(recorded);
         }
-        reply(replyFor(recorded), &response);
+        ScriptedReply answer = replyFor(recorded);
+        // A fault the client asked for replaces the reply the script holds.
+        if (recorded.hasHeader(InjectedFault::kHeader))
+            answer = InjectedFault::apply(InjectedFault::fromName(recorded.header(InjectedFault::kHeader)), answer);
+        reply(answer, &response);
     };
     // Headers and body go out in separate writes; without this each reply waits
     // for the client's delayed acknowledgement.

@@ -1,0 +1,258 @@
+#include "app/AppLifecycle.h"
+#include "app/DesktopOptions.h"
+#include "app/DesktopProgram.h"
+#include "app/NodeInfo.h"
+
+#include "game/core/AppInit.h"
+#include "game/core/GameApplication.h"
+#include "game/core/KRActivityIndicator.h"
+#include "game/core/KRGameState.h"
+#include "game/core/KRPlayerProfileData.h"
+#include "game/core/MineDataManager.h"
+
+#include "tests/support/DummyApiKey.h"
+#include "tests/support/FaultyHttpClient.h"
+#include "tests/support/InjectedFault.h"
+#include "tests/support/RefusingPort.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Widget.h"
+#include "engine/services/CurlHttpClient.h"
+#include "engine/services/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using test::InjectedFault;
+using test::ScriptedReply;
+
+const std::string kToken = "stress-token-0123456789";
+constexpr unsigned kDefaultSeed = 25;
+constexpr int kDefaultSteps = 600;
+// Of the requests, the share that fails in one of the injected ways.
+constexpr double kFaultShare = 0.5;
+constexpr int kFrameWidth = 568;
+constexpr int kFrameHeight = 320;
+// A completion reaches the screen in the frame after the transfer ends.
+constexpr int kOverlayGraceFrames = 3;
+constexpr int kMaxFramesPerStep = 12;
+constexpr int kDragMoves = 6;
+constexpr int kTouchId = 7;
+constexpr int kTraceEvery = 50;
+// Below the injected time-out's delay, so that a time-out fails as one.
+constexpr std::chrono::milliseconds kClientTimeout { 800 };
+
+int envInt(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+bool hasOverlay(const eng::Node* node)
+{
+    for (const eng::Node* child : node->getChildren())
+        if (child->getTag() == KRActivityIndicator::kOverlayTag || hasOverlay(child))
+            return true;
+    return false;
+}
+
+// The centres of the shown widgets that take touches: half the taps aim at one,
+// so the run gets past the first screen as a player would.
+void collectTargets(eng::Node* node, std::vector<eng::Vec2>& targets)
+{
+    if (!node->isVisible())
+        return;
+    if (auto* widget = dynamic_cast<eng::Widget*>(node); widget && widget->isEnabled() && widget->isTouchEnabled()) {
+        const eng::Size size = widget->getContentSize();
+        targets.push_back(widget->convertToWorldSpace({ size.width / 2, size.height / 2 }));
+    }
+    for (eng::Node* child : node->getChildren())
+        collectTargets(child, targets);
+}
+
+// The game's screens and popups shown, by their class.
+void collectScreens(const eng::Node* node, std::set<std::string>& names)
+{
+    if (!node->isVisible())
+        return;
+    if (std::string kind = korvel::NodeInfo::kind(*node); kind.rfind("KR", 0) == 0)
+        names.insert(std::move(kind));
+    for (const eng::Node* child : node->getChildren())
+        collectScreens(child, names);
+}
+
+// The balance a sign-in or a reset leaves until the player's stats arrive.
+constexpr double kCoinsUntilStatsArrive = -50;
+
+template <class T>
+void checkStored(std::vector<std::string>& faults, const char* key, const T& value)
+{
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+        if (!std::isfinite(static_cast<double>(value))
+            || (value < 0 && !(std::string(key) == "coins" && value == kCoinsUntilStatsArrive)))
+            faults.push_back(std::string(key) + " = " + std::to_string(value));
+}
+
+// Every number of the stored game is a number, and none is below zero.
+std::vector<std::string> malformedStoredValues()
+{
+    std::vector<std::string> faults;
+#define STRESS_CHECK_GETTER(type, key, fallback, getter) checkStored(faults, #key, KRGameState::getter());
+#define STRESS_CHECK_PAIR(type, key, fallback, getter, setter) STRESS_CHECK_GETTER(type, key, fallback, getter)
+#define STRESS_SKIP_KEY(type, key, fallback)
+    KR_GAME_STATE_TABLE(STRESS_CHECK_PAIR, STRESS_CHECK_GETTER, STRESS_SKIP_KEY)
+#undef STRESS_CHECK_PAIR
+#undef STRESS_CHECK_GETTER
+#undef STRESS_SKIP_KEY
+    return faults;
+}
+
+// A random stream of taps, drags and typing over the real program from its real
+// start, against the scripted server with a share of the requests failing in
+// every injected way. After every step no busy overlay may be up while no
+// request is out; at the end the stored numbers must be well-formed.
+// KORVEL_STRESS_STEPS and KORVEL_STRESS_SEED make a longer or another run;
+// KORVEL_STRESS_TRACE prints what is shown every kTraceEvery steps and every
+// request the server saw.
+TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedStore)
+{
+    const unsigned seed = static_cast<unsigned>(envInt("KORVEL_STRESS_SEED", kDefaultSeed));
+    const int steps = envInt("KORVEL_STRESS_STEPS", kDefaultSteps);
+    test::TemporaryFolder folder;
+    test::ScriptedServer server;
+    test::RefusingPort refusing;
+    server.setFallback(ScriptedReply::json(R"({"statusCode":200,"msg":"ok"})"));
+
+    korvel::DesktopOptions options;
+    options.headless = true;
+    options.frameWidth = kFrameWidth;
+    options.frameHeight = kFrameHeight;
+    options.dataDir = folder.path();
+    korvel::DesktopProgram program(options, korvel::gameLifecycle(),
+        { "--settings", folder.file("none.conf"), "--server", server.baseUrl(), "--api-key", test::kDummyApiKey });
+    std::string error;
+    ASSERT_TRUE(program.start(error)) << error;
+    eng::CurlHttpClient::Settings http;
+    http.connectTimeout = kClientTimeout;
+    http.totalTimeout = kClientTimeout;
+    auto client = std::make_shared<test::FaultyHttpClient>(std::make_shared<eng::CurlHttpClient>(http),
+        server.baseUrl(), "http://127.0.0.1:" + std::to_string(refusing.port()), seed, kFaultShare);
+    eng::Services::setHttpClient(client);
+
+    std::mt19937 random(seed);
+    auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto point = [&] {
+        return program.toWindowPoint({ static_cast<float>(uniform(0, kFrameWidth - 1)),
+                                       static_cast<float>(uniform(0, kFrameHeight - 1)) });
+    };
+    auto target = [&] {
+        std::vector<eng::Vec2> targets;
+        if (eng::Scene* running = eng::Director::getInstance().getRunningScene())
+            collectTargets(running, targets);
+        if (targets.empty() || uniform(0, 1))
+            return point();
+        return targets[static_cast<std::size_t>(uniform(0, static_cast<int>(targets.size()) - 1))];
+    };
+    eng::TouchDispatcher& touches = eng::Director::getInstance().getTouchDispatcher();
+    std::set<std::string> screens;
+    int touchesPlayed = 0;
+    int stuck = 0;
+    int overlayFrames = 0;
+    auto frame = [&] {
+        program.runFrame();
+        eng::Scene* running = eng::Director::getInstance().getRunningScene();
+        if (!running)
+            return;
+        collectScreens(running, screens);
+        overlayFrames = hasOverlay(running) && client->inFlight() == 0 ? overlayFrames + 1 : 0;
+        if (overlayFrames == kOverlayGraceFrames) {
+            ++stuck;
+            ADD_FAILURE() << "a busy overlay outlived its request, step " << touchesPlayed;
+        }
+    };
+
+    for (int step = 0; step < steps; ++step) {
+        // A player whose token a 401 took signs in again.
+        if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
+            KRPlayerProfileData::getInstance()->setPlayerAuthToken(kToken);
+        const int action = uniform(0, 99);
+        if (action < 70) {
+            const eng::Vec2 at = target();
+            touches.touchBegan(kTouchId, at);
+            frame();
+            touches.touchEnded(kTouchId, at);
+        } else if (action < 85) {
+            touches.touchBegan(kTouchId, point());
+            for (int move = 0; move < kDragMoves; ++move) {
+                frame();
+                touches.touchMoved(kTouchId, point());
+            }
+            frame();
+            touches.touchEnded(kTouchId, point());
+        } else if (action < 95) {
+            std::string text;
+            for (int i = uniform(1, 12); i > 0; --i)
+                text += static_cast<char>(uniform(32, 126));
+            program.typeText(text, error);
+        } else {
+            program.pressKey(uniform(0, 1) ? "Backspace" : "Enter", error);
+        }
+        ++touchesPlayed;
+        if (std::getenv("KORVEL_STRESS_TRACE") && step % kTraceEvery == 0) {
+            std::set<std::string> now;
+            if (eng::Scene* running = eng::Director::getInstance().getRunningScene())
+                collectScreens(running, now);
+            std::string names;
+            for (const std::string& name : now)
+                names += " " + name;
+            std::printf("step %d: %d requests, %d out, popup flag %d, shown:%s\n", step, client->sent(),
+                        client->inFlight(), MineDataManager::getInstance()->isPopUpOpen, names.c_str());
+        }
+        for (int i = uniform(1, kMaxFramesPerStep); i > 0; --i)
+            frame();
+    }
+    // Whatever is still out comes back or times out.
+    for (int i = 0; i < 600 && client->inFlight() > 0; ++i)
+        frame();
+    for (int i = 0; i < kOverlayGraceFrames + 1; ++i)
+        frame();
+
+    const std::vector<std::string> malformed = malformedStoredValues();
+    EXPECT_TRUE(malformed.empty()) << malformed.front();
+    EXPECT_EQ(stuck, 0);
+    std::string reached;
+    for (const std::string& name : screens)
+        reached += " " + name;
+    std::string faults;
+    int injected = 0;
+    for (int kind = 0; kind < InjectedFault::KIND_COUNT; ++kind) {
+        const auto fault = static_cast<InjectedFault::Kind>(kind);
+        faults += std::string(" ") + InjectedFault::name(fault) + "=" + std::to_string(client->injected(fault));
+        injected += client->injected(fault);
+    }
+    if (std::getenv("KORVEL_STRESS_TRACE"))
+        for (const test::RecordedRequest& request : server.requests())
+            std::printf("  %s %s?%s\n", request.method.c_str(), request.path.c_str(), request.query.c_str());
+    std::printf("stress: seed %u, %d steps, %d requests, %d faults injected (%s ), %d stuck overlays, "
+                "%zu screens reached:%s\n",
+                seed, touchesPlayed, client->sent(), injected, faults.c_str(), stuck, screens.size(), reached.c_str());
+    program.stop();
+    gameApplicationOwner().reset();
+    eng::Services::reset();
+}
+
+} // namespace
