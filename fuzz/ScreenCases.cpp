@@ -18,6 +18,8 @@
 
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
+#include "game/core/TileProp.h"
+#include "game/core/TilePropOperation.h"
 #include "game/core/MineDataManager.h"
 #include "game/core/ToolBoxItem.h"
 
