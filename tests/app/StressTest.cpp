@@ -45,12 +45,14 @@ constexpr unsigned kDefaultSeed = 25;
 constexpr int kDefaultSteps = 600;
 // Of the requests, the share that fails in one of the injected ways.
 constexpr double kFaultShare = 0.5;
-constexpr int kFrameWidth = 568;
-constexpr int kFrameHeight = 320;
+// A small frame: the software renderer costs by the pixel, and only what the taps reach matters.
+constexpr int kFrameWidth = 284;
+constexpr int kFrameHeight = 160;
 // A completion reaches the screen in the frame after the transfer ends.
 constexpr int kOverlayGraceFrames = 3;
 constexpr int kMaxFramesPerStep = 12;
 constexpr int kDragMoves = 6;
+constexpr int kHoldFrames = 120;
 constexpr int kTouchId = 7;
 constexpr int kTraceEvery = 50;
 // Below the injected time-out's delay, so that a time-out fails as one.
@@ -191,9 +193,11 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
             KRPlayerProfileData::getInstance()->setPlayerAuthToken(kToken);
         const int action = uniform(0, 99);
         if (action < 70) {
+            // A tap, or (one in seven) a press held for a while, as the walking arrows want.
             const eng::Vec2 at = target();
             touches.touchBegan(kTouchId, at);
-            frame();
+            for (int i = action < 60 ? 1 : uniform(kHoldFrames / 4, kHoldFrames); i > 0; --i)
+                frame();
             touches.touchEnded(kTouchId, at);
         } else if (action < 85) {
             touches.touchBegan(kTouchId, point());
