@@ -230,6 +230,11 @@ public:
     // The collection banners of the queue on the tile; with the collections.
     void multipleCollection(GroundTile* tile);
     void playWaterCollectionAnimation();
+    // Death (KRGamePlayDeath.cpp): once, whatever calls it.
+    void runHospitalScene();
+    // Tells the server where the miner died.
+    void updateUserDieBag();
+
     // Leaving (KRGamePlayExit.cpp).
     void exitTest();
     void properExitMine();
@@ -294,6 +299,7 @@ public:
     bool isHammerHeld() const { return hammerHeld; }
     bool isLeaving() const { return leaving; }
     bool isExiting() const { return exiting; }
+    bool isDying() const { return dying; }
     Direction getMovementState() const { return movementState; }
     const std::vector<TileTypeData>& getTileCatalogue() const { return tileCatalogue; }
     const std::vector<TileTypeData>& getPropCatalogue() const { return propCatalogue; }
@@ -379,8 +385,7 @@ private:
     void healthAndWaterStep();
     void drainWater(float dt);
     void periodicChecks();
-    // The death sequence; completed with the hospital.
-    void runHospitalScene();
+    void openHospital();
 
     // KRGamePlayHud.cpp
     // Adds a popup screen the HUD asked for over the mine, with its name, and blocks the HUD under it.

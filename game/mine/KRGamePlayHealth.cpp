@@ -114,10 +114,3 @@ void KRGamePlay::onUserStatsReply(const picojson::object& object)
     }
 }
 
-void KRGamePlay::runHospitalScene()
-{
-    if (dying || leaving)
-        return;
-    dying = true;
-    stopTimers();
-}

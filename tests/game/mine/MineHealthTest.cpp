@@ -48,13 +48,29 @@ TEST_F(MineHealthTest, WaterDrainsThenSnapsToZeroAndThirstTakesHealth)
     EXPECT_NEAR(health - hud()->getHealthPercentage(), 0.5f, 0.03f);
 }
 
-TEST_F(MineHealthTest, HealthBelowOneEndsTheDive)
+TEST_F(MineHealthTest, HealthBelowOneEndsTheDiveAndTellsTheServer)
 {
     enterLoaded();
+    run(0.3f);
     hud()->setHealthPercentage(0.9f);
     run(0.05f);
-    EXPECT_FLOAT_EQ(hud()->getHealthPercentage(), 0);
+    EXPECT_TRUE(mine->isDying());
     EXPECT_FALSE(mine->isScheduled("update"));
+    std::size_t die = http->requests().size();
+    for (std::size_t i = 0; i < http->requests().size(); ++i)
+        if (requestPath(i) == "/v1/die-user")
+            die = i;
+    ASSERT_LT(die, http->requests().size());
+    EXPECT_EQ(http->requests()[die].getBody(), "{\"index\":" + std::to_string(mine->getCurrentTileIndex()) + "}");
+    run(0.85f);
+    // Lying still: both bars empty (and sent, unless they were the last values sent).
+    EXPECT_FLOAT_EQ(hud()->getWaterPercentage(), 0);
+    EXPECT_FLOAT_EQ(hud()->getHealthPercentage(), 0);
+    // A second death does nothing.
+    const std::size_t sent = http->requests().size();
+    mine->runHospitalScene();
+    run(0.1f);
+    EXPECT_EQ(http->requests().size(), sent);
 }
 
 TEST_F(MineHealthTest, TheSosButtonSlidesInWithNoWayUpAndFindWaterIsSaidOnce)

@@ -124,13 +124,15 @@ TEST_F(MineMovementTest, AFallCostsByTheRowsItDrops)
         audio = std::make_shared<eng::RecordingAudioEngine>();
         eng::Services::setAudio(audio);
         KRGameState::setHealthPercentage(100);
+        KRGameState::setWaterPercentage(100);
         enterLoaded(TilesReplyBuilder(map));
         run(0.2f);
         const std::size_t before = syncs();
         hold("right", 3);
         EXPECT_EQ(plays(SOUND_FALL), 1) << c.rows;
         EXPECT_FLOAT_EQ(mine->getHudLayer()->getHealthPercentage(), c.health) << c.rows;
-        EXPECT_EQ(syncs() - before, c.rows >= 2 ? 1u : 0u) << c.rows;
+        // The fall's sync, and for a death the dying miner's too.
+        EXPECT_EQ(syncs() - before, c.rows >= 3 ? 2u : c.rows == 2 ? 1u : 0u) << c.rows;
         if (c.health < 1) {
             EXPECT_FALSE(mine->isScheduled("update")) << c.rows;
         }

@@ -1,0 +1,64 @@
+#include "game/mine/KRGamePlay.h"
+
+#include "game/mine/KRPlayer.h"
+
+#include "game/hud/KRHUDLayer.h"
+
+#include "game/core/KRGameState.h"
+#include "game/core/SoundManager.h"
+#include "game/server/KRServerListener.h"
+
+#include "engine/scene/CallFunc.h"
+#include "engine/scene/DelayTime.h"
+#include "engine/scene/Sequence.h"
+
+namespace {
+
+// He passes out, lies still, then the hospital takes over.
+constexpr float kPassOutSeconds = 0.8f;
+constexpr float kLieStillSeconds = 1.5f;
+
+} // namespace
+
+void KRGamePlay::runHospitalScene()
+{
+    if (dying || leaving)
+        return;
+    dying = true;
+    stopTimers();
+    movementState = DIRECTION_IDLE;
+    player->stopAllActions();
+    if (KRGameState::getMiniGameStatus())
+        KRGameState::setMiniGameStatus(false);
+    runAction(eng::Sequence::create(
+        { eng::CallFunc::create([this] {
+              KRPlayer::walkAnimationWithTag(player, PLAYER_ANIM_DIE);
+              SoundManager::stopSoundById(static_cast<unsigned>(loopSoundId));
+              SoundManager::playSoundByTag(SOUND_DIE, kSoundVolume, false);
+              updateUserDieBag();
+          }),
+          eng::DelayTime::create(kPassOutSeconds), eng::CallFunc::create([this] {
+              player->stopAllActions();
+              if (hudLayer) {
+                  hudLayer->setHealthPercentage(0);
+                  hudLayer->setWaterPercentage(0);
+              }
+              updateUserStats();
+          }),
+          eng::DelayTime::create(kLieStillSeconds), eng::CallFunc::create([this] { openHospital(); }) }));
+}
+
+void KRGamePlay::updateUserDieBag()
+{
+    if (!canSendRequest())
+        return;
+    KRServerListener::getInstance()->setKRServerDelegate(this);
+    KRServerListener::getInstance()->postRequestToServerWithData("{\"index\":" + std::to_string(currentTileIndex) + "}",
+                                                                 REQ_DIE_USER);
+}
+
+void KRGamePlay::openHospital()
+{
+    // The hospital's cut-scene comes with its own screen; until then the dive ends here,
+    // the miner lying where he fell.
+}
