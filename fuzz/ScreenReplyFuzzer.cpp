@@ -11,6 +11,8 @@
 #include "fuzz/ScreenHarness.h"
 
 #include "game/core/KRPopUp.h"
+
+#include "tests/support/StoredGameState.h"
 #include "game/core/MineDataManager.h"
 
 #include "engine/base/Log.h"
@@ -124,6 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const char* fault = !harness.outstanding() && screenCase.held ? screenCase.held(screen.get()) : nullptr)
         fail(fault, screenCase);
     checkCloses(harness, screenCase, screen.get());
+    if (const std::vector<std::string> malformed = test::malformedStoredGameState(); !malformed.empty()) {
+        std::fprintf(stderr, "stored: %s\n", malformed.front().c_str());
+        fail("a stored number is not one or is below zero", screenCase);
+    }
     harness.reset();
     return 0;
 }

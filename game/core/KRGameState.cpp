@@ -2,6 +2,7 @@
 
 #include "game/core/MineDataManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Services.h"
 
@@ -47,7 +48,16 @@ template <>
 std::string readStored<std::string>(const char* key, std::string fallback) { return store().getString(key, fallback); }
 
 void writeStored(const char* key, int value) { store().setInt(key, value); }
-void writeStored(const char* key, float value) { store().setFloat(key, value); }
+// A reply's number beyond a float's range (1e300 glinters) becomes infinite here:
+// the balance keeps what it had rather than store a value nothing can show or spend.
+void writeStored(const char* key, float value)
+{
+    if (!std::isfinite(value)) {
+        eng::log("Game state: %s keeps its value instead of %f", key, static_cast<double>(value));
+        return;
+    }
+    store().setFloat(key, value);
+}
 void writeStored(const char* key, bool value) { store().setBool(key, value); }
 void writeStored(const char* key, const std::string& value) { store().setString(key, value); }
 

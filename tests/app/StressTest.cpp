@@ -15,6 +15,7 @@
 #include "tests/support/InjectedFault.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/StoredGameState.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include "engine/scene/Director.h"
@@ -95,32 +96,6 @@ void collectScreens(const eng::Node* node, std::set<std::string>& names)
         names.insert(std::move(kind));
     for (const eng::Node* child : node->getChildren())
         collectScreens(child, names);
-}
-
-// The balance a sign-in or a reset leaves until the player's stats arrive.
-constexpr double kCoinsUntilStatsArrive = -50;
-
-template <class T>
-void checkStored(std::vector<std::string>& faults, const char* key, const T& value)
-{
-    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-        if (!std::isfinite(static_cast<double>(value))
-            || (value < 0 && !(std::string(key) == "coins" && value == kCoinsUntilStatsArrive)))
-            faults.push_back(std::string(key) + " = " + std::to_string(value));
-}
-
-// Every number of the stored game is a number, and none is below zero.
-std::vector<std::string> malformedStoredValues()
-{
-    std::vector<std::string> faults;
-#define STRESS_CHECK_GETTER(type, key, fallback, getter) checkStored(faults, #key, KRGameState::getter());
-#define STRESS_CHECK_PAIR(type, key, fallback, getter, setter) STRESS_CHECK_GETTER(type, key, fallback, getter)
-#define STRESS_SKIP_KEY(type, key, fallback)
-    KR_GAME_STATE_TABLE(STRESS_CHECK_PAIR, STRESS_CHECK_GETTER, STRESS_SKIP_KEY)
-#undef STRESS_CHECK_PAIR
-#undef STRESS_CHECK_GETTER
-#undef STRESS_SKIP_KEY
-    return faults;
 }
 
 // A random stream of taps, drags and typing over the real program from its real
@@ -235,7 +210,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
     for (int i = 0; i < kOverlayGraceFrames + 1; ++i)
         frame();
 
-    const std::vector<std::string> malformed = malformedStoredValues();
+    const std::vector<std::string> malformed = test::malformedStoredGameState();
     EXPECT_TRUE(malformed.empty()) << malformed.front();
     EXPECT_EQ(stuck, 0);
     std::string reached;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <type_traits>
 
 namespace {
@@ -209,6 +210,23 @@ TEST_F(KRGameStateTest, HealthResetsWriteTheThreePercentagesInOrder)
         EXPECT_EQ(S::getWaterPercentage(), 100);
         EXPECT_EQ(store.getInt("OxygenPercentage", 0), 100);
     }
+}
+
+TEST_F(KRGameStateTest, ABalanceBeyondAFloatOrNotANumberKeepsTheStoredValue)
+{
+    // A reply's 1e300 glinters made an infinite balance; a NaN would be worse.
+    const float unstorable[] = { static_cast<float>(1e300), -std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN() };
+    S::setCoins(12.5f);
+    S::setGlinter(3.25f);
+    for (const float value : unstorable) {
+        S::setCoins(value);
+        S::setGlinter(value);
+        EXPECT_FLOAT_EQ(S::getCoins(), 12.5f) << value;
+        EXPECT_FLOAT_EQ(S::getGlinter(), 3.25f) << value;
+    }
+    S::setGlinter(-0.5f);
+    EXPECT_FLOAT_EQ(S::getGlinter(), -0.5f);
 }
 
 TEST_F(KRGameStateTest, PicksAreHitsOverThirtyRoundedUp)

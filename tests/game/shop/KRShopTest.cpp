@@ -474,8 +474,10 @@ TEST_F(KRShopTest, TheBalancesEachPlayTheSaleAndTheTownIsToldEvenWithoutThem)
     pressPrice("Lantern");
     press(KRShop::TAG_PLUS);
     press(KRShop::TAG_CONFIRM);
-    answerLast(R"({"statusCode":200,"coins":1e300})");
+    answerLast(R"({"statusCode":200,"coins":1e300,"glinters":1e300})");
     EXPECT_FLOAT_EQ(S::getCoins(), static_cast<float>(INT_MAX));
+    // Beyond a float the glinters would be infinite: the balance stays.
+    EXPECT_FLOAT_EQ(S::getGlinter(), 3.25f);
 
     pressPrice("Lantern");
     press(KRShop::TAG_PLUS);
