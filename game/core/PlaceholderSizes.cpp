@@ -193,6 +193,18 @@ constexpr FixedSize kMineSizes[] {
     { "SOS_Button.png", { 128, 128 } },
     { "Watch_ad.png", { 128, 128 } },
     { "tnt.png", { 64, 64 } },
+    { "waterdrop.png", { 48, 64 } },
+    { "Light.png", { 300, 300 } },
+    // The hospital's cut-scene.
+    { "StartSceneGround.png", { 1136, 200 } },
+    { "green_stripe.png", { 1136, 40 } },
+    { "Mine_Front.png", { 300, 260 } },
+    { "Mine_Back.png", { 300, 260 } },
+    { "Door_Open_1.png", { 420, 260 } },
+    { "Stretcher_Miner.png", { 260, 110 } },
+    { "emt.png", { 90, 120 } },
+    { "Hospital_Front.png", { 420, 300 } },
+    { "Hospital.png", { 420, 300 } },
 };
 
 // The home, intro, story and town scenes, the hire board and the map.

@@ -1,5 +1,6 @@
 #include "game/mine/KRGamePlay.h"
 
+#include "game/mine/KRHospitalScene.h"
 #include "game/mine/KRPlayer.h"
 
 #include "game/hud/KRHUDLayer.h"
@@ -10,6 +11,7 @@
 
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sequence.h"
 
 namespace {
@@ -59,6 +61,11 @@ void KRGamePlay::updateUserDieBag()
 
 void KRGamePlay::openHospital()
 {
-    // The hospital's cut-scene comes with its own screen; until then the dive ends here,
-    // the miner lying where he fell.
+    if (leaving)
+        return;
+    eng::Scene* hospital = KRHospitalScene::createScene();
+    if (!hospital)
+        return;
+    leaving = true;
+    eng::Director::getInstance().replaceScene(hospital);
 }
