@@ -55,7 +55,9 @@ void KRGamePlay::updateUserDieBag()
     if (!canSendRequest())
         return;
     KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->postRequestToServerWithData("{\"index\":" + std::to_string(currentTileIndex) + "}",
+    // Before the miner has stood on any tile he is on the start tile.
+    const int index = currentTileIndex >= 0 ? currentTileIndex : MineGrid::kStartIndex;
+    KRServerListener::getInstance()->postRequestToServerWithData("{\"index\":" + std::to_string(index) + "}",
                                                                  REQ_DIE_USER);
 }
 

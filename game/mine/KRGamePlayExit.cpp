@@ -32,7 +32,7 @@ void KRGamePlay::exitTest()
 {
     eng::Node* entrance = player->getParent() ? player->getParent()->getChildByName(MineGrid::nameOf(entranceTile))
                                                : nullptr;
-    if (!entrance || !tilesLoaded || !hasMoved || exiting)
+    if (!entrance || !tilesLoaded || !hasMoved || exiting || dying)
         return;
     const bool onEntrance = innerRect(minerBox()).intersectsRect(entrance->getBoundingBox());
     // After a failed exit he must step off the entrance before the next try.
@@ -90,7 +90,7 @@ void KRGamePlay::sosButtonTouched()
 
 void KRGamePlay::sosButtonPressed(SOSOperation operation)
 {
-    if (canSendRequest())
+    if (canSendRequest() && !dying)
         sendBusy(REQ_SOS_BUTTON, "{\"operationType\":" + std::to_string(static_cast<int>(operation)) + "}", true);
 }
 
@@ -121,6 +121,8 @@ void KRGamePlay::onSosReply(const picojson::object& object)
 
 void KRGamePlay::checkForLastTile()
 {
+    if (dying)
+        return;
     showQuestion("Message", kLastTileText, POPUP_LAST_TILE);
 }
 

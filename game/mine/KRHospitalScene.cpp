@@ -191,8 +191,11 @@ void KRHospitalScene::carryIntoHospital()
 
 void KRHospitalScene::updateCoinsByAmount(float)
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
+    // Nothing to ask without a login: the miner is restored here and sent on.
+    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
+        leaveForTown();
         return;
+    }
     KRActivityIndicator::startAnimating(this, "");
     KRServerListener::getInstance()->setKRServerDelegate(this);
     KRServerListener::getInstance()->putRequestToServerWithData(kRestoreBody, REQ_UPDATE_USER_STATS);
@@ -208,11 +211,10 @@ void KRHospitalScene::serverResponseCompletedWithData(int tag, picojson::object 
     KRActivityIndicator::stopAnimating(this);
     if (tag != REQ_UPDATE_USER_STATS)
         return;
-    const std::optional<JsonReply> stats = JsonReply(reply).getObject("stats");
-    if (!stats)
-        return;
-    if (const std::optional<double> coins = stats->getNumber("coins"))
-        KRGameState::setCoins(static_cast<float>(*coins));
+    // A reply without "stats" still lets the player go, as a failure does.
+    if (const std::optional<JsonReply> stats = JsonReply(reply).getObject("stats"))
+        if (const std::optional<double> coins = stats->getNumber("coins"))
+            KRGameState::setCoins(static_cast<float>(*coins));
     leaveForTown();
 }
 

@@ -75,3 +75,33 @@ TEST_F(KRHospitalSceneTest, AFailureStillLeadsToTheTownOnOk)
     run(0.2f);
     EXPECT_TRUE(inTown());
 }
+
+TEST_F(KRHospitalSceneTest, TheHospitalNeverKeepsThePlayer)
+{
+    for (const bool signedIn : { false, true }) {
+        http->clear();
+        townsMade = 0;
+        KRPlayerProfileData::getInstance()->setPlayerAuthToken(signedIn ? kToken : "");
+        enterHospital();
+        run(17.1f);
+        if (signedIn)
+            answer(0, R"({"statusCode":200})");
+        run(0.2f);
+        EXPECT_EQ(townsMade, 1) << signedIn;
+        EXPECT_EQ(KRGameState::getHealthPercentage(), 100) << signedIn;
+    }
+}
+
+TEST_F(KRHospitalSceneTest, ADeathBeforeTheTilesNamesTheStartTile)
+{
+    enterMine();
+    mine->runHospitalScene();
+    frames(1);
+    std::string body;
+    for (std::size_t i = 0; i < http->requests().size(); ++i)
+        if (requestPath(i) == "/v1/die-user")
+            body = http->requests()[i].getBody();
+    EXPECT_EQ(body, R"({"index":1564})");
+    mine->checkForLastTile();
+    EXPECT_EQ(mine->getUiLayer()->getChildByTag(POPUP_LAST_TILE), nullptr);
+}
