@@ -4,6 +4,7 @@
 
 #include "game/hud/KRHUDLayer.h"
 #include "game/mine/KRGamePlay.h"
+#include "game/mine/KRHospitalScene.h"
 #include "game/screens/KRCustomerSupport.h"
 #include "game/screens/KRLeaderboard.h"
 #include "game/screens/KRSettingsScreen.h"
@@ -21,6 +22,8 @@
 #include "game/core/TileProp.h"
 #include "game/core/TilePropOperation.h"
 #include "game/core/MineDataManager.h"
+#include "game/core/TileProp.h"
+#include "game/core/TilePropOperation.h"
 #include "game/core/ToolBoxItem.h"
 
 #include "tests/support/TilesReplyBuilder.h"
@@ -124,6 +127,19 @@ eng::Node* mineSends(ScreenHarness& harness, const std::function<void(KRGamePlay
         return nullptr;
     send(play);
     return sent(harness, play->getParent(), tag);
+}
+
+// The hospital after its cut-scene, with its healing request outstanding.
+eng::Node* hospital(ScreenHarness& harness)
+{
+    eng::Scene* scene = KRHospitalScene::createScene();
+    harness.run(scene);
+    auto* layer = scene && !scene->getChildren().empty()
+        ? dynamic_cast<KRHospitalScene*>(scene->getChildren().front()) : nullptr;
+    if (!layer)
+        return nullptr;
+    layer->updateCoinsByAmount(0);
+    return sent(harness, scene, REQ_UPDATE_USER_STATS);
 }
 
 // A town entered signed in, with its game-data request outstanding.
@@ -365,6 +381,15 @@ const std::vector<ScreenCase>& screenCases()
           [](ScreenHarness& h) {
               return mineSends(h, [](KRGamePlay* play) { play->lastTileResponse(true); }, REQ_LAST_TILE_PROP_RECOVERY);
           } },
+        { "mine die user", REQ_DIE_USER,
+          [](ScreenHarness& h) { return mineSends(h, [](KRGamePlay* play) { play->updateUserDieBag(); }, REQ_DIE_USER); } },
+        { "mine ladder broken by debris", REQ_UPDATE_TILE_PROPS,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) {
+                  play->updateTileProp(play->getCurrentTileIndex(), PROP_LADDER, PROP_OP_BROKEN);
+              }, REQ_UPDATE_TILE_PROPS);
+          } },
+        { "hospital healing", REQ_UPDATE_USER_STATS, [](ScreenHarness& h) { return hospital(h); } },
     };
     return kCases;
 }

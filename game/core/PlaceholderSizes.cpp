@@ -205,6 +205,37 @@ constexpr FixedSize kMineSizes[] {
     { "emt.png", { 90, 120 } },
     { "Hospital_Front.png", { 420, 300 } },
     { "Hospital.png", { 420, 300 } },
+    // The collapse: the large piece stands 1.5 tiles high once scaled, the others
+    // keep their size beside it; the alarm banner; the hit's burst; the helicopter's
+    // rotor frames as large as its picture.
+    { "debrisLarge13.png", { 128, 192 } },
+    { "debrisSmall0.png", { 32, 32 } },
+    { "debris1.png", { 48, 48 } },
+    { "debris2.png", { 56, 48 } },
+    { "debris3.png", { 64, 56 } },
+    { "debris4.png", { 64, 64 } },
+    { "debris5.png", { 72, 64 } },
+    { "debris6.png", { 80, 72 } },
+    { "debris7.png", { 48, 64 } },
+    { "debris8.png", { 56, 72 } },
+    { "debris9.png", { 88, 80 } },
+    { "debris10.png", { 96, 88 } },
+    { "debris11.png", { 96, 96 } },
+    { "debris12.png", { 104, 104 } },
+    { "ohNo.png", { 420, 200 } },
+    { "debrisAttack0.png", { 128, 128 } },
+    { "Helicopter_Start_1.png", { 420, 260 } },
+    { "Helicopter_Start_2.png", { 420, 260 } },
+    { "Helicopter_Start_3.png", { 420, 260 } },
+    { "Helicopter_Start_4.png", { 420, 260 } },
+    { "Helicopter_Start_5.png", { 420, 260 } },
+    { "Helicopter_Start_6.png", { 420, 260 } },
+    { "Helicopter_Start_7.png", { 420, 260 } },
+    { "Helicopter_Start_8.png", { 420, 260 } },
+    { "Helicopter_Start_9.png", { 420, 260 } },
+    { "Helicopter_Start_10.png", { 420, 260 } },
+    { "Helicopter_Start_11.png", { 420, 260 } },
+    { "Helicopter_Start_12.png", { 420, 260 } },
 };
 
 // The home, intro, story and town scenes, the hire board and the map.

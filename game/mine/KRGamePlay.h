@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/mine/Debris.h"
 #include "game/mine/GroundTile.h"
 #include "game/mine/GroundTileData.h"
 #include "game/mine/MineGrid.h"
@@ -70,6 +71,8 @@ enum Direction : int {
 //   KRGamePlayLight.cpp     the darkness, the light circles, ladders and lanterns on tiles
 //   KRGamePlayControls.cpp  the on-screen controls and the two views
 //   KRGamePlayMovement.cpp  the update tick and the camera
+//   KRGamePlayCollapse.cpp  the collapse's debris shower, its hits and broken ladders
+//   KRGamePlayDeath.cpp     the death in the mine and the way to the hospital
 // Every tile the mine remembers (current, selected, dig target, marked, dynamite,
 // entrance) is an index resolved through `grid`, since dug-out tiles are new nodes.
 class KRGamePlay : public BaseLayer,
@@ -126,6 +129,9 @@ public:
     static constexpr float kClimbStepSeconds = 0.05f;
     // The climb's moves carry this tag.
     static constexpr int kClimbMoveTag = 20004;
+    static constexpr const char* kCollapseKey = "collapseMine";
+    // The debris hit's picture.
+    static constexpr int kDebrisHitTag = 20010;
 
     // The stored finds and pick hits, taken before a reply changes them.
     struct StoredFinds {
@@ -225,8 +231,20 @@ public:
     // The tile-mine request; nothing for a negative index or without a login.
     void changeTileDataStatus(int index, bool withDynamite, bool showBusy);
     void playPickBreakAnimation();
-    // Starts the collapse mini-game; with the collapse.
+    // The collapse mini-game (KRGamePlayCollapse.cpp): once a dive.
     void startMineCollapse();
+    void collapseMine(float dt);
+    void addDebrisToScene();
+    void checkIfDebrisAttack();
+    void changeDebrisPosition(Debris* piece);
+    void miniGameStartAnimation();
+    void mineShakeAnimation();
+    void debrisAttackAnimation(eng::Vec2 position);
+    // A ladder picture's breaking: its frames, then it removes itself.
+    static eng::Action* breakLadderAction();
+    const eng::RefVector<Debris>& getDebrisPool() const { return debrisPool; }
+    const eng::RefVector<Debris>& getFallingDebris() const { return fallingDebris; }
+    eng::LayerColor* getFlashLayer() const { return flashLayer; }
     // The collection banners of the queue on the tile; with the collections.
     void multipleCollection(GroundTile* tile);
     void playWaterCollectionAnimation();
@@ -387,6 +405,16 @@ private:
     void periodicChecks();
     void openHospital();
 
+    // KRGamePlayCollapse.cpp
+    void resumeCollapse();
+    void freezeCollapse();
+    // One fall step of every falling piece, from the tick.
+    void fallDebris();
+    void placeAboveTheTop(Debris* piece) const;
+    void debrisHit(Debris* piece);
+    void breakLadderUnder(Debris* piece, const eng::Rect& box);
+    void resumeMinerAfterHit();
+
     // KRGamePlayHud.cpp
     // Adds a popup screen the HUD asked for over the mine, with its name, and blocks the HUD under it.
     void openHudScreen(BaseLayer* screen, const char* name, int z);
@@ -513,6 +541,12 @@ private:
 
     // Requests whose busy indicator is up, by tag.
     std::multiset<int> busyTags;
+    // The collapse.
+    eng::RefVector<Debris> debrisPool;
+    eng::RefVector<Debris> fallingDebris;
+    eng::LayerColor* flashLayer { nullptr };
+    bool collapseStarted { false };
+
     // What the tile-mine reply's finds queue for the banners (CollectionAnimation_Type values).
     std::vector<int> collectionQueue;
 };

@@ -30,8 +30,9 @@ void KRGamePlay::runHospitalScene()
     stopTimers();
     movementState = DIRECTION_IDLE;
     player->stopAllActions();
+    // The shower stops and its pieces freeze where they are.
     if (KRGameState::getMiniGameStatus())
-        KRGameState::setMiniGameStatus(false);
+        freezeCollapse();
     runAction(eng::Sequence::create(
         { eng::CallFunc::create([this] {
               KRPlayer::walkAnimationWithTag(player, PLAYER_ANIM_DIE);

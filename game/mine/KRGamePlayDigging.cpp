@@ -35,9 +35,6 @@ constexpr uint8_t kPressedOpacity = 100;
 constexpr int kDynamiteTag = 20005;
 constexpr const char* kNoPicksText = "No more Iron Picks! Visit the store to purchase more.";
 // A ladder on a tile the server changed breaks, frame by frame.
-constexpr const char* kLadderBreakFrames = "break_ladder";
-constexpr int kLadderBreakLast = 17;
-constexpr float kLadderBreakDelay = 0.15f;
 // The water drop of a dug water tile waits for its fade-in.
 constexpr float kWaterFadeSeconds = 0.1f;
 constexpr float kWaterWaitSeconds = 0.2f;
@@ -206,9 +203,7 @@ void KRGamePlay::applyUpdatedTile(const picojson::value& value, int& lastIndex)
         }
     if (GroundTile* tile = getTileByIndex(*index)) {
         if (auto* ladder = tile->getChildByTag<eng::Sprite>(kLadderTag))
-            ladder->runAction(eng::Sequence::create(
-                { GameUtils::PlayAnimationWithSprites(kLadderBreakFrames, 1, kLadderBreakLast, 1, kLadderBreakDelay),
-                  eng::RemoveSelf::create() }));
+            ladder->runAction(breakLadderAction());
         if (tile->isSolid()) {
             tile->updateTileData(record);
             GroundTile* dug = addSensorAndRemoveTile(tile);

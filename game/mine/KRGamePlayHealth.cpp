@@ -113,4 +113,3 @@ void KRGamePlay::onUserStatsReply(const picojson::object& object)
         hudLayer->updateCoins();
     }
 }
-

@@ -52,6 +52,8 @@ void KRGamePlay::update(float dt)
         return;
     checkNavigation();
     const eng::Vec2 before = player->getPosition();
+    if (KRGameState::getMiniGameStatus())
+        fallDebris();
     fallOrLand(before);
     exitTest();
     if (leaving || exiting)

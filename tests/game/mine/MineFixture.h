@@ -7,6 +7,7 @@
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/PlaceholderSizes.h"
 #include "game/core/ScreenFactories.h"
+#include "game/core/SoundManager.h"
 #include "game/server/KRServerListener.h"
 
 #include "tests/support/AssetFolder.h"
@@ -122,6 +123,22 @@ protected:
     }
 
     bool isBusy() const { return mine->getChildByTag(999) != nullptr; }
+
+    // How often the effect was played, and how many requests went to the path.
+    int effectPlays(SOUNDENUM tag) const
+    {
+        int count = 0;
+        for (const auto& effect : audio->playedEffects())
+            count += effect.file == SoundManager::getSoundName(tag);
+        return count;
+    }
+    std::size_t requestsTo(const std::string& path) const
+    {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < http->requests().size(); ++i)
+            count += requestPath(i) == path;
+        return count;
+    }
 
     eng::Node* control(const char* name) const { return mine->getUiLayer()->getChildByName(name); }
     static eng::Vec2 centreOf(const eng::Node* node)

@@ -135,6 +135,8 @@ TEST_F(MineMovementTest, AFallCostsByTheRowsItDrops)
         EXPECT_EQ(syncs() - before, c.rows >= 3 ? 2u : c.rows == 2 ? 1u : 0u) << c.rows;
         if (c.health < 1) {
             EXPECT_FALSE(mine->isScheduled("update")) << c.rows;
+            // The death's way to the hospital ends before the next mine is entered.
+            run(2.5f);
         }
     }
 }
