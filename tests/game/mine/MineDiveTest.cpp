@@ -3,6 +3,7 @@
 #include "game/mine/KRHospitalScene.h"
 
 #include "game/hud/KRHUDLayer.h"
+#include "game/hud/HUDButton.h"
 
 #include "game/core/KRGameState.h"
 
@@ -130,4 +131,23 @@ TEST_F(MineDiveTest, TheNetworkFailingMidDiveReleasesEveryGuard)
     dig(kStart + 1);
     EXPECT_FALSE(tile(kStart + 1)->isSolid());
     EXPECT_FALSE(isBusy());
+}
+
+// The streak popup opened over the mine just before the five-second sync: the sync
+// is sent while the popup's own request is out, and the popup still gets its reply.
+TEST_F(MineDiveTest, AStreakPopupOverTheMineGetsItsOwnReplyWhileTheSyncRuns)
+{
+    server.script("GET", "/v1/game-data",
+                  ScriptedReply::json(R"({"statusCode":200,"data":{"streakDay":3}})")
+                      .after(std::chrono::milliseconds(400)));
+    KRGameState::setStreakDay(0);
+    enterFromServer({ ".", "." });
+    run(4.6f);
+    const std::size_t syncs = requestsOf("/v1/user-stats");
+    mine->hudButtonDelegate(HUD_STREAK);
+    eng::Node* streak = mine->getUiLayer()->getChildByName("StreakPopUp");
+    ASSERT_NE(streak, nullptr);
+    ASSERT_TRUE(test::FramePump::pumpUntil([&] { return requestsOf("/v1/user-stats") > syncs; }));
+    ASSERT_TRUE(test::FramePump::pumpUntil([&] { return KRGameState::getStreakDay() == 3; }));
+    EXPECT_EQ(streak->getChildByTag(999), nullptr);
 }
