@@ -390,6 +390,16 @@ const std::vector<ScreenCase>& screenCases()
               }, REQ_UPDATE_TILE_PROPS);
           } },
         { "hospital healing", REQ_UPDATE_USER_STATS, [](ScreenHarness& h) { return hospital(h); } },
+        { "mine bag collected", REQ_COLLECT_BAG,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) { play->updateCollectBag(play->getCurrentTileIndex()); },
+                               REQ_COLLECT_BAG);
+          } },
+        { "mine bread eaten", REQ_UPDATE_TILE_PROPS,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) { play->updateTileProp(0, PROP_FOOD, PROP_OP_ADD); },
+                               REQ_UPDATE_TILE_PROPS);
+          } },
     };
     return kCases;
 }
