@@ -3,6 +3,7 @@
 #include "game/mine/KRHospitalScene.h"
 
 #include "game/hud/KRHUDLayer.h"
+#include "game/core/ToolBoxItem.h"
 
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
@@ -218,4 +219,25 @@ TEST_F(MineDeathTest, WithoutALoginTheHospitalStillBringsTheMinerHome)
     EXPECT_EQ(requestsTo("/v1/die-user"), 0u);
     run(0.3f);
     EXPECT_EQ(townsMade, 1);
+}
+
+TEST_F(MineDeathTest, ADynamiteBurningAtTheDeathSendsNothing)
+{
+    KRGameState::setDynamiteCountInBag(1);
+    const int here = TilesReplyBuilder::indexAt(2, 5);
+    enterLoaded(TilesReplyBuilder({ ".", "......", ".......", "#######" }));
+    mine->getPlayer()->setPosition(tile(here)->getPosition());
+    run(0.3f);
+    ASSERT_EQ(mine->getCurrentTileIndex(), here);
+    touchGrid(tile(here + 1)->getPosition());
+    mine->hudButtonDelegate(TOOL_DYNAMITE);
+    ASSERT_NE(tile(here + 1)->getChildByTag(20005), nullptr);
+    // A death just before the fuse's dig at 6 s: the mine is still passing out when it comes.
+    run(5.0f);
+    hud()->setHealthPercentage(0.5f);
+    run(0.05f);
+    ASSERT_TRUE(mine->isDying());
+    run(1.5f);
+    EXPECT_EQ(hospital(), nullptr);
+    EXPECT_EQ(requestsTo("/v1/tile-mine"), 0u);
 }
