@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "app/NodeInfo.h"
 
@@ -26,43 +26,9 @@ namespace {
 // The account popup's forms and the terms popup over a screen, through the
 // desktop program with no game art: fields, labels and buttons have room of their
 // own on the panel. Set KORVEL_KEEP_SCREENSHOTS to a folder to keep the pictures.
-class AccountPopupsShotTest : public apptest::ProgramFixture {
+class AccountPopupsShotTest : public apptest::ShotFixture {
 protected:
-    AccountPopupsShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-    }
-
-    void startScreen()
-    {
-        start(launching([this] {
-            ResourceSetup::apply(*eng::Director::getInstance().getOpenGLView());
-            BaseScene* scene = BaseScene::create();
-            screen = BaseLayer::create();
-            scene->addChild(screen);
-            screen->setBackgroundSprite("town_bg.png");
-            eng::Director::getInstance().runWithScene(scene);
-            return true;
-        }));
-        runSeconds(0.1);
-    }
-
-    void runSeconds(double seconds)
-    {
-        for (double t = 0; t < seconds; t += program->getFrameSeconds())
-            program->runFrame();
-    }
-
-    void keep(const std::string& name)
-    {
-        std::string error;
-        const std::string shot = folder.file(name + ".png");
-        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-        if (const char* kept = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(shot, std::filesystem::path(kept) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    void startScreen() { screen = startPlainScreen(); }
 
     static constexpr int kFormLabelTag = 987;
 
@@ -141,7 +107,7 @@ TEST_F(AccountPopupsShotTest, EveryFormIsReadableWithoutTheArt)
             form.step(popup);
             runSeconds(0.1);
         }
-        keep(form.name);
+        saveShot(std::string(form.name) + ".png");
         expectRoomForEach(popup->getChildByTag(KRLoginPopUp::TAG_LOGIN_PANEL), form.name);
         popup->removeFromParent();
         runSeconds(0.1);
@@ -154,7 +120,7 @@ TEST_F(AccountPopupsShotTest, TheTermsPopupIsReadableWithoutTheArt)
     KRTAndC* terms = KRTAndC::createScene();
     screen->addChild(terms, 500);
     runSeconds(1.0);
-    keep("terms");
+    saveShot("terms.png");
     expectRoomForEach(terms->getChildByTag(6613), "terms");
 }
 

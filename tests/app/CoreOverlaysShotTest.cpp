@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "game/core/BaseLayer.h"
 #include "game/core/BaseScene.h"
@@ -19,15 +19,9 @@ using eng::Vec2;
 
 // The generic popup and a toast over a screen, through the desktop program with
 // no game art: what a player sees when the art is missing. Set
-// KORVEL_KEEP_SCREENSHOT to a file name to keep the picture and look at it.
-class CoreOverlaysShotTest : public apptest::ProgramFixture {
+// KORVEL_KEEP_SCREENSHOTS to a folder to keep the picture and look at it.
+class CoreOverlaysShotTest : public apptest::ShotFixture {
 protected:
-    CoreOverlaysShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-    }
-
     void startScreen()
     {
         start(launching([this] {
@@ -48,12 +42,6 @@ protected:
         }));
     }
 
-    void runSeconds(double seconds)
-    {
-        for (double t = 0; t < seconds; t += program->getFrameSeconds())
-            program->runFrame();
-    }
-
     BaseLayer* screen = nullptr;
     int pressed = 0;
 };
@@ -72,11 +60,7 @@ TEST_F(CoreOverlaysShotTest, PopupDimsAndBlocksTheWholeWindowUnderAToastWithoutA
         screen);
     runSeconds(1.0);
 
-    std::string error;
-    const std::string shot = folder.file("overlays.png");
-    ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-    if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOT"))
-        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    saveShot("overlays.png");
 
     // The corner button behind the popup takes no touch.
     eng::TouchDispatcher& touches = eng::Director::getInstance().getTouchDispatcher();

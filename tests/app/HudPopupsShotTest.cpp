@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "game/hud/KRMinedItems.h"
 #include "game/hud/KRPauseScreen.h"
@@ -28,45 +28,16 @@ namespace {
 // Each of the HUD's popups over a screen, through the desktop program with no
 // game art: every text lies inside the window. Set KORVEL_KEEP_SCREENSHOTS to a
 // folder to keep the pictures and look at them.
-class HudPopupsShotTest : public apptest::ProgramFixture {
+class HudPopupsShotTest : public apptest::ShotFixture {
 protected:
-    HudPopupsShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-    }
-
-    void startScreen()
-    {
-        start(launching([this] {
-            ResourceSetup::apply(*eng::Director::getInstance().getOpenGLView());
-            BaseScene* scene = BaseScene::create();
-            screen = BaseLayer::create();
-            scene->addChild(screen);
-            screen->setBackgroundSprite("town_bg.png");
-            eng::Director::getInstance().runWithScene(scene);
-            return true;
-        }));
-        runSeconds(0.1);
-    }
-
-    void runSeconds(double seconds)
-    {
-        for (double t = 0; t < seconds; t += program->getFrameSeconds())
-            program->runFrame();
-    }
+    void startScreen() { screen = startPlainScreen(); }
 
     // Shows the popup for two seconds, keeps the picture and checks its texts.
     void shoot(BaseLayer* popup, const std::string& name)
     {
         screen->addChild(popup, 500);
         runSeconds(2.0);
-        std::string error;
-        const std::string shot = folder.file(name + ".png");
-        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / (name + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
+        saveShot(name + ".png");
         expectTextsInside(popup, name);
         popup->removeFromParent();
         runSeconds(0.1);

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "game/hud/KRHUDLayer.h"
 
@@ -20,14 +20,8 @@ namespace {
 // The HUD over a plain scene, in its town and mine variants, through the desktop
 // program with no game art: what a player sees when the art is missing. Set
 // KORVEL_KEEP_SCREENSHOTS to a folder to keep the pictures and look at them.
-class HudShotTest : public apptest::ProgramFixture {
+class HudShotTest : public apptest::ShotFixture {
 protected:
-    HudShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-    }
-
     void startHud(int sceneCode)
     {
         start(launching([this, sceneCode] {
@@ -54,11 +48,6 @@ protected:
             return true;
         }));
     }
-    void runSeconds(double seconds)
-    {
-        for (double t = 0; t < seconds; t += program->getFrameSeconds())
-            program->runFrame();
-    }
     void tap(int tag)
     {
         eng::Node* button = hud->getChildByTag(tag);
@@ -71,16 +60,6 @@ protected:
         touches.touchEnded(1, at);
         runSeconds(1.0);
     }
-    void shoot(const std::string& name)
-    {
-        std::string error;
-        const std::string shot = folder.file(name);
-        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-        EXPECT_GT(std::filesystem::file_size(shot), 0u);
-        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
 
     KRHUDLayer* hud = nullptr;
 };
@@ -89,26 +68,26 @@ TEST_F(HudShotTest, TownHudWithItsInfoPopOutAndToolPanel)
 {
     startHud(SCENE_TOWN);
     runSeconds(0.2);
-    shoot("hud-town.png");
+    saveShot("hud-town.png");
     tap(HUD_INFO);
-    shoot("hud-town-info.png");
+    saveShot("hud-town-info.png");
     tap(HUD_INFO);
     tap(HUD_TOOL_BOX);
-    shoot("hud-town-tools.png");
+    saveShot("hud-town-tools.png");
 }
 
 TEST_F(HudShotTest, MineHudAndItsWithdrawalAndFlashPictures)
 {
     startHud(SCENE_MINE);
     runSeconds(0.2);
-    shoot("hud-mine.png");
+    saveShot("hud-mine.png");
     hud->addAmount();
     runSeconds(0.2);
-    shoot("hud-amount.png");
+    saveShot("hud-amount.png");
     hud->removeChildByTag(KRHUDLayer::TAG_AMOUNT_POPUP);
     hud->playGXFlashAnimation();
     runSeconds(0.8);
-    shoot("hud-flash.png");
+    saveShot("hud-flash.png");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "app/NodeInfo.h"
 
@@ -62,14 +62,7 @@ bool insideScrolledOut(const eng::Node* node)
 // Each information screen through the desktop program with no game art, as a
 // player would see it. Set KORVEL_KEEP_SCREENSHOTS to a folder to keep the
 // pictures and look at them.
-class InfoScreensShotTest : public apptest::ProgramFixture {
-protected:
-    InfoScreensShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-    }
-};
+class InfoScreensShotTest : public apptest::ShotFixture { };
 
 TEST_F(InfoScreensShotTest, EveryScreenLaysOutItsButtonsApartOnThePanelWithoutArt)
 {
@@ -90,15 +83,9 @@ TEST_F(InfoScreensShotTest, EveryScreenLaysOutItsButtonsApartOnThePanelWithoutAr
             eng::Director::getInstance().runWithScene(scene);
             return true;
         }));
-        for (double t = 0; t < 1.0; t += program->getFrameSeconds())
-            program->runFrame();
+        runSeconds(1.0);
 
-        std::string error;
-        const std::string shot = folder.file(entry.file);
-        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / entry.file,
-                                       std::filesystem::copy_options::overwrite_existing);
+        saveShot(entry.file);
 
         eng::Node* panel = screen->getChildren().back();
         const eng::Rect panelRect = korvel::NodeInfo::worldRect(*panel);

@@ -28,7 +28,7 @@ const std::string kToken = "road-token-0123456789";
 
 // The road of a new game through the desktop program against the scripted
 // server, played by the script kept beside this test. Set
-// KORVEL_KEEP_SCREENSHOT_DIR to a folder to keep its pictures.
+// KORVEL_KEEP_SCREENSHOTS to a folder to keep its pictures.
 class NewGameRoadTest : public ::testing::Test {
 protected:
     std::unique_ptr<korvel::DesktopProgram> program()
@@ -94,7 +94,7 @@ TEST_F(NewGameRoadTest, HomeNewGameIntroAndStory)
     ASSERT_NE(running, nullptr);
     EXPECT_NE(running->getChildByName("KRAuthenticationScene"), nullptr);
 
-    if (const char* dir = std::getenv("KORVEL_KEEP_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
         for (const char* shot : { "road-1-home.png", "road-2-question.png", "road-3-intro.png", "road-4-story.png",
                                   "road-5-after-story.png" })
             std::filesystem::copy_file(folder.file(shot), std::filesystem::path(dir) / shot,

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "game/shop/KRBackPack.h"
 #include "game/shop/KRBackPackDelegate.h"
@@ -36,14 +36,8 @@ protected:
 // The shop and the backpack over a stand-in town through the desktop program with no game art,
 // as the player sees it when the art is missing. Set KORVEL_KEEP_SCREENSHOTS to
 // a folder to keep the pictures and look at them.
-class ShopScreensShotTest : public apptest::ProgramFixture {
+class ShopScreensShotTest : public apptest::ShotFixture {
 protected:
-    ShopScreensShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-    }
-
     void startTown()
     {
         start(launching([this] {
@@ -58,22 +52,6 @@ protected:
         runSeconds(0.1);
     }
 
-    void runSeconds(double seconds)
-    {
-        for (double t = 0; t < seconds; t += program->getFrameSeconds())
-            program->runFrame();
-    }
-
-    void shoot(const std::string& name)
-    {
-        std::string error;
-        const std::string shot = folder.file(name);
-        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-        EXPECT_GT(std::filesystem::file_size(shot), 0u);
-        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
 
     StandInTown* town { nullptr };
 };
@@ -88,19 +66,19 @@ TEST_F(ShopScreensShotTest, TheShopItsTabsAndItsQuantityPopupOverTheTown)
     shop->setShopDelegate(town);
     town->addChild(shop, Z_POPUP);
     runSeconds(1.0);
-    shoot("shop-buy.png");
+    saveShot("shop-buy.png");
 
     shop->buttonCallback(shop->getChildByTag(KRShop::TAG_SHOP_PANEL)->getChildByTag(KRShop::TAG_TAB_STRIP)
                              ->getChildByTag(KRShop::TAG_SELL_TAB),
                          eng::Widget::TouchEventType::ENDED);
     runSeconds(0.1);
-    shoot("shop-sell.png");
+    saveShot("shop-sell.png");
     EXPECT_FALSE(shop->isBuyMode);
 
     shop->priceButtonCallback(1, nullptr);
     runSeconds(0.1);
     ASSERT_NE(shop->getChildByTag(KRShop::TAG_TRADE_POPUP), nullptr);
-    shoot("shop-quantity.png");
+    saveShot("shop-quantity.png");
 
     shop->buttonCallback(shop->getChildByTag(KRShop::TAG_TRADE_POPUP)
                              ->getChildByTag(KRShop::TAG_POPUP_PANEL)->getChildByTag(KRShop::TAG_POPUP_CLOSE),
@@ -111,7 +89,7 @@ TEST_F(ShopScreensShotTest, TheShopItsTabsAndItsQuantityPopupOverTheTown)
     KRGameState::setGlinter(500);
     shop->priceButtonCallback(static_cast<int>(shop->shopItems.size()) - 1, nullptr);
     runSeconds(0.1);
-    shoot("shop-nft.png");
+    saveShot("shop-nft.png");
 }
 
 TEST_F(ShopScreensShotTest, TheBackpackWithTheBagAndTheCaravanOverTheTown)
@@ -126,7 +104,7 @@ TEST_F(ShopScreensShotTest, TheBackpackWithTheBagAndTheCaravanOverTheTown)
     town->addChild(backpack, Z_POPUP);
     runSeconds(1.0);
     EXPECT_EQ(backpack->getBagTable()->getNumberOfCells(), 6);
-    shoot("backpack.png");
+    saveShot("backpack.png");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "game/screens/KRCustomerSupport.h"
 #include "game/screens/KRLeaderboard.h"
@@ -29,14 +29,8 @@ namespace {
 // pause screen, through the desktop program with no game art:
 // the panel must lie inside the window. Set KORVEL_KEEP_SCREENSHOTS to a folder
 // to keep the pictures and look at them.
-class SocialScreensShotTest : public apptest::ProgramFixture {
+class SocialScreensShotTest : public apptest::ShotFixture {
 protected:
-    SocialScreensShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-    }
-
     // Opens the screen made by `make` on the pause stand-in, lets it settle, then
     // runs `then` and settles again.
     void show(const std::function<BaseLayer*()>& make, const std::function<void(BaseLayer*)>& then = {})
@@ -64,21 +58,6 @@ protected:
         }
     }
 
-    void runSeconds(double seconds)
-    {
-        for (double t = 0; t < seconds; t += program->getFrameSeconds())
-            program->runFrame();
-    }
-
-    void keepShot(const std::string& name)
-    {
-        std::string error;
-        const std::string shot = folder.file(name);
-        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-        if (const char* keep = std::getenv("KORVEL_KEEP_SCREENSHOTS"))
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
 
     // The panel, in world units, lies inside the window.
     void expectInside(eng::Node* panel)
@@ -101,7 +80,7 @@ TEST_F(SocialScreensShotTest, Settings)
 {
     KRGameState::setTimeZone("Asia/Seoul");
     show([] { return KRSettingsScreen::createScreen(); });
-    keepShot("settings.png");
+    saveShot("settings.png");
     expectInside(dynamic_cast<KRSettingsScreen*>(screen)->panel);
 }
 
@@ -112,14 +91,14 @@ TEST_F(SocialScreensShotTest, SettingsTimeZoneList)
              auto* settings = dynamic_cast<KRSettingsScreen*>(layer);
              settings->createDropDownscrollView();
          });
-    keepShot("settings-timezones.png");
+    saveShot("settings-timezones.png");
 }
 
 TEST_F(SocialScreensShotTest, SettingsWallet)
 {
     show([] { return KRSettingsScreen::createScreen(); },
          [](BaseLayer* layer) { dynamic_cast<KRSettingsScreen*>(layer)->addWallet(); });
-    keepShot("settings-wallet.png");
+    saveShot("settings-wallet.png");
 }
 
 TEST_F(SocialScreensShotTest, Leaderboard)
@@ -134,14 +113,14 @@ TEST_F(SocialScreensShotTest, Leaderboard)
              dynamic_cast<KRLeaderboard*>(layer)->serverResponseCompletedWithData(REQ_GET_LEADERBOARD,
                                                                                   reply.get<picojson::object>());
          });
-    keepShot("leaderboard.png");
+    saveShot("leaderboard.png");
     expectInside(screen->getChildByTag(KRLeaderboard::TAG_BOARD_PANEL));
 }
 
 TEST_F(SocialScreensShotTest, Support)
 {
     show([] { return KRCustomerSupport::createScreen(); });
-    keepShot("support.png");
+    saveShot("support.png");
     expectInside(screen->getChildByTag(KRCustomerSupport::SUPPORT_PANEL));
 }
 
@@ -149,14 +128,14 @@ TEST_F(SocialScreensShotTest, Referral)
 {
     KRGameState::setReferralCode("KRV-7Q2");
     show([] { return KRReferralProgram::create(); });
-    keepShot("referral.png");
+    saveShot("referral.png");
     expectInside(dynamic_cast<KRReferralProgram*>(screen)->panel);
 }
 
 TEST_F(SocialScreensShotTest, RateUs)
 {
     show([] { return KRRateUS::createScreen(); });
-    keepShot("rateus.png");
+    saveShot("rateus.png");
     expectInside(dynamic_cast<KRRateUS*>(screen)->panel);
 }
 

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "ShotFixture.h"
 
 #include "game/town/KRHireMiner.h"
 #include "game/town/KRMap.h"
@@ -19,40 +19,12 @@
 namespace {
 
 // The hire board and the hired-miners map over a screen, through the desktop
-// program with no game art. Set KORVEL_KEEP_SCREENSHOT_DIR to a folder to keep
+// program with no game art. Set KORVEL_KEEP_SCREENSHOTS to a folder to keep
 // the pictures and look at them.
-class TownPopupsShotTest : public apptest::ProgramFixture {
+class TownPopupsShotTest : public apptest::ShotFixture {
 protected:
-    TownPopupsShotTest()
-    {
-        frameWidth = 1136;
-        frameHeight = 640;
-        start(launching([this] {
-            ResourceSetup::apply(*eng::Director::getInstance().getOpenGLView());
-            BaseScene* scene = BaseScene::create();
-            screen = BaseLayer::create();
-            scene->addChild(screen);
-            screen->setBackgroundSprite("town_bg.png");
-            eng::Director::getInstance().runWithScene(scene);
-            return true;
-        }));
-        runSeconds(0.1);
-    }
+    TownPopupsShotTest() { screen = startPlainScreen(); }
 
-    void runSeconds(double seconds)
-    {
-        for (double t = 0; t < seconds; t += program->getFrameSeconds())
-            program->runFrame();
-    }
-    void keep(const std::string& name)
-    {
-        std::string error;
-        const std::string shot = folder.file(name);
-        ASSERT_TRUE(program->saveScreenshot(shot, error)) << error;
-        if (const char* dir = std::getenv("KORVEL_KEEP_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(shot, std::filesystem::path(dir) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
     static picojson::object parse(const std::string& text)
     {
         picojson::value value;
@@ -73,7 +45,7 @@ TEST_F(TownPopupsShotTest, TheHireBoardShowsOneReadableCardWithAStampedNeighbour
         {"name":"Pellam","_id":"p","price":3000,"hoursToUse":12,"blocksPerHour":20}],
         "hiredMiners":[{"minerId":"p"}]})"));
     runSeconds(1.5);
-    keep("hire-board.png");
+    saveShot("hire-board.png");
     EXPECT_EQ(board->scroll()->getChildrenCount(), 2u);
 }
 
@@ -90,7 +62,7 @@ TEST_F(TownPopupsShotTest, TheMapShowsTheHiredMinersWithTheirBoards)
     map->serverResponseCompletedWithData(REQ_GET_HIRED_MINERS, parse(R"({"serverTime":1000000,
         "hiredMiners":[{"minerId":"g","endTime":10015},{"minerId":"b","endTime":30000}]})"));
     runSeconds(1.2);
-    keep("hired-map.png");
+    saveShot("hired-map.png");
     EXPECT_TRUE(map->isScheduled(KRMap::kTickKey));
 }
 
