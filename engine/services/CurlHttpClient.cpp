@@ -4,15 +4,21 @@
 
 #include <curl/curl.h>
 
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <climits>
 
 namespace eng {
 
 namespace {
 
 const char* const kProtocols = "http,https";
-const int kIdlePollMilliseconds = 1000;
+const int kMaxEvents = 16;
 // More handles than transfers usually in flight at once; the rest are freed.
 const std::size_t kMaxIdleHandles = 8;
 
@@ -89,7 +95,24 @@ CurlHttpClient::CurlHttpClient(Settings settings)
     : m_settings(settings)
 {
     initializeCurlOnce();
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    epoll_event event {};
+    event.events = EPOLLIN;
+    event.data.fd = m_wake;
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &event);
     m_multi = curl_multi_init();
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION,
+                      +[](CURL*, curl_socket_t socket, int what, void* client, void*) -> int {
+                          static_cast<CurlHttpClient*>(client)->watch(socket, what);
+                          return 0;
+                      });
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, +[](CURLM*, long milliseconds, void* client) -> int {
+        static_cast<CurlHttpClient*>(client)->setTimer(milliseconds);
+        return 0;
+    });
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     m_worker = std::thread([this] { run(); });
 }
 
@@ -100,15 +123,18 @@ CurlHttpClient::~CurlHttpClient()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(m_multi);
+    const std::uint64_t one = 1;
+    (void)!::write(m_wake, &one, sizeof one);
     m_worker.join();
     for (auto& [easy, transfer] : m_active)
         curl_multi_remove_handle(m_multi, easy);
     m_active.clear();
-    m_waiting.clear();
     for (void* easy : m_idleHandles)
         curl_easy_cleanup(easy);
+    // libcurl may still give up its sockets here, so the epoll set outlives it.
     curl_multi_cleanup(m_multi);
+    ::close(m_wake);
+    ::close(m_epoll);
 }
 
 void CurlHttpClient::send(HttpRequest request)
@@ -116,30 +142,96 @@ void CurlHttpClient::send(HttpRequest request)
     const std::uint64_t id = m_nextRequest++;
     if (HttpRequest::Completion completion = request.takeCompletion())
         m_completions.emplace(id, std::move(completion));
-    {
-        std::lock_guard lock(m_mutex);
-        m_waiting.push_back(std::make_unique<Transfer>(std::move(request), id));
-    }
-    curl_multi_wakeup(m_multi);
+    std::lock_guard lock(m_mutex);
+    start(std::make_unique<Transfer>(std::move(request), id));
+    // Adding the handle made libcurl's timer due: running it here sends the
+    // request now, on a kept connection without waiting for the worker at all.
+    runDueTimer();
+    finishDone();
+    wakeIfSooner();
 }
 
 void CurlHttpClient::run()
 {
+    std::array<epoll_event, kMaxEvents> events {};
     for (;;) {
-        std::deque<std::unique_ptr<Transfer>> arrived;
+        int timeout = -1;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
-            arrived.swap(m_waiting);
+            runDueTimer();
+            finishDone();
+            m_workerWakes = m_timer.value_or(Clock::time_point::max());
+            if (m_timer) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_timer - Clock::now()).count();
+                timeout = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+            }
         }
-        for (auto& transfer : arrived)
-            start(std::move(transfer));
-        int running = 0;
-        curl_multi_perform(m_multi, &running);
-        finishDone();
-        curl_multi_poll(m_multi, nullptr, 0, kIdlePollMilliseconds, nullptr);
+        const int count = ::epoll_wait(m_epoll, events.data(), kMaxEvents, timeout);
+        std::lock_guard lock(m_mutex);
+        m_workerWakes = Clock::time_point::min();
+        for (int i = 0; i < count; ++i) {
+            if (events[i].data.fd == m_wake) {
+                std::uint64_t drained = 0;
+                (void)!::read(m_wake, &drained, sizeof drained);
+                continue;
+            }
+            act(events[i].data.fd, static_cast<int>(events[i].events));
+        }
     }
+}
+
+void CurlHttpClient::act(int socket, int events)
+{
+    int mask = 0;
+    if (events & EPOLLIN)
+        mask |= CURL_CSELECT_IN;
+    if (events & EPOLLOUT)
+        mask |= CURL_CSELECT_OUT;
+    if (events & (EPOLLERR | EPOLLHUP))
+        mask |= CURL_CSELECT_ERR;
+    int running = 0;
+    curl_multi_socket_action(m_multi, socket, mask, &running);
+}
+
+void CurlHttpClient::runDueTimer()
+{
+    if (!m_timer || *m_timer > Clock::now())
+        return;
+    int running = 0;
+    curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+}
+
+void CurlHttpClient::watch(int socket, int what)
+{
+    if (what == CURL_POLL_REMOVE) {
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr);
+        return;
+    }
+    epoll_event event {};
+    event.events = (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
+    event.data.fd = socket;
+    // A socket being watched already only changes what for; the worker's wait
+    // sees either at once, whichever thread makes the change.
+    if (::epoll_ctl(m_epoll, EPOLL_CTL_MOD, socket, &event) != 0)
+        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, socket, &event);
+}
+
+void CurlHttpClient::setTimer(long milliseconds)
+{
+    if (milliseconds < 0)
+        m_timer.reset();
+    else
+        m_timer = Clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+void CurlHttpClient::wakeIfSooner()
+{
+    if (!m_timer || *m_timer >= m_workerWakes)
+        return;
+    const std::uint64_t one = 1;
+    (void)!::write(m_wake, &one, sizeof one);
 }
 
 void CurlHttpClient::start(std::unique_ptr<Transfer> transfer)

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -17,11 +17,16 @@ namespace eng {
 
 struct HttpResponse;
 
-// The HTTP client on libcurl: one worker thread drives every transfer at once
-// (curl multi) and queues each completion to the main thread as its transfer
-// ends. TLS peer and host verification stay on, only http and https are spoken,
-// redirects are not followed, and nothing of a request (address, headers, body)
-// is logged: they carry the API key, the token and passwords.
+// The HTTP client on libcurl: every transfer runs in one curl multi handle, so
+// connections and looked-up names are kept for the next request. send() hands
+// its request to libcurl on the calling thread, which writes it out at once on a
+// kept connection; a worker thread waits on the sockets (epoll) and the timers
+// and carries each transfer on from there. The request is therefore on its way
+// while the worker wakes, instead of after. Each completion is queued to the
+// main thread as its transfer ends. TLS peer and host verification stay on, only
+// http and https are spoken, redirects are not followed, and nothing of a request
+// (address, headers, body) is logged: they carry the API key, the token and
+// passwords.
 //
 // Completions never leave the main thread: send() keeps each one in a table of
 // the main thread's own, the worker hands back only the response, and the
@@ -52,23 +57,35 @@ public:
 
 private:
     struct Transfer;
+    using Clock = std::chrono::steady_clock;
 
     void run();
+    // The rest hold m_mutex: libcurl's multi handle is used by one thread at a time.
     void start(std::unique_ptr<Transfer> transfer);
+    // Runs libcurl's timer if it is due.
+    void runDueTimer();
+    void act(int socket, int events);
     // A handle from the idle ones (reset to its defaults), or a new one.
     void* takeHandle();
     void returnHandle(void* easy);
     void finishDone();
     void complete(Transfer& transfer, HttpResponse response);
+    // Called by libcurl: which sockets to wait on, and when it next needs time.
+    void watch(int socket, int what);
+    void setTimer(long milliseconds);
+    // Wakes the worker if libcurl now needs it sooner than the worker's wait ends.
+    void wakeIfSooner();
     // On the main thread: the request's completion, called once and dropped.
     void deliver(std::uint64_t request, const HttpResponse& response);
 
     const Settings m_settings;
-    void* m_multi { nullptr };
     std::mutex m_mutex;
-    std::deque<std::unique_ptr<Transfer>> m_waiting;
+    void* m_multi { nullptr };
+    int m_epoll { -1 };
+    int m_wake { -1 };
     bool m_stopping { false };
-    // Owned by the worker thread only.
+    std::optional<Clock::time_point> m_timer;
+    Clock::time_point m_workerWakes { Clock::time_point::max() };
     std::map<void*, std::unique_ptr<Transfer>> m_active;
     // Finished handles kept for the next requests: making and freeing a handle
     // per request costs more than the rest of the client's work.
