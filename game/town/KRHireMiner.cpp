@@ -18,6 +18,7 @@
 #include "game/core/PopupResult.h"
 #include "game/core/SoundManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 
@@ -205,9 +206,12 @@ void KRHireMiner::page(bool next)
 
 void KRHireMiner::priceButtonCallback(int index, BaseSprite*)
 {
+    // A card's tag is its place in the list; a card left from a longer list names no miner.
     MinerData* miner = index >= 0 ? minersVector.at(static_cast<std::size_t>(index)) : nullptr;
-    if (!miner)
+    if (!miner) {
+        eng::log("The hire board has no miner at %d of %zu", index, minersVector.size());
         return;
+    }
     selectedMinerIndex = index;
     hireMiner(miner->serverId);
 }

@@ -9,10 +9,12 @@
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
 
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -302,8 +304,14 @@ TEST_F(KRHireMinerTest, StrayIndicesAndRepliesChangeNothing)
     open(towntest::kSignedIn);
     answer(0, R"({"statusCode":200})");
     http->clear();
-    board->priceButtonCallback(5, nullptr);
-    board->priceButtonCallback(-1, nullptr);
+    ASSERT_EQ(board->miners().size(), 5u);
+    {
+        eng::LogCapture log;
+        for (int index : { 5, -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::min() })
+            board->priceButtonCallback(index, nullptr);
+        ASSERT_EQ(log.lines().size(), 4u);
+        EXPECT_EQ(log.lines().front().text, "The hire board has no miner at 5 of 5");
+    }
     EXPECT_TRUE(http->requests().empty());
     EXPECT_EQ(board->selectedIndex(), -1);
 
@@ -315,6 +323,9 @@ TEST_F(KRHireMinerTest, StrayIndicesAndRepliesChangeNothing)
     picojson::parse(miners, R"({"miners":[{"name":"gorvin","_id":"g","price":1,"hoursToUse":1,"blocksPerHour":1}]})");
     board->serverResponseCompletedWithData(REQ_GET_MINERS, miners.get<picojson::object>());
     ASSERT_EQ(board->scroll()->getChildrenCount(), 1u);
+    // A press on a card of the longer list names no miner now.
+    board->priceButtonCallback(4, nullptr);
+    ASSERT_EQ(http->requests().size(), 1u);
     answer(0, R"({"statusCode":200,"coins":5})");
     EXPECT_EQ(opener.results, std::vector<int> { POPUP_RESULT_UPDATED });
     EXPECT_TRUE(hireButton(card(0))->isEnabled());
