@@ -3,6 +3,9 @@
 #include "fuzz/ScreenHarness.h"
 
 #include "game/hud/KRHUDLayer.h"
+#include "game/hud/KRPauseScreen.h"
+#include "game/hud/KRStreak.h"
+#include "game/hud/KRTreasureMapHunt.h"
 #include "game/mine/KRGamePlay.h"
 #include "game/mine/KRHospitalScene.h"
 #include "game/screens/KRCustomerSupport.h"
@@ -19,8 +22,7 @@
 
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
-#include "game/core/TileProp.h"
-#include "game/core/TilePropOperation.h"
+#include "game/core/KRPlayerProfileData.h"
 #include "game/core/MineDataManager.h"
 #include "game/core/TileProp.h"
 #include "game/core/TilePropOperation.h"
@@ -28,7 +30,10 @@
 
 #include "tests/support/TilesReplyBuilder.h"
 
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+
+#include <initializer_list>
 
 namespace fuzz {
 
@@ -47,6 +52,12 @@ constexpr const char* kMiners = R"({"statusCode":200,"miners":[
 constexpr const char* kPlayerName = "Prospector";
 constexpr const char* kEmail = "digger@example.com";
 constexpr const char* kPassword = "Secret-Passw0rd";
+constexpr const char* kCodeMailed = R"({"statusCode":200,"msg":"OTP sent to your email"})";
+constexpr const char* kWallet = "0x00000000000000000000000000000000000000a1";
+// Long enough for the miner to walk from the middle of the street to the shop.
+constexpr float kWalkToShopSeconds = 10;
+// The drill question grows for a second before its buttons are where they end.
+constexpr float kDrillQuestionSeconds = 1.1f;
 
 // The screen, if its request is the one outstanding.
 eng::Node* sent(ScreenHarness& harness, eng::Node* screen, ServerRequest tag, float seconds = 2)
@@ -178,17 +189,48 @@ eng::Node* townChain(ScreenHarness& harness, ServerRequest tag)
     return scene;
 }
 
+// The town with its chain done and nothing outstanding.
+eng::Node* settledTown(ScreenHarness& harness)
+{
+    eng::Node* scene = townChain(harness, REQ_GET_HIRED_MINERS);
+    if (!townOf(scene))
+        return nullptr;
+    harness.answerWithBody(R"({"statusCode":200})");
+    return scene;
+}
+
 // The town with its chain done, after one of its own requests sent by `send`.
 eng::Node* townSends(ScreenHarness& harness, const std::function<void(KRAuthenticationScene*)>& send,
                      ServerRequest tag)
 {
-    eng::Node* scene = townChain(harness, REQ_GET_HIRED_MINERS);
+    eng::Node* scene = settledTown(harness);
     KRAuthenticationScene* layer = townOf(scene);
     if (!layer)
         return nullptr;
-    harness.answerWithBody(R"({"statusCode":200})");
     send(layer);
     return sent(harness, scene, tag);
+}
+
+// The town after yes to the shop's drill question, the miner walked to the shop by the right arrow.
+eng::Node* townDrills(ScreenHarness& harness)
+{
+    using Town = KRAuthenticationScene;
+    // A player who has met the shopkeeper: the first visit's welcome would stop the walk.
+    MineDataManager::getInstance()->setShowTutorial(false);
+    eng::Node* scene = settledTown(harness);
+    Town* town = townOf(scene);
+    if (!town)
+        return nullptr;
+    KRGameState::setCoins(Town::kNewMineCoins + 500);
+    eng::Node* shop = town->getWorldLayer()->getChildByName(Town::kShopName);
+    eng::Node* drill = shop ? shop->getChildByTag(Town::TAG_DRILL_MINE) : nullptr;
+    eng::Node* arrow = town->getUiLayer()->getChildByName(Town::kRightArrowName);
+    if (!drill || !harness.hold(arrow, [drill] { return drill->isVisible(); }, kWalkToShopSeconds))
+        return nullptr;
+    harness.tap(drill);
+    harness.advance(kDrillQuestionSeconds);
+    harness.tap(drill, Town::TAG_DRILL_YES);
+    return sent(harness, scene, REQ_NEW_MINE);
 }
 
 // A mine still running once its exit failed must be ready to try again.
@@ -199,14 +241,51 @@ const char* exitHeld(eng::Node* scene)
         ? "the mine still counts itself exiting after its exit failed" : nullptr;
 }
 
+struct Field {
+    int tag;
+    const char* text;
+};
+
+// The account popup opened on `window`, its fields typed and `button` pressed.
+eng::Node* accountForm(ScreenHarness& harness, AuthWindow window, std::initializer_list<Field> fields, int button)
+{
+    KRLoginPopUp* popup = KRLoginPopUp::createPopup(window);
+    harness.open(popup);
+    for (const Field& field : fields)
+        harness.setField(popup, field.tag, field.text);
+    harness.tap(popup, button);
+    return popup;
+}
+
 eng::Node* loginForm(ScreenHarness& harness)
 {
-    KRLoginPopUp* popup = KRLoginPopUp::createPopup(AUTH_LOGIN);
-    harness.open(popup);
-    harness.setField(popup, TAG_LOGIN_EMAIL, kEmail);
-    harness.setField(popup, TAG_LOGIN_PASSWORD, kPassword);
-    harness.tap(popup, TAG_LOGIN_LOGIN);
-    return popup;
+    return accountForm(harness, AUTH_LOGIN, { { TAG_LOGIN_EMAIL, kEmail }, { TAG_LOGIN_PASSWORD, kPassword } },
+                       TAG_LOGIN_LOGIN);
+}
+
+eng::Node* signUpForm(ScreenHarness& harness)
+{
+    return accountForm(harness, AUTH_SIGN_UP,
+                       { { TAG_SIGN_UP_NAME, kPlayerName }, { TAG_SIGN_UP_EMAIL, kEmail },
+                         { TAG_SIGN_UP_PASSWORD, kPassword }, { TAG_SIGN_UP_CONFIRM, kPassword } },
+                       TAG_SIGN_UP_SEND);
+}
+
+eng::Node* recoveryForm(ScreenHarness& harness)
+{
+    return accountForm(harness, AUTH_FORGOT_PASSWORD, { { TAG_LOGIN_EMAIL, kEmail } }, TAG_LOGIN_RECOVERY);
+}
+
+// The account popup's code window after the first step of `form` was answered, the code sent with `button`.
+eng::Node* codeStep(ScreenHarness& harness, eng::Node* (*form)(ScreenHarness&), ServerRequest tag, int button)
+{
+    eng::Node* popup = sent(harness, form(harness), tag);
+    if (!popup)
+        return nullptr;
+    harness.answerWithBody(kCodeMailed);
+    harness.setField(popup, TAG_CODE_FIELD, "482913");
+    harness.tap(popup, button);
+    return sent(harness, popup, tag);
 }
 
 KRHUDLayer* hud(ScreenHarness& harness)
@@ -399,6 +478,55 @@ const std::vector<ScreenCase>& screenCases()
           [](ScreenHarness& h) {
               return mineSends(h, [](KRGamePlay* play) { play->updateTileProp(0, PROP_FOOD, PROP_OP_ADD); },
                                REQ_UPDATE_TILE_PROPS);
+          } },
+        { "town new mine", REQ_NEW_MINE, [](ScreenHarness& h) { return townDrills(h); } },
+        { "sign-up", REQ_REGISTER, [](ScreenHarness& h) { return sent(h, signUpForm(h), REQ_REGISTER); } },
+        { "sign-up code", REQ_REGISTER,
+          [](ScreenHarness& h) { return codeStep(h, signUpForm, REQ_REGISTER, TAG_CODE_SIGN_UP_CONTINUE); } },
+        { "login code", REQ_LOGIN,
+          [](ScreenHarness& h) { return codeStep(h, loginForm, REQ_LOGIN, TAG_CODE_LOGIN_CONTINUE); } },
+        { "password recovery", REQ_FORGOT_PASSWORD,
+          [](ScreenHarness& h) { return sent(h, recoveryForm(h), REQ_FORGOT_PASSWORD); } },
+        { "password reset", REQ_RESET_PASSWORD,
+          [](ScreenHarness& h) -> eng::Node* {
+              eng::Node* popup = sent(h, recoveryForm(h), REQ_FORGOT_PASSWORD);
+              if (!popup)
+                  return nullptr;
+              h.answerWithBody(R"({"statusCode":200,"msg":"Mail sent"})");
+              h.setField(popup, TAG_RESET_PASSWORD, kPassword);
+              h.setField(popup, TAG_RESET_CONFIRM, kPassword);
+              h.setField(popup, TAG_RESET_CODE, "482913");
+              // The panel carries the reset button's tag too.
+              h.tap(popup->getChildByTag(KRLoginPopUp::TAG_LOGIN_PANEL), TAG_LOGIN_RESET);
+              return sent(h, popup, REQ_RESET_PASSWORD);
+          } },
+        { "pause screen ad reward", REQ_UPDATE_USER_STATS,
+          [](ScreenHarness& h) -> eng::Node* {
+              KRPauseScreen* pause = KRPauseScreen::createScreen();
+              if (!openPopup(h, pause))
+                  return nullptr;
+              pause->adsDidFinish(25);
+              return sent(h, pause, REQ_UPDATE_USER_STATS);
+          },
+          KRPauseScreen::TAG_PAUSE_RESUME, true },
+        { "streak day", REQ_GET_GAME_DATA,
+          [](ScreenHarness& h) { return sent(h, openPopup(h, KRStreak::create()), REQ_GET_GAME_DATA); }, TAG_POPUP_OK,
+          true },
+        { "treasure map claim", REQ_MAP_WITHDRAW_REQUEST,
+          [](ScreenHarness& h) {
+              for (void (*setCount)(int) : { KRGameState::setTL_MapCount, KRGameState::setBL_MapCount,
+                                             KRGameState::setM_MapCount, KRGameState::setTR_MapCount,
+                                             KRGameState::setBR_MapCount })
+                  setCount(1);
+              KRPlayerProfileData::getInstance()->setPlayerwalletAddress(kWallet);
+              eng::Node* map = openPopup(h, KRTreasureMapHunt::create());
+              h.tap(map, KRTreasureMapHunt::TAG_MAP_COLLECT);
+              return sent(h, map, REQ_MAP_WITHDRAW_REQUEST);
+          },
+          TAG_POPUP_OK, true },
+        { "mine ad reward", REQ_UPDATE_USER_STATS,
+          [](ScreenHarness& h) {
+              return mineSends(h, [](KRGamePlay* play) { play->adsDidFinish(25); }, REQ_UPDATE_USER_STATS);
           } },
     };
     return kCases;

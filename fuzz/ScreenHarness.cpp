@@ -124,16 +124,33 @@ eng::Node* ScreenHarness::open(eng::Node* screen, int z)
 
 bool ScreenHarness::tap(eng::Node* root, int tag) const
 {
-    eng::Node* widget = findByTag(root, tag);
+    if (!root)
+        return false;
+    // Below root only: a form's panel can share its tag with one of its buttons.
+    for (eng::Node* child : root->getChildren())
+        if (eng::Node* found = findByTag(child, tag))
+            return tap(found);
+    return false;
+}
+
+bool ScreenHarness::tap(eng::Node* widget) const
+{
+    return hold(widget, [] { return true; }, 0);
+}
+
+bool ScreenHarness::hold(eng::Node* widget, const std::function<bool()>& done, float seconds) const
+{
     if (!widget)
         return false;
     const eng::Size size = widget->getContentSize();
     const eng::Vec2 at = widget->convertToWorldSpace({ size.width / 2, size.height / 2 });
     director().getTouchDispatcher().touchBegan(1, at);
     frames(1);
+    for (float held = 0; held < seconds && !done(); held += kFrame)
+        frames(1);
     director().getTouchDispatcher().touchEnded(1, at);
     frames(1);
-    return true;
+    return done();
 }
 
 bool ScreenHarness::setField(eng::Node* root, int tag, const std::string& text) const

@@ -7,6 +7,7 @@
 #include "engine/services/RecordingHttpClient.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,10 @@ public:
 
     // A press and release at the centre of the first node with the tag under root.
     bool tap(eng::Node* root, int tag) const;
+    // A press and release at the centre of the widget.
+    bool tap(eng::Node* widget) const;
+    // Presses the widget and keeps it held, frame by frame, until `done` or `seconds` ran out.
+    bool hold(eng::Node* widget, const std::function<bool()>& done, float seconds) const;
     // Sets the text of the first edit box with the tag under root (or inside the node of that tag).
     bool setField(eng::Node* root, int tag, const std::string& text) const;
 
