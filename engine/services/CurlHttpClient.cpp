@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <climits>
 
 namespace eng {
 
@@ -19,6 +18,10 @@ namespace {
 
 const char* const kProtocols = "http,https";
 const int kMaxEvents = 16;
+// The worker looks at libcurl's timer at least this often, so a request whose
+// next deadline is further off (a kept connection's connect time-out) needs no
+// wake-up of the worker at all.
+const std::chrono::milliseconds kLongestWait { 1000 };
 // More handles than transfers usually in flight at once; the rest are freed.
 const std::size_t kMaxIdleHandles = 8;
 
@@ -155,18 +158,17 @@ void CurlHttpClient::run()
 {
     std::array<epoll_event, kMaxEvents> events {};
     for (;;) {
-        int timeout = -1;
+        int timeout = 0;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
             runDueTimer();
             finishDone();
-            m_workerWakes = m_timer.value_or(Clock::time_point::max());
-            if (m_timer) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_timer - Clock::now()).count();
-                timeout = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
-            }
+            const Clock::time_point now = Clock::now();
+            m_workerWakes = std::min(m_timer.value_or(Clock::time_point::max()), now + kLongestWait);
+            timeout = static_cast<int>(std::max<long long>(
+                std::chrono::ceil<std::chrono::milliseconds>(m_workerWakes - now).count(), 0));
         }
         const int count = ::epoll_wait(m_epoll, events.data(), kMaxEvents, timeout);
         std::lock_guard lock(m_mutex);
