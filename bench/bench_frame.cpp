@@ -6,9 +6,12 @@
 // mineFrameSoftware draws it through SdlRenderer on SDL's software renderer and,
 // in the same iterations, draws the same picture with bare SDL calls (one fill,
 // the visible tiles copied, the debris, a darkness texture prepared once, the
-// HUD): the floor. It reports both and their ratio. mineFrameLogic runs the same
-// frame through the null renderer (the tree walk, actions, timers, a touch) at
-// several tile counts.
+// HUD): the floor. It reports both and their ratio. The tuned floor draws the
+// same with what the renderer itself does: tiles kept in the frame's pixel
+// format, and the darkness as the rectangles of its dark pixels copied from a
+// texture without alpha at the darkness's alpha (prepared once too).
+// mineFrameLogic runs the same frame through the null renderer (the tree walk,
+// actions, timers, a touch) at several tile counts.
 #include "engine/assets/Texture.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -26,6 +29,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -188,6 +192,7 @@ public:
         : m_sdl(sdl)
     {
         m_tile = texture(kTilePixels, pattern(kTilePixels, false), SDL_BLENDMODE_NONE);
+        m_frameFormatTile = texture(kTilePixels, pattern(kTilePixels, false), SDL_BLENDMODE_NONE, SDL_PIXELFORMAT_ARGB8888);
         m_debris = texture(kDebrisPixels, pattern(kDebrisPixels, true), SDL_BLENDMODE_BLEND);
         m_hud = texture(kDebrisPixels, pattern(kDebrisPixels, true), SDL_BLENDMODE_BLEND);
         // The darkness with its holes, prepared once.
@@ -201,16 +206,18 @@ public:
                         dark[static_cast<std::size_t>(y) * kWidth + x] = 0;
         SDL_UpdateTexture(m_darkness, nullptr, dark.data(), kWidth * 4);
         SDL_SetTextureBlendMode(m_darkness, SDL_BLENDMODE_BLEND);
+        prepareShade(dark);
     }
     ~BareFrame()
     {
-        for (SDL_Texture* t : { m_tile, m_debris, m_hud, m_darkness })
+        for (SDL_Texture* t : { m_tile, m_frameFormatTile, m_debris, m_hud, m_darkness, m_shade })
             SDL_DestroyTexture(t);
     }
-    void draw(int frame)
+    void draw(int frame, bool tuned)
     {
         SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
         SDL_RenderClear(m_sdl);
+        SDL_Texture* tile = tuned ? m_frameFormatTile : m_tile;
         const float edge = kEdge;
         for (int row = 0; row < 25; ++row)
             for (int column = 0; column < kColumns; ++column) {
@@ -218,14 +225,18 @@ public:
                     kHeight - (kScrolled.y + static_cast<float>(row + 1) * edge), edge, edge };
                 if (place.x + place.w < 0 || place.x > kWidth || place.y + place.h < 0 || place.y > kHeight)
                     continue;
-                SDL_RenderCopyF(m_sdl, m_tile, nullptr, &place);
+                SDL_RenderCopyF(m_sdl, tile, nullptr, &place);
             }
         for (int i = 0; i < kDebris; ++i) {
             const SDL_FRect place { static_cast<float>(i * 37 % kWidth) - 16,
                 static_cast<float>((i * 53 + frame * 3) % kHeight) - 16, kDebrisPixels, kDebrisPixels };
             SDL_RenderCopyF(m_sdl, m_debris, nullptr, &place);
         }
-        SDL_RenderCopy(m_sdl, m_darkness, nullptr, nullptr);
+        if (tuned)
+            for (const SDL_Rect& rect : m_shadeRects)
+                SDL_RenderCopy(m_sdl, m_shade, &rect, &rect);
+        else
+            SDL_RenderCopy(m_sdl, m_darkness, nullptr, nullptr);
         for (int i = 0; i < kHudWidgets; ++i) {
             const SDL_Rect place { 60 + (i % 10) * 100 - 40, 40 + (i / 10) * 50 - 16, 80, 32 };
             SDL_RenderCopy(m_sdl, m_hud, nullptr, &place);
@@ -234,12 +245,49 @@ public:
     }
 
 private:
-    SDL_Texture* texture(int size, const std::vector<uint8_t>& rgba, SDL_BlendMode blend)
+    SDL_Texture* texture(int size, const std::vector<uint8_t>& rgba, SDL_BlendMode blend,
+        SDL_PixelFormatEnum format = SDL_PIXELFORMAT_RGBA32)
     {
-        SDL_Texture* t = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
-        SDL_UpdateTexture(t, nullptr, rgba.data(), size * 4);
+        SDL_Texture* t = SDL_CreateTexture(m_sdl, format, SDL_TEXTUREACCESS_STATIC, size, size);
+        std::vector<uint8_t> converted(rgba.size());
+        SDL_ConvertPixels(size, size, SDL_PIXELFORMAT_RGBA32, rgba.data(), size * 4, format, converted.data(), size * 4);
+        SDL_UpdateTexture(t, nullptr, converted.data(), size * 4);
         SDL_SetTextureBlendMode(t, blend);
         return t;
+    }
+
+    // The dark pixels as rectangles: each row's runs, a run that repeats the one
+    // above extending its rectangle.
+    void prepareShade(const std::vector<uint32_t>& dark)
+    {
+        m_shade = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+        const std::vector<uint32_t> colour(dark.size(), 0xFF000000u | (dark[0] & 0xFFFFFFu));
+        SDL_UpdateTexture(m_shade, nullptr, colour.data(), kWidth * 4);
+        SDL_SetTextureBlendMode(m_shade, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(m_shade, static_cast<Uint8>(dark[0] >> 24));
+        std::vector<std::size_t> above, row;
+        for (int y = 0; y < kHeight; ++y) {
+            row.clear();
+            for (int x = 0; x < kWidth;) {
+                if (!dark[static_cast<std::size_t>(y) * kWidth + x]) {
+                    ++x;
+                    continue;
+                }
+                const int first = x;
+                while (x < kWidth && dark[static_cast<std::size_t>(y) * kWidth + x])
+                    ++x;
+                const auto same = std::find_if(above.begin(), above.end(),
+                    [&](std::size_t i) { return m_shadeRects[i].x == first && m_shadeRects[i].w == x - first; });
+                if (same != above.end()) {
+                    ++m_shadeRects[*same].h;
+                    row.push_back(*same);
+                } else {
+                    m_shadeRects.push_back({ first, y, x - first, 1 });
+                    row.push_back(m_shadeRects.size() - 1);
+                }
+            }
+            std::swap(above, row);
+        }
     }
 
     SDL_Renderer* m_sdl;
@@ -247,6 +295,9 @@ private:
     SDL_Texture* m_debris { nullptr };
     SDL_Texture* m_hud { nullptr };
     SDL_Texture* m_darkness { nullptr };
+    SDL_Texture* m_frameFormatTile { nullptr };
+    SDL_Texture* m_shade { nullptr };
+    std::vector<SDL_Rect> m_shadeRects;
 };
 
 double millisecondsOf(const std::function<void()>& work)
@@ -268,14 +319,15 @@ void mineFrameSoftware(benchmark::State& state)
         director.runWithScene(mine.scene);
         director.step(0);
         director.step(kFrame);
-        double engine = 0, floor = 0;
+        double engine = 0, floor = 0, tuned = 0;
         int frame = 0;
         g_allocations = 0;
         for (auto _ : state) {
             g_counting = true;
             engine += millisecondsOf([&] { director.step(kFrame); });
             g_counting = false;
-            floor += millisecondsOf([&] { bare.draw(++frame); });
+            floor += millisecondsOf([&] { bare.draw(++frame, false); });
+            tuned += millisecondsOf([&] { bare.draw(frame, true); });
         }
         state.counters["allocations/frame"]
             = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
@@ -283,6 +335,8 @@ void mineFrameSoftware(benchmark::State& state)
         state.counters["engine_ms"] = engine / frames;
         state.counters["floor_ms"] = floor / frames;
         state.counters["ratio"] = engine / floor;
+        state.counters["tuned_floor_ms"] = tuned / frames;
+        state.counters["tuned_ratio"] = engine / tuned;
         director.reset();
     }
     renderer.reset();

@@ -122,17 +122,15 @@ void SdlRenderer::shutdown()
         return;
     dropOpenClips();
     m_caption = {};
-    // Releasing a slot erases the texture from m_uploaded, so walk a copy.
-    const std::vector<const Texture*> uploaded(m_uploaded.begin(), m_uploaded.end());
-    for (const Texture* texture : uploaded)
-        const_cast<Texture*>(texture)->releaseRendererHandle();
+    releaseUploads();
     m_captions.clear();
     m_captionCount = 0;
     m_opaque.clear();
     m_uniform.clear();
-    for (CachedMask& mask : m_masks)
-        SDL_DestroyTexture(mask.texture);
     m_masks.clear();
+    for (const Shade& shade : m_shades)
+        SDL_DestroyTexture(shade.texture);
+    m_shades.clear();
     for (SDL_Texture* target : m_freeTargets)
         SDL_DestroyTexture(target);
     m_freeTargets.clear();
@@ -142,6 +140,23 @@ void SdlRenderer::shutdown()
             SDL_DestroyTexture(std::exchange(*texture, nullptr));
     m_target = nullptr;
     m_renderer = nullptr;
+}
+
+void SdlRenderer::releaseUploads()
+{
+    // Releasing a slot erases the texture from m_uploaded, so walk a copy.
+    const std::vector<const Texture*> uploaded(m_uploaded.begin(), m_uploaded.end());
+    for (const Texture* texture : uploaded)
+        const_cast<Texture*>(texture)->releaseRendererHandle();
+}
+
+void SdlRenderer::setFastPaths(bool enabled)
+{
+    if (enabled == m_fastPaths)
+        return;
+    m_fastPaths = enabled;
+    // The upload's format is one of the shortcuts.
+    releaseUploads();
 }
 
 void SdlRenderer::beginFrame(Size designSize)
@@ -284,15 +299,27 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
     const int height = texture.getPixelsHigh();
     if (texture.getPixels().size() != static_cast<std::size_t>(width) * height * kBytesPerPixel)
         return nullptr;
-    SDL_Texture* sdlTexture
-        = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    // Opaque art is kept in the frame's own format, so that copying it (scaled or
+    // not) moves pixels without converting each one; see-through art keeps its
+    // byte order, which SDL blends more exactly than the frame's.
+    const bool opaque = allOpaque(texture.getPixels());
+    const SDL_PixelFormatEnum format = opaque && m_fastPaths ? kTargetFormat : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* sdlTexture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!sdlTexture) {
         platformLog(LogLevel::Error, kTag, "cannot upload %s (%dx%d): %s", texture.getFileName().c_str(), width,
             height, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(sdlTexture, nullptr, texture.getPixels().data(), width * kBytesPerPixel);
-    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    const int pitch = width * kBytesPerPixel;
+    if (format != SDL_PIXELFORMAT_RGBA32) {
+        m_uploadPixels.resize(texture.getPixels().size());
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, texture.getPixels().data(), pitch, format,
+            m_uploadPixels.data(), pitch);
+        SDL_UpdateTexture(sdlTexture, nullptr, m_uploadPixels.data(), pitch);
+    } else {
+        SDL_UpdateTexture(sdlTexture, nullptr, texture.getPixels().data(), pitch);
+    }
+    SDL_SetTextureBlendMode(sdlTexture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // The slot is a cache of the texture's own pixels, so filling it does not
     // change the texture as its users see it.
     auto& slot = const_cast<Texture&>(texture);
@@ -304,10 +331,8 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
         m_uniform.erase(key);
     });
     m_uploaded.insert(key);
-    if (allOpaque(texture.getPixels())) {
+    if (opaque)
         m_opaque.insert(key);
-        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
-    }
     if (const auto colour = oneColour(texture.getPixels()))
         m_uniform.emplace(key, *colour);
     return sdlTexture;

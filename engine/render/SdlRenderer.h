@@ -2,6 +2,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/ShownRects.h"
 #include "engine/render/StencilDraw.h"
 #include "engine/render/StencilMask.h"
 #include "engine/scene/Renderer.h"
@@ -62,14 +63,16 @@ public:
     int getFrameHeight() const { return m_frameHeight; }
     // Engine textures that hold an uploaded copy right now.
     std::size_t getUploadedTextureCount() const { return m_uploaded.size(); }
-    // Stencil masks kept for clip groups drawn through the darkness shortcut.
+    // Stencils kept (as the rectangles where their content shows) for clip groups
+    // drawn through the darkness shortcut.
     std::size_t getCachedMaskCount() const { return m_masks.size(); }
     // Frees every uploaded texture and off-screen target; the renderer draws nothing afterwards.
     void shutdown();
     // The rectangle and darkness shortcuts (on by default). Off, everything goes
-    // through the triangle rasteriser and the general clip groups: the same picture,
-    // for comparing the two.
-    void setFastPaths(bool enabled) { m_fastPaths = enabled; }
+    // through the triangle rasteriser and the general clip groups, and textures
+    // are uploaded in their own byte order: the same picture, for comparing the
+    // two. A change uploads every texture again.
+    void setFastPaths(bool enabled);
     bool hasFastPaths() const { return m_fastPaths; }
 
 private:
@@ -87,7 +90,7 @@ private:
             RecordingStencil, // draws are kept in `stencilDraws`
             DrawingStencil, // into the stencil and coverage targets (a group nested in the stencil forced it)
             // A stencil of plain shapes: content draws are kept in `contentDraws`
-            // until the group ends (one colour quad: drawn through a mask) or
+            // until the group ends (one colour quad: drawn as the rectangles where it shows) or
             // proves to need targets.
             RecordingContent,
             Content,
@@ -120,9 +123,13 @@ private:
     // Clip groups read and write pixels in the byte order the targets already have
     // on little-endian machines (no conversion); the mask needs alpha in byte 3.
     static constexpr SDL_PixelFormatEnum kClipFormat = SDL_PIXELFORMAT_BGRA32;
+    // No alpha channel: copied at one alpha, SDL's software renderer blends it
+    // two channels at a time.
+    static constexpr SDL_PixelFormatEnum kShadeFormat = SDL_PIXELFORMAT_RGB888;
 
     SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight);
     bool initCanvas();
+    void releaseUploads();
     void toPixels(const Vertex* vertices, std::size_t count, std::vector<SDL_Vertex>& out) const;
     SDL_Texture* uploaded(const Texture& texture);
     // An opaque one-colour rectangle, or an opaque texture's upright region shown
@@ -165,11 +172,15 @@ private:
     void materialize(ClipGroup& group, bool ended = false);
     // The kept draws into the content target; a lone one unblended when it can.
     void replayContent(ClipGroup& group, std::vector<StencilDraw>& draws, bool ended);
-    // The group's one content quad of one colour, drawn as fills around the
-    // stencil's shapes and one blended mask over them; false when it is not such.
+    // The group's one content quad of one colour, drawn as the rectangles where
+    // it shows through the stencil's shapes; false when it is not such.
     bool drawMasked(const ClipGroup& group);
     std::optional<SDL_Color> fillColour(const StencilDraw& draw) const;
-    SDL_Texture* maskFor(const StencilMask& stencil, SDL_Color colour, bool inverted);
+    // Where content over `area` shows through `stencil`, kept while the shapes stay.
+    const std::vector<SDL_Rect>& shownFor(const StencilMask& stencil, const SDL_Rect& area, bool inverted);
+    void fillShown(const std::vector<SDL_Rect>& rects, SDL_Color colour);
+    // A frame-sized texture of the colour without alpha (none when it cannot be made).
+    SDL_Texture* shadeFor(SDL_Color colour);
     // The clip rectangle of the groups drawing straight into the current target.
     void applyClipRect();
     void restoreSdlClipRect() const;
@@ -200,22 +211,31 @@ private:
     bool m_fastPaths { true };
     // Uploaded textures of one colour throughout.
     std::unordered_map<const Texture*, SDL_Color> m_uniform;
-    // Masks of recent stencils, made again only when their shapes change.
+    // The shown rectangles of recent stencils, made again only when their shapes
+    // or area change.
     struct CachedMask {
         StencilMask stencil;
-        SDL_Color colour {};
+        SDL_Rect area {};
         bool inverted { false };
-        SDL_Texture* texture { nullptr };
-        int width { 0 }, height { 0 };
+        std::vector<SDL_Rect> rects;
         std::uint64_t lastUse { 0 };
     };
     std::vector<CachedMask> m_masks;
     std::uint64_t m_maskClock { 0 };
+    ShownRects m_shownRects;
+    struct Shade {
+        SDL_Texture* texture { nullptr };
+        std::uint32_t rgb { 0 };
+    };
+    // Most recent first.
+    std::vector<Shade> m_shades;
+    std::vector<std::uint32_t> m_shadePixels;
     std::vector<SDL_Vertex> m_scratch;
     PendingCaption m_caption;
     std::vector<std::uint8_t> m_contentPixels;
     std::vector<std::uint8_t> m_stencilPixels;
     std::vector<std::uint32_t> m_maskWords;
+    std::vector<std::uint8_t> m_uploadPixels;
 };
 
 } // namespace eng

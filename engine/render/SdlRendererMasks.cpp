@@ -1,7 +1,7 @@
 // The darkness shortcut of SdlRenderer's clip groups: a stencil of a few plain
 // shapes over content of one colour (a dark layer with light holes, a circle
-// wipe) is drawn as fills around the shapes and one blended mask the size of
-// the shapes, without frame-sized targets or reading pixels back.
+// wipe) is drawn as the rectangles where the content shows, in its colour,
+// without targets, masks or reading pixels back.
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/assets/Texture.h"
@@ -16,8 +16,10 @@ namespace eng {
 namespace {
 
 const char* const kTag = "render";
-// A few stencils at once (nested or side by side) keep their masks.
+// A few stencils at once (nested or side by side) keep their rectangles.
 constexpr std::size_t kCachedMasks = 4;
+// Darkness and a fade of another colour in one frame each keep their shade.
+constexpr std::size_t kShades = 2;
 
 Uint8 modulate(Uint8 a, Uint8 b)
 {
@@ -36,23 +38,10 @@ std::uint32_t argb(SDL_Color c)
         | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
 }
 
-bool sameColour(SDL_Color a, SDL_Color b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 // How SDL's software renderer places a rectangle given in fractional pixels.
 SDL_Rect placed(const SDL_FRect& r)
 {
     return { static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h) };
-}
-
-void fill(SDL_Renderer* renderer, int x, int y, int w, int h)
-{
-    if (w <= 0 || h <= 0)
-        return;
-    const SDL_Rect rect { x, y, w, h };
-    SDL_RenderFillRect(renderer, &rect);
 }
 
 } // namespace
@@ -94,86 +83,81 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
     if (colour->a == 0 || m_clipEmpty)
         return true;
 
-    // The content's rectangle within the clip already in force.
+    // The content's rectangle within the frame and the clip already in force.
     SDL_Rect area = placed(quad->place());
-    if (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area))
+    const SDL_Rect frame { 0, 0, m_frameWidth, m_frameHeight };
+    if (!SDL_IntersectRect(&area, &frame, &area) || (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area)))
         return true;
-    const SDL_Rect& shapes = group.mask.bounds;
-    const bool anyShape = shapes.w > 0 && shapes.h > 0;
-    // Made first: making it switches targets, which resets the clip.
-    SDL_Texture* mask = anyShape ? maskFor(group.mask, *colour, group.inverted) : nullptr;
-    SDL_RenderSetClipRect(m_renderer, &area);
+    const std::vector<SDL_Rect>& shown = shownFor(group.mask, area, group.inverted);
+    if (shown.empty())
+        return true;
     noteContentDrawn(area);
-    if (group.inverted) {
-        // Around the shapes' box the content shows everywhere.
-        SDL_SetRenderDrawBlendMode(m_renderer, colour->a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(m_renderer, colour->r, colour->g, colour->b, colour->a);
-        if (!anyShape) {
-            fill(m_renderer, area.x, area.y, area.w, area.h);
-        } else {
-            const int right = shapes.x + shapes.w, bottom = shapes.y + shapes.h;
-            fill(m_renderer, 0, 0, m_frameWidth, shapes.y);
-            fill(m_renderer, 0, bottom, m_frameWidth, m_frameHeight - bottom);
-            fill(m_renderer, 0, shapes.y, shapes.x, shapes.h);
-            fill(m_renderer, right, shapes.y, m_frameWidth - right, shapes.h);
-        }
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    }
-    if (mask) {
-        const SDL_Rect source { 0, 0, shapes.w, shapes.h };
-        SDL_RenderCopy(m_renderer, mask, &source, &shapes);
-    }
-    restoreSdlClipRect();
+    fillShown(shown, *colour);
     return true;
 }
 
-SDL_Texture* SdlRenderer::maskFor(const StencilMask& stencil, SDL_Color colour, bool inverted)
+const std::vector<SDL_Rect>& SdlRenderer::shownFor(const StencilMask& stencil, const SDL_Rect& area, bool inverted)
 {
     ++m_maskClock;
     for (CachedMask& cached : m_masks)
-        if (cached.inverted == inverted && sameColour(cached.colour, colour) && cached.stencil.sameShapes(stencil)) {
+        if (cached.inverted == inverted && SDL_RectEquals(&cached.area, &area) && cached.stencil.sameShapes(stencil)) {
             cached.lastUse = m_maskClock;
-            return cached.texture;
+            return cached.rects;
         }
     if (m_masks.size() < kCachedMasks)
         m_masks.emplace_back();
     CachedMask& slot = *std::min_element(m_masks.begin(), m_masks.end(),
         [](const CachedMask& a, const CachedMask& b) { return a.lastUse < b.lastUse; });
-    const SDL_Rect& bounds = stencil.bounds;
-    if (!slot.texture || slot.width < bounds.w || slot.height < bounds.h) {
-        if (slot.texture)
-            SDL_DestroyTexture(slot.texture);
-        slot.width = std::max(slot.width, bounds.w);
-        slot.height = std::max(slot.height, bounds.h);
-        slot.texture
-            = SDL_CreateTexture(m_renderer, kTargetFormat, SDL_TEXTUREACCESS_STREAMING, slot.width, slot.height);
-        if (!slot.texture) {
-            platformLog(LogLevel::Error, kTag, "cannot make a %dx%d clip mask: %s", slot.width, slot.height,
-                SDL_GetError());
-            slot = {};
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
-    }
     slot.stencil = stencil;
-    slot.colour = colour;
+    slot.area = area;
     slot.inverted = inverted;
     slot.lastUse = m_maskClock;
+    m_shownRects.build(stencil, area, inverted, slot.rects);
+    return slot.rects;
+}
 
-    // The content's colour where it shows, nothing elsewhere.
-    const std::uint32_t shown = argb(colour);
-    const SDL_Rect area { 0, 0, bounds.w, bounds.h };
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(slot.texture, &area, &pixels, &pitch) != 0) {
-        platformLog(LogLevel::Error, kTag, "cannot write a clip mask: %s", SDL_GetError());
-        slot.stencil = {};
-        return nullptr;
+void SdlRenderer::fillShown(const std::vector<SDL_Rect>& rects, SDL_Color colour)
+{
+    // SDL blends a copy of alpha-less pixels at one alpha several times faster
+    // than a fill of the same colour. Such a copy leaves the target opaque, which
+    // is right only where it already was: on the frame, not in a clip's target.
+    SDL_Texture* shade = colour.a < 255 && m_target == m_canvas ? shadeFor(colour) : nullptr;
+    if (shade) {
+        SDL_SetTextureAlphaMod(shade, colour.a);
+        for (const SDL_Rect& rect : rects)
+            SDL_RenderCopy(m_renderer, shade, &rect, &rect);
+        return;
     }
-    stencil.rasterize(static_cast<std::uint32_t*>(pixels), pitch / static_cast<int>(sizeof(std::uint32_t)),
-        inverted ? 0 : shown, inverted ? shown : 0);
-    SDL_UnlockTexture(slot.texture);
-    return slot.texture;
+    SDL_SetRenderDrawBlendMode(m_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRects(m_renderer, rects.data(), static_cast<int>(rects.size()));
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::shadeFor(SDL_Color colour)
+{
+    const std::uint32_t rgb = argb({ colour.r, colour.g, colour.b, 255 });
+    for (Shade& shade : m_shades)
+        if (shade.rgb == rgb)
+            return shade.texture;
+    if (m_shades.size() < kShades) {
+        SDL_Texture* texture
+            = SDL_CreateTexture(m_renderer, kShadeFormat, SDL_TEXTUREACCESS_STATIC, m_frameWidth, m_frameHeight);
+        if (!texture) {
+            platformLog(LogLevel::Error, kTag, "cannot make a %dx%d shade: %s", m_frameWidth, m_frameHeight,
+                SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        m_shades.push_back({ texture, 0 });
+    }
+    // The oldest colour makes way.
+    std::rotate(m_shades.begin(), m_shades.end() - 1, m_shades.end());
+    Shade& shade = m_shades.front();
+    shade.rgb = rgb;
+    m_shadePixels.assign(static_cast<std::size_t>(m_frameWidth) * static_cast<std::size_t>(m_frameHeight), rgb);
+    SDL_UpdateTexture(shade.texture, nullptr, m_shadePixels.data(), m_frameWidth * static_cast<int>(sizeof(rgb)));
+    return shade.texture;
 }
 
 } // namespace eng

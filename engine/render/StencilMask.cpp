@@ -104,7 +104,9 @@ struct EdgeBound {
     }
 };
 
-void fillTriangle(const SDL_Vertex* v, const SDL_Rect& bounds, std::uint32_t inside, std::uint32_t* pixels, int pitch)
+// Calls `run(y, first, last)` for each row of `bounds` the triangle covers.
+template <class RunFunction>
+void forEachRun(const SDL_Vertex* v, const SDL_Rect& bounds, RunFunction&& run)
 {
     const Corner d[3] = { halfPixels(v[0].position), halfPixels(v[1].position), halfPixels(v[2].position) };
     const std::int64_t area = (d[1].x - d[0].x) * (d[2].y - d[0].y) - (d[1].y - d[0].y) * (d[2].x - d[0].x);
@@ -122,10 +124,8 @@ void fillTriangle(const SDL_Vertex* v, const SDL_Rect& bounds, std::uint32_t ins
         std::int64_t first = firstX, last = lastX;
         for (const EdgeBound& e : edges)
             e.clip(2 * y + 1, first, last);
-        if (first > last)
-            continue;
-        std::uint32_t* row = pixels + static_cast<std::size_t>(y - top) * static_cast<std::size_t>(pitch);
-        std::fill(row + (first - left), row + (last - left) + 1, inside);
+        if (first <= last)
+            run(static_cast<int>(y), static_cast<int>(first), static_cast<int>(last));
     }
 }
 
@@ -139,7 +139,16 @@ void StencilMask::rasterize(std::uint32_t* pixels, int pitch, std::uint32_t insi
         std::fill(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
             pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + rows.w, outside);
     for (std::size_t i = 0; i + kTriangle <= triangles.size(); i += kTriangle)
-        fillTriangle(&triangles[i], rows, inside, pixels, pitch);
+        forEachRun(&triangles[i], rows, [&](int y, int first, int last) {
+            std::uint32_t* row = pixels + static_cast<std::size_t>(y - rows.y) * static_cast<std::size_t>(pitch);
+            std::fill(row + (first - rows.x), row + (last - rows.x) + 1, inside);
+        });
+}
+
+void StencilMask::runs(const SDL_Rect& area, std::vector<Run>& out) const
+{
+    for (std::size_t i = 0; i + kTriangle <= triangles.size(); i += kTriangle)
+        forEachRun(&triangles[i], area, [&](int y, int first, int last) { out.push_back({ y, first, last }); });
 }
 
 std::optional<StencilMask> StencilMask::from(const std::vector<StencilDraw>& draws, float alphaThreshold,

@@ -29,6 +29,13 @@ struct StencilMask {
     // The same into this mask, keeping its buffer; false (and no triangles) for none.
     bool assign(const std::vector<StencilDraw>& draws, float alphaThreshold, int frameWidth, int frameHeight);
     bool sameShapes(const StencilMask& other) const;
+    // Pixels `first` to `last` of row `y`, all covered by one counting triangle.
+    struct Run {
+        int y { 0 }, first { 0 }, last { 0 };
+    };
+    // Appends every triangle's runs within `area` (frame pixels), triangle by
+    // triangle: runs of different triangles may overlap and come in any order.
+    void runs(const SDL_Rect& area, std::vector<Run>& out) const;
     // The bounds' pixels, row by row: `inside` where a counting triangle covers
     // the pixel, `outside` elsewhere. Covered means what SDL's software triangle
     // rasteriser fills (corners cut to whole pixels toward zero, pixel centres,

@@ -259,6 +259,24 @@ TEST_P(FastPathTest, CircleWipesAndLitAreasMatchTheGeneralClip)
     EXPECT_EQ(renderer->getCachedMaskCount(), GetParam().width > 0 ? 3u : 0u);
 }
 
+// Inside a group merged the general way the darkness draws into that group's
+// target, over pixels nothing has drawn yet, and must leave them as see-through
+// as blending would.
+TEST_P(FastPathTest, DarknessInsideAMergedClipMatchesTheGeneralClip)
+{
+    EXPECT_TRUE(drawsTheSameBothWays(
+        [](eng::Scene* scene) {
+            groundUnder(scene);
+            eng::Sprite* window = eng::Sprite::createWithTexture(patterned(8, 6));
+            window->setScale(14);
+            window->setPosition(80, 60);
+            eng::Node* dark = darkness(lights({ 50, 60 }, { 110, 40 }), layer({ 0, 0, 10, 200 }, 0, 0, 160, 120), true, 1);
+            scene->addChild(darkness(window, dark, false, 1));
+        },
+        kDarknessTolerance));
+    EXPECT_EQ(renderer->getCachedMaskCount(), 1u);
+}
+
 // Merged the general way, a lone content draw is written unblended and merged
 // with straight alpha, which rounds like the mask (within the same 2 levels).
 TEST_P(FastPathTest, StencilsTheMaskCannotTakeGoTheGeneralWay)

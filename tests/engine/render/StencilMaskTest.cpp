@@ -1,8 +1,10 @@
+#include "engine/render/ShownRects.h"
 #include "engine/render/StencilMask.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -63,6 +65,74 @@ TEST(StencilMaskTest, SpansAreThePixelsTheSoftwareRasteriserFills)
         mask->rasterize(spans.data(), kWidth, kInside, 0, &whole);
         EXPECT_EQ(spans, sdlCoverage(mask->triangles, whole)) << "round " << round;
     }
+}
+
+// The shown rectangles are exactly the pixels of the area the shapes cover (or,
+// inverted, leave), each once, for random shapes and areas of any overlap.
+TEST(StencilMaskTest, ShownRectanglesTileExactlyTheShownPixels)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> x(-20, kWidth + 20), y(-20, kHeight + 20);
+    const SDL_Rect areas[] = { { 0, 0, kWidth, kHeight }, { 10, 5, 30, 20 }, { 50, 40, 14, 8 }, { 0, 20, 1, 1 } };
+    eng::ShownRects shown;
+    std::vector<SDL_Rect> rects;
+    for (int round = 0; round < 24; ++round) {
+        std::vector<SDL_FPoint> corners;
+        for (int i = 0; i < 3 * (1 + round % 5); ++i)
+            corners.push_back({ x(random), y(random) });
+        const auto mask = eng::StencilMask::from({ trianglesOf(corners) }, 1, kWidth, kHeight);
+        ASSERT_TRUE(mask);
+        const SDL_Rect whole { 0, 0, kWidth, kHeight };
+        std::vector<std::uint32_t> covered(static_cast<std::size_t>(kWidth * kHeight));
+        mask->rasterize(covered.data(), kWidth, kInside, 0, &whole);
+        for (const SDL_Rect& area : areas)
+            for (bool inverted : { false, true }) {
+                shown.build(*mask, area, inverted, rects);
+                std::vector<int> times(covered.size());
+                for (const SDL_Rect& r : rects)
+                    for (int py = r.y; py < r.y + r.h; ++py)
+                        for (int px = r.x; px < r.x + r.w; ++px)
+                            ++times[static_cast<std::size_t>(py * kWidth + px)];
+                for (int py = 0; py < kHeight; ++py)
+                    for (int px = 0; px < kWidth; ++px) {
+                        const SDL_Point p { px, py };
+                        const std::size_t i = static_cast<std::size_t>(py * kWidth + px);
+                        const bool expected = SDL_PointInRect(&p, &area) && ((covered[i] == kInside) != inverted);
+                        ASSERT_EQ(times[i], expected ? 1 : 0) << "round " << round << " inverted " << inverted
+                                                              << " pixel " << px << ", " << py;
+                    }
+            }
+    }
+}
+
+// Rows that repeat the row above extend its rectangles: darkness round an
+// upright rectangle is four rectangles, round a circle far fewer than its rows.
+TEST(StencilMaskTest, RepeatedRowsMergeIntoOneRectangle)
+{
+    eng::ShownRects shown;
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect whole { 0, 0, kWidth, kHeight };
+    const auto box = eng::StencilMask::from(
+        { trianglesOf({ { 10, 8 }, { 40, 8 }, { 10, 30 }, { 10, 30 }, { 40, 8 }, { 40, 30 } }) }, 1, kWidth, kHeight);
+    shown.build(*box, whole, true, rects);
+    EXPECT_EQ(rects.size(), 4u);
+    shown.build(*box, whole, false, rects);
+    ASSERT_EQ(rects.size(), 1u);
+    const SDL_Rect inside { 10, 8, 30, 22 };
+    EXPECT_TRUE(SDL_RectEquals(&rects[0], &inside));
+    // A circle of radius 20 as a fan.
+    std::vector<SDL_FPoint> fan;
+    constexpr int kSegments = 48;
+    const auto rim = [](int i) {
+        const float angle = static_cast<float>(i) * 6.2831853f / kSegments;
+        return SDL_FPoint { 32 + 20 * std::cos(angle), 24 + 20 * std::sin(angle) };
+    };
+    for (int i = 0; i < kSegments; ++i)
+        fan.insert(fan.end(), { { 32, 24 }, rim(i), rim(i + 1) });
+    const auto circle = eng::StencilMask::from({ trianglesOf(fan) }, 1, kWidth, kHeight);
+    shown.build(*circle, whole, true, rects);
+    // A rectangle for each run would be 88 (two a row, one for each row above and below).
+    EXPECT_LT(rects.size(), 60u);
 }
 
 TEST(StencilMaskTest, OnlyPlainShapesOfOneAlphaATriangleMakeAMask)

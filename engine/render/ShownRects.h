@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/render/StencilMask.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace eng {
+
+// Where a clip group's content shows through a stencil of plain shapes, as
+// rectangles: within an area, the pixels the shapes cover (or, inverted, the
+// ones they leave), found row by row and merged with the row above wherever a
+// row's runs repeat it. A frame's darkness round two light circles is a few
+// hundred rectangles, which SDL fills or copies far faster than it blends a
+// mask of per-pixel alpha. Keeps its buffers between builds.
+class ShownRects {
+public:
+    // Replaces `rects` with the shown pixels of `area` (frame pixels), in rows
+    // from the top: no two overlap and together they are exactly those pixels.
+    void build(const StencilMask& mask, const SDL_Rect& area, bool inverted, std::vector<SDL_Rect>& rects);
+
+private:
+    struct Open {
+        int first { 0 }, last { 0 };
+        std::size_t rect { 0 };
+    };
+    // The covered runs of `row`, merged, into m_covered.
+    void coverRow(int row);
+    void addRow(int y, int first, int last, std::vector<SDL_Rect>& rects);
+
+    std::vector<StencilMask::Run> m_runs;
+    std::vector<StencilMask::Run> m_byRow;
+    std::vector<std::size_t> m_rowStart;
+    std::vector<StencilMask::Run> m_covered;
+    std::vector<Open> m_above;
+    std::vector<Open> m_row;
+    std::size_t m_aboveNext { 0 };
+};
+
+} // namespace eng
