@@ -72,36 +72,66 @@ bool isTopLeft(const Corner& a, const Corner& b, bool clockwise)
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// One edge a->b as a bound on the pixels of a row: the pixel centre px (half
-// pixels, 2x + 1) is inside when slope * px <= base + step * py.
-struct EdgeBound {
-    std::int64_t slope { 0 };
-    std::int64_t base { 0 };
-    std::int64_t step { 0 };
+std::int64_t floorDivide(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
 
-    EdgeBound(const Corner& a, const Corner& b, std::int64_t sign, std::int64_t bias)
-        : slope(sign * (b.y - a.y))
-        , base(sign * ((b.y - a.y) * a.x - (b.x - a.x) * a.y) + bias)
-        , step(sign * (b.x - a.x))
+// One edge a->b as a bound on the pixels of a row: the pixel centre px (half
+// pixels, 2x + 1) is inside when slope * px <= base + step * py. Walked a row
+// at a time (py up by 2) in whole numbers: the quotient that bounds px is kept
+// as its floor and remainder, so no row divides.
+class EdgeWalk {
+public:
+    EdgeWalk(const Corner& a, const Corner& b, std::int64_t sign, std::int64_t bias, std::int64_t firstPy)
+        : m_slope(sign * (b.y - a.y))
+        , m_divisor(m_slope < 0 ? -m_slope : m_slope)
+        , m_limit(sign * ((b.y - a.y) * a.x - (b.x - a.x) * a.y) + bias + sign * (b.x - a.x) * firstPy)
+        , m_rowStep(2 * sign * (b.x - a.x))
     {
-    }
-    // Narrows [first, last] (whole pixels) to the row's pixels inside the edge.
-    // The quotient of two integers this small is never within a double's
-    // rounding of a whole number unless it is one, so floor and ceil are exact.
-    void clip(std::int64_t py, std::int64_t& first, std::int64_t& last) const
-    {
-        const std::int64_t limit = base + step * py;
-        if (slope == 0) {
-            if (limit < 0)
-                last = first - 1;
+        if (m_divisor == 0)
             return;
-        }
-        const double quotient = static_cast<double>(limit) / static_cast<double>(slope);
-        if (slope > 0)
-            last = std::min(last, (static_cast<std::int64_t>(std::floor(quotient)) - 1) >> 1);
-        else
-            first = std::max(first, -((1 - static_cast<std::int64_t>(std::ceil(quotient))) >> 1));
+        m_floor = floorDivide(m_limit, m_divisor);
+        m_remainder = m_limit - m_floor * m_divisor;
+        m_floorStep = floorDivide(m_rowStep, m_divisor);
+        m_remainderStep = m_rowStep - m_floorStep * m_divisor;
     }
+    // Narrows [first, last] (whole pixels) to the current row's pixels inside the edge.
+    void clip(std::int64_t& first, std::int64_t& last) const
+    {
+        if (m_slope == 0) {
+            if (m_limit < 0)
+                last = first - 1;
+        } else if (m_slope > 0) {
+            last = std::min(last, (m_floor - 1) >> 1); // px <= limit / slope
+        } else {
+            first = std::max(first, -((1 + m_floor) >> 1)); // px >= limit / slope = -(limit / divisor)
+        }
+    }
+    void nextRow()
+    {
+        m_limit += m_rowStep;
+        if (m_divisor == 0)
+            return;
+        m_floor += m_floorStep;
+        m_remainder += m_remainderStep;
+        if (m_remainder >= m_divisor) {
+            m_remainder -= m_divisor;
+            ++m_floor;
+        }
+    }
+
+private:
+    std::int64_t m_slope;
+    std::int64_t m_divisor;
+    std::int64_t m_limit;
+    std::int64_t m_rowStep;
+    // floor(limit / divisor) and what is left, 0 <= remainder < divisor.
+    std::int64_t m_floor { 0 };
+    std::int64_t m_remainder { 0 };
+    std::int64_t m_floorStep { 0 };
+    std::int64_t m_remainderStep { 0 };
 };
 
 // Calls `run(y, first, last)` for each row of `bounds` the triangle covers.
@@ -117,13 +147,20 @@ void forEachRun(const SDL_Vertex* v, const SDL_Rect& bounds, RunFunction&& run)
     const std::int64_t minX = std::min({ d[0].x, d[1].x, d[2].x }) / 2, maxX = std::max({ d[0].x, d[1].x, d[2].x }) / 2;
     const std::int64_t minY = std::min({ d[0].y, d[1].y, d[2].y }) / 2, maxY = std::max({ d[0].y, d[1].y, d[2].y }) / 2;
     const std::int64_t left = bounds.x, top = bounds.y, right = bounds.x + bounds.w, bottom = bounds.y + bounds.h;
-    const auto edge = [&](int a, int b) { return EdgeBound(d[a], d[b], sign, isTopLeft(d[a], d[b], clockwise) ? 0 : -1); };
-    const EdgeBound edges[3] = { edge(1, 2), edge(2, 0), edge(0, 1) };
+    const std::int64_t firstY = std::max(minY, top), endY = std::min(maxY, bottom);
+    if (firstY >= endY)
+        return;
+    const auto edge = [&](int a, int b) {
+        return EdgeWalk(d[a], d[b], sign, isTopLeft(d[a], d[b], clockwise) ? 0 : -1, 2 * firstY + 1);
+    };
+    EdgeWalk edges[3] = { edge(1, 2), edge(2, 0), edge(0, 1) };
     const std::int64_t firstX = std::max(minX, left), lastX = std::min(maxX, right) - 1;
-    for (std::int64_t y = std::max(minY, top); y < std::min(maxY, bottom); ++y) {
+    for (std::int64_t y = firstY; y < endY; ++y) {
         std::int64_t first = firstX, last = lastX;
-        for (const EdgeBound& e : edges)
-            e.clip(2 * y + 1, first, last);
+        for (EdgeWalk& e : edges) {
+            e.clip(first, last);
+            e.nextRow();
+        }
         if (first <= last)
             run(static_cast<int>(y), static_cast<int>(first), static_cast<int>(last));
     }
