@@ -5,14 +5,18 @@
 #include "app/ScriptRunner.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/services/BuildSettings.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/Services.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace korvel {
 
@@ -119,6 +123,26 @@ void DesktopProgram::runFrame()
         / static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < interval)
         SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+}
+
+bool DesktopProgram::waitForReplies(double seconds, std::string& error)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    // No frame runs: the completions run as a frame's step would run them, and a
+    // reply that sends the next request is waited for as well.
+    for (;;) {
+        eng::MainThreadQueue::instance().runPending();
+        const std::size_t pending = eng::Services::httpClient().pendingCount();
+        if (pending == 0)
+            return true;
+        if (Clock::now() >= until) {
+            error = std::to_string(pending) + " request(s) still without their reply after " + std::to_string(seconds)
+                + " s";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void DesktopProgram::pumpEvents()

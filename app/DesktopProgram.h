@@ -59,6 +59,7 @@ public:
     bool saveScreenshot(const std::string& path, std::string& error) const override;
     bool typeText(const std::string& text, std::string& error) override;
     bool pressKey(const std::string& name, std::string& error) override;
+    bool waitForReplies(double seconds, std::string& error) override;
 
 private:
     void pumpEvents();

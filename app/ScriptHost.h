@@ -25,6 +25,9 @@ public:
     // nothing takes them.
     virtual bool typeText(const std::string& text, std::string& error) = 0;
     virtual bool pressKey(const std::string& name, std::string& error) = 0;
+    // Holds the game's time until every request sent has had its reply handled,
+    // for at most `seconds` of real time; false with `error` set when one has not.
+    virtual bool waitForReplies(double seconds, std::string& error) = 0;
 };
 
 } // namespace korvel

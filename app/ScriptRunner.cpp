@@ -8,14 +8,27 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace korvel {
 
 namespace {
 
-enum class Arguments { None, Seconds, Point, Target, Text, TargetText, Word };
+enum class Arguments {
+    None,
+    Seconds,
+    OptionalSeconds,
+    PointOrTarget,
+    PointTargetOrNone,
+    Target,
+    Text,
+    TargetText,
+    Word,
+};
 
+// How long wait-replies waits for the server unless told.
+constexpr double kRepliesSeconds = 10;
 // The script's finger is the mouse's: one touch id.
 constexpr int kScriptTouchId = 0;
 enum TouchPhase { kBegan, kMoved, kEnded };
@@ -80,10 +93,11 @@ const std::vector<ScriptRunner::CommandSpec>& ScriptRunner::commandTable()
 {
     static const std::vector<CommandSpec> kCommands = {
         { "wait", Arguments::Seconds, &ScriptRunner::waitFor },
+        { "wait-replies", Arguments::OptionalSeconds, &ScriptRunner::waitReplies },
         { "tap", Arguments::Target, &ScriptRunner::tap },
-        { "down", Arguments::Point, &ScriptRunner::fingerDown },
-        { "move", Arguments::Point, &ScriptRunner::fingerMove },
-        { "up", Arguments::Point, &ScriptRunner::fingerUp },
+        { "down", Arguments::PointOrTarget, &ScriptRunner::fingerDown },
+        { "move", Arguments::PointOrTarget, &ScriptRunner::fingerMove },
+        { "up", Arguments::PointTargetOrNone, &ScriptRunner::fingerUp },
         { "type", Arguments::Text, &ScriptRunner::type },
         { "key", Arguments::Word, &ScriptRunner::key },
         { "screenshot", Arguments::Word, &ScriptRunner::screenshot },
@@ -184,15 +198,33 @@ bool ScriptRunner::parseLine(const std::string& text, Command& command, std::str
         if (!rest.empty())
             error = "takes nothing after the command";
         break;
+    case Arguments::OptionalSeconds:
+        if (rest.empty()) {
+            command.x = kRepliesSeconds;
+            break;
+        }
+        [[fallthrough]];
     case Arguments::Seconds:
         if (!parseNumber(rest, command.x) || command.x < 0)
             error = "expected a number of seconds of at least 0";
         break;
-    case Arguments::Point: {
+    case Arguments::PointTargetOrNone:
+    case Arguments::PointOrTarget: {
+        // Nothing: where the finger is, which outlives a target that went with its scene.
+        if (rest.empty() && spec->arguments == Arguments::PointTargetOrNone) {
+            command.whereTheFingerIs = true;
+            break;
+        }
         const auto space = rest.find_first_of(" \t");
-        if (space == std::string::npos || !parseNumber(rest.substr(0, space), command.x)
-            || !parseNumber(trim(rest.substr(space)), command.y))
-            error = "expected X Y in frame pixels";
+        if (space != std::string::npos && parseNumber(rest.substr(0, space), command.x)
+            && parseNumber(trim(rest.substr(space)), command.y))
+            break;
+        // A target instead of a point: its centre, found when the command runs.
+        std::string targetError;
+        if (NodeFinder::parse(rest, steps, targetError))
+            command.arguments = { rest };
+        else
+            error = "expected X Y in frame pixels or a target (" + targetError + ")";
         break;
     }
     case Arguments::Target:
@@ -239,6 +271,7 @@ bool ScriptRunner::queueTouch(int phase, eng::Vec2 point)
     else
         touches.touchEnded(kScriptTouchId, point);
     m_fingerDown = phase != kEnded;
+    m_fingerAt = point;
     frames(1);
     return true;
 }
@@ -256,18 +289,28 @@ eng::Node* ScriptRunner::findTarget(const std::string& target, std::string& erro
     return found.node;
 }
 
-bool ScriptRunner::tap(const Command& command, std::string& error)
+bool ScriptRunner::waitReplies(const Command& command, std::string& error)
 {
-    const eng::Node* node = findTarget(command.arguments[0], error);
+    return m_host.waitForReplies(command.x, error);
+}
+
+std::optional<eng::Vec2> ScriptRunner::shownCentre(const std::string& target, std::string& error)
+{
+    const eng::Node* node = findTarget(target, error);
     if (!node)
-        return false;
+        return std::nullopt;
     if (!NodeInfo::isShown(*node)) {
         error = "the target is not shown";
-        return false;
+        return std::nullopt;
     }
     const eng::Rect rect = NodeInfo::worldRect(*node);
-    const eng::Vec2 centre { rect.getMidX(), rect.getMidY() };
-    return queueTouch(kBegan, centre) && queueTouch(kEnded, centre);
+    return eng::Vec2 { rect.getMidX(), rect.getMidY() };
+}
+
+bool ScriptRunner::tap(const Command& command, std::string& error)
+{
+    const std::optional<eng::Vec2> centre = shownCentre(command.arguments[0], error);
+    return centre && queueTouch(kBegan, *centre) && queueTouch(kEnded, *centre);
 }
 
 bool ScriptRunner::finger(int phase, const Command& command, std::string& error)
@@ -276,7 +319,12 @@ bool ScriptRunner::finger(int phase, const Command& command, std::string& error)
         error = m_fingerDown ? "the finger is already down (up first)" : "the finger is not down (down first)";
         return false;
     }
-    return queueTouch(phase, m_host.toWindowPoint({ static_cast<float>(command.x), static_cast<float>(command.y) }));
+    if (command.whereTheFingerIs)
+        return queueTouch(phase, m_fingerAt);
+    if (command.arguments.empty())
+        return queueTouch(phase, m_host.toWindowPoint({ static_cast<float>(command.x), static_cast<float>(command.y) }));
+    const std::optional<eng::Vec2> centre = shownCentre(command.arguments[0], error);
+    return centre && queueTouch(phase, *centre);
 }
 
 bool ScriptRunner::fingerDown(const Command& command, std::string& error)

@@ -2,6 +2,7 @@
 
 #include "app/ScriptHost.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,13 @@ namespace korvel {
 // Runs a play script: one command a line, blank lines and lines starting with
 // '#' skipped. Commands:
 //   wait SECONDS              run frames for that much game time
+//   wait-replies [SECONDS]    hold the game's time until every request sent has
+//                             had its reply handled (real seconds, 10 unless told)
 //   tap TARGET                press and release at the centre of the target's
 //                             world rectangle, through the normal touch dispatch
 //   down X Y | move X Y | up X Y   the finger at a frame pixel (top-left origin)
+//   down TARGET | move TARGET | up TARGET   the finger at the centre of a shown target
+//   up                        the finger lifted where it is
 //   type TEXT                 type into the edit box being edited ("..." keeps spaces)
 //   key NAME                  Backspace or Enter
 //   screenshot FILE           the last frame as PNG
@@ -55,6 +60,7 @@ private:
         std::vector<std::string> arguments;
         double x { 0 };
         double y { 0 };
+        bool whereTheFingerIs { false };
     };
 
     struct CommandSpec;
@@ -67,8 +73,11 @@ private:
     bool queueTouch(int phase, eng::Vec2 windowPoint);
     bool finger(int phase, const Command& command, std::string& error);
     static eng::Node* findTarget(const std::string& target, std::string& error);
+    // The centre of the target's world rectangle; nothing (and why) unless it is shown.
+    static std::optional<eng::Vec2> shownCentre(const std::string& target, std::string& error);
 
     bool waitFor(const Command& command, std::string& error);
+    bool waitReplies(const Command& command, std::string& error);
     bool tap(const Command& command, std::string& error);
     bool fingerDown(const Command& command, std::string& error);
     bool fingerMove(const Command& command, std::string& error);
@@ -84,6 +93,8 @@ private:
     ScriptHost& m_host;
     bool m_quit { false };
     bool m_fingerDown { false };
+    // Where the last touch went, in the touch dispatch's coordinates.
+    eng::Vec2 m_fingerAt;
 };
 
 } // namespace korvel

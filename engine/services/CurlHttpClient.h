@@ -52,6 +52,7 @@ public:
     ~CurlHttpClient() override;
 
     void send(HttpRequest request) override;
+    std::size_t pendingCount() const override { return m_completions.size(); }
 
     const Settings& getSettings() const { return m_settings; }
 

@@ -2,6 +2,8 @@
 
 #include "engine/services/HttpRequest.h"
 
+#include <cstddef>
+
 namespace eng {
 
 // The process-wide HTTP client. send() returns at once; the transfer runs off the
@@ -13,6 +15,8 @@ public:
     virtual ~HttpClient() = default;
 
     virtual void send(HttpRequest request) = 0;
+    // The requests sent whose completion has not run yet (main thread).
+    virtual std::size_t pendingCount() const = 0;
 };
 
 } // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/services/RecordingHttpClient.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void RecordingHttpClient::send(HttpRequest request)
@@ -26,6 +28,11 @@ bool RecordingHttpClient::respondWithBody(std::size_t index, std::string body)
     response.statusCode = 200;
     response.body = std::move(body);
     return respond(index, std::move(response));
+}
+
+std::size_t RecordingHttpClient::pendingCount() const
+{
+    return static_cast<std::size_t>(std::count(m_answered.begin(), m_answered.end(), false));
 }
 
 void RecordingHttpClient::clear()

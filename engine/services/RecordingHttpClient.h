@@ -13,6 +13,8 @@ namespace eng {
 class RecordingHttpClient : public HttpClient {
 public:
     void send(HttpRequest request) override;
+    // The requests not answered yet.
+    std::size_t pendingCount() const override;
 
     const std::vector<HttpRequest>& requests() const { return m_requests; }
     // Answers the index-th sent request (each at most once); the response's tag

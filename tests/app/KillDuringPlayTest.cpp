@@ -1,17 +1,11 @@
-#include "app/DesktopOptions.h"
-#include "app/DesktopProgram.h"
-#include "app/AppLifecycle.h"
-
-#include "game/core/GameApplication.h"
-#include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
-
 #include "tests/support/DummyApiKey.h"
+#include "tests/support/PlayScript.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/ScriptedTown.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TilesReplyBuilder.h"
 
 #include "engine/services/FileSecureStore.h"
-#include "engine/services/Services.h"
 #include "engine/services/SqliteKeyValueStore.h"
 
 #include <picojson.h>
@@ -23,11 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -37,29 +33,17 @@
 namespace {
 
 using test::ScriptedReply;
+using test::TilesReplyBuilder;
+using Value = std::optional<std::string>;
 
 const std::string kToken = "kill-test-token-0123456789";
 constexpr unsigned kDefaultSeed = 25;
 constexpr int kDefaultRounds = 8;
 const char* const kStoreFile = "settings.sqlite3";
 const char* const kTokenName = "authToken";
-
-// A session that writes the stored game: the new-game road (its tile
-// redistribution resets the stored game), then the way back to it.
-const char* const kSession = R"(wait 0.5
-tap name:KRHomeScene/tag:101
-wait 0.3
-tap text:"Yes"
-wait 1.5
-tap name:KRIntro/tag:1100
-wait 1.5
-tap name:KRGameStartScene/tag:111
-wait 1.5
-)";
-const char* const kNormalStart = R"(wait 0.5
-expect name:KRHomeScene/tag:101
-quit
-)";
+// A small frame: what is drawn is never looked at, and the software renderer costs by the pixel.
+const char* const kFrame = "142x80";
+constexpr std::size_t kLogTail = 1500;
 
 int envInt(const char* name, int fallback)
 {
@@ -70,141 +54,362 @@ int envInt(const char* name, int fallback)
 // The store's raw text of a key, as the journal records it.
 class RawStore : public eng::SqliteKeyValueStore {
 public:
-    using SqliteKeyValueStore::SqliteKeyValueStore;
     using SqliteKeyValueStore::readText;
+    using SqliteKeyValueStore::SqliteKeyValueStore;
 };
 
-// What the journal says must be in the store: for each key the value of its last
-// acknowledged write (none: removed), and the one write that may have been cut
-// short by the kill, which may or may not have landed.
-struct Expected {
-    std::map<std::string, std::optional<std::string>> acknowledged;
-    std::optional<std::pair<std::string, std::optional<std::string>>> inFlight;
-    int writes { 0 };
-};
+// What the store journal says must be in the store, read a run at a time: for
+// each key the value of its last acknowledged write (none: removed), and the
+// values of writes to it that a kill cut short since, which may or may not have
+// landed.
+class JournalReader {
+public:
+    explicit JournalReader(std::string file) : m_file(std::move(file)) { }
 
-Expected readJournal(const std::string& file)
-{
-    Expected expected;
-    std::ifstream in(file);
-    std::optional<std::pair<std::string, std::optional<std::string>>> pending;
-    for (std::string line; std::getline(in, line);) {
-        picojson::value value;
-        if (!picojson::parse(value, line).empty() || !value.is<picojson::array>())
-            continue;
-        const picojson::array& fields = value.get<picojson::array>();
-        const std::string kind = fields.empty() ? "" : fields[0].to_str();
-        if (kind == "A" && pending) {
-            expected.acknowledged[pending->first] = pending->second;
-            ++expected.writes;
-            pending.reset();
-        } else if (kind == "W" && fields.size() == 3) {
-            pending = { { fields[1].to_str(), fields[2].to_str() } };
-        } else if (kind == "D" && fields.size() == 2) {
-            pending = { { fields[1].to_str(), std::nullopt } };
+    // Reads what the runs since the last call appended.
+    void catchUp()
+    {
+        std::ifstream in(m_file, std::ios::binary);
+        in.seekg(m_offset);
+        for (std::string line; std::getline(in, line) && !in.eof();) {
+            m_offset += static_cast<std::streamoff>(line.size() + 1);
+            apply(line);
         }
     }
-    expected.inFlight = pending;
-    return expected;
-}
+    // The keys whose stored value is neither the acknowledged one nor one cut short.
+    std::vector<std::string> lost(RawStore& store) const
+    {
+        std::vector<std::string> keys;
+        for (const auto& [key, state] : m_keys) {
+            const Value stored = store.readText(key);
+            const bool cutShort = std::find(state.cutShort.begin(), state.cutShort.end(), stored) != state.cutShort.end()
+                || (m_pending && m_pending->first == key && m_pending->second == stored);
+            if (stored != state.acknowledged && !cutShort)
+                keys.push_back(key + " is " + stored.value_or("<none>") + ", acknowledged "
+                               + state.acknowledged.value_or("<removed>"));
+        }
+        return keys;
+    }
+    int acknowledged() const { return m_acknowledged; }
+    // The acknowledged writes of each key.
+    const std::map<std::string, int>& writesByKey() const { return m_writesByKey; }
 
-// Runs the program on the folder; kills it after `killAfter` unless it ends
-// first. Returns the wait status.
-int runProgram(const test::TemporaryFolder& folder, const std::string& server, const std::string& script,
-               std::optional<std::chrono::microseconds> killAfter, int round)
-{
-    const std::vector<std::string> arguments = {
-        KORVEL_PROGRAM_PATH, "--headless", "--frame", "568x320", "--data-dir", folder.path(), "--settings",
-        folder.file("none.conf"), "--server", server, "--api-key", test::kDummyApiKey, "--store-journal",
-        folder.file("journal"), "--script", script,
+private:
+    struct KeyState {
+        Value acknowledged;
+        std::vector<Value> cutShort;
     };
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const std::string log = folder.file("run-" + std::to_string(round) + ".log");
 
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
+    void apply(const std::string& line)
+    {
+        picojson::value value;
+        if (!picojson::parse(value, line).empty() || !value.is<picojson::array>())
+            return;
+        const picojson::array& fields = value.get<picojson::array>();
+        const std::string kind = fields.empty() ? "" : fields[0].to_str();
+        if (kind == "A" && m_pending) {
+            m_keys[m_pending->first] = { m_pending->second, {} };
+            ++m_writesByKey[m_pending->first];
+            ++m_acknowledged;
+            m_pending.reset();
+            return;
+        }
+        if (kind != "W" && kind != "D")
+            return;
+        // A write with no acknowledgement before the next one was cut short by a kill.
+        if (m_pending && m_keys.count(m_pending->first))
+            m_keys[m_pending->first].cutShort.push_back(m_pending->second);
+        if (kind == "W" && fields.size() == 3)
+            m_pending = { { fields[1].to_str(), fields[2].to_str() } };
+        else if (kind == "D" && fields.size() == 2)
+            m_pending = { { fields[1].to_str(), std::nullopt } };
     }
-    if (killAfter) {
-        const auto until = std::chrono::steady_clock::now() + *killAfter;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < until)
-            if (waitpid(child, &status, WNOHANG) == child)
-                return status;
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-        kill(child, SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
 
-// The SIGKILL at a random moment of a session that writes the stored game,
-// then a restart on the same data folder: every acknowledged write is in the
-// store, the token too, and the game starts normally. KORVEL_KILL_ROUNDS and
-// KORVEL_KILL_SEED make a longer or another run.
-TEST(KillDuringPlayTest, EveryAcknowledgedWriteAndTheTokenSurviveAKill)
-{
-    test::TemporaryFolder folder;
-    test::ScriptedServer server;
-    server.setStandingReply("POST", "/v1/reset-session", ScriptedReply::json(R"({"statusCode":200,"msg":"ok"})"));
-    server.setStandingReply("POST", "/v2/tile-redistribution", ScriptedReply::json(R"({"statusCode":200})"));
+    std::string m_file;
+    std::streamoff m_offset { 0 };
+    std::map<std::string, KeyState> m_keys;
+    std::optional<std::pair<std::string, Value>> m_pending;
+    std::map<std::string, int> m_writesByKey;
+    int m_acknowledged { 0 };
+};
+
+// The real program in processes of its own on one data folder with a stored
+// token, against the scripted server: a whole session, then rounds killed with
+// SIGKILL at seeded random moments of it and restarted. After each kill every
+// acknowledged write is in the store and the token is kept; at the end the game
+// starts normally. KORVEL_KILL_ROUNDS and KORVEL_KILL_SEED make a longer or
+// another run.
+class KillDuringPlayTest : public ::testing::Test {
+protected:
+    KillDuringPlayTest()
     {
         eng::FileSecureStore secrets(folder.file("protected"));
-        ASSERT_TRUE(secrets.set(kTokenName, kToken));
+        EXPECT_TRUE(secrets.set(kTokenName, kToken));
+        std::ofstream(folder.file("none.conf")) << "";
     }
-    std::ofstream(folder.file("none.conf")) << "";
-    const std::string session = folder.file("session.play");
-    std::ofstream(session) << kSession;
-    const std::string normal = folder.file("normal.play");
-    std::ofstream(normal) << kNormalStart;
 
-    // One whole session, to know how long one takes.
-    const auto start = std::chrono::steady_clock::now();
-    const int whole = runProgram(folder, server.baseUrl(), session, std::nullopt, 0);
-    const auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << "see " << folder.file("run-0.log");
-    ASSERT_GT(readJournal(folder.file("journal")).writes, 0);
+    // Runs the program on the script; kills it after `killAfter` unless it ends
+    // first. Its wait status.
+    int runProgram(const std::string& script, std::optional<std::chrono::microseconds> killAfter)
+    {
+        const std::string scriptFile = folder.file("session-" + std::to_string(m_runs) + ".play");
+        std::ofstream(scriptFile) << script;
+        const std::vector<std::string> arguments = {
+            KORVEL_PROGRAM_PATH, "--headless", "--frame", kFrame, "--data-dir", folder.path(), "--settings",
+            folder.file("none.conf"), "--server", server.baseUrl(), "--api-key", test::kDummyApiKey,
+            "--store-journal", folder.file("journal"), "--script", scriptFile,
+        };
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        m_lastLog = folder.file("run-" + std::to_string(m_runs++) + ".log");
 
-    std::mt19937 random(static_cast<unsigned>(envInt("KORVEL_KILL_SEED", kDefaultSeed)));
-    std::uniform_int_distribution<long long> moment(0, length.count());
-    const int rounds = envInt("KORVEL_KILL_ROUNDS", kDefaultRounds);
-    int killed = 0;
-    int lost = 0;
-    for (int round = 1; round <= rounds; ++round) {
-        const int status = runProgram(folder, server.baseUrl(), session, std::chrono::microseconds(moment(random)), round);
-        killed += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const pid_t child = fork();
+        if (child == 0) {
+            const int out = ::open(m_lastLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (killAfter) {
+            const auto until = std::chrono::steady_clock::now() + *killAfter;
+            while (std::chrono::steady_clock::now() < until)
+                if (waitpid(child, &status, WNOHANG) == child)
+                    return status;
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            kill(child, SIGKILL);
+        }
+        waitpid(child, &status, 0);
+        return status;
+    }
+    bool runsWhole(const std::string& script)
+    {
+        const int status = runProgram(script, std::nullopt);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // The end of the last run's output, where a failing script says why.
+    std::string lastLog() const
+    {
+        const std::string log = test::readFileBytes(m_lastLog);
+        return log.substr(log.size() > kLogTail ? log.size() - kLogTail : 0);
+    }
 
-        const Expected expected = readJournal(folder.file("journal"));
+    // The session played whole once, to know how long it takes, then killed at
+    // random moments; `phaseOf` names where a killed round was stopped from the
+    // requests the server saw in it. With `focus`, every other kill falls after
+    // the session's first request to that path.
+    void killDuring(const std::string& session, const std::function<std::string()>& phaseOf,
+                    const std::string& focus = "")
+    {
+        Whole whole;
+        playWhole(session, focus, whole);
+        if (HasFatalFailure())
+            return;
+        std::mt19937 random(static_cast<unsigned>(envInt("KORVEL_KILL_SEED", kDefaultSeed)));
+        std::uniform_int_distribution<long long> anyMoment(0, whole.length.count());
+        std::uniform_int_distribution<long long> focusMoment(whole.focusFrom.count(), whole.length.count());
+        const int rounds = envInt("KORVEL_KILL_ROUNDS", kDefaultRounds);
+        Figures figures;
+        for (int round = 1; round <= rounds; ++round) {
+            const long long at = round % 2 == 0 ? focusMoment(random) : anyMoment(random);
+            killRound(session, round, std::chrono::microseconds(at), phaseOf, figures);
+        }
+        EXPECT_TRUE(runsWhole(test::PlayScript().continueToTown().then("quit").text())) << lastLog();
+        EXPECT_EQ(figures.lost, 0);
+        std::printf("kill during play: the whole session wrote %d times (%.2f s); %d rounds, %d kills survived, "
+                    "%d writes acknowledged, %d lost; token kept, normal start after\n",
+                    whole.writes, static_cast<double>(whole.length.count()) / 1e6, rounds, figures.killed,
+                    journal.acknowledged(), figures.lost);
+        for (const auto& [phase, count] : figures.phases)
+            std::printf("  %s: %d\n", phase.c_str(), count);
+    }
+    // Runs a session before the killed ones, so that they start from what it leaves.
+    void prepare(const std::string& script)
+    {
+        ASSERT_TRUE(runsWhole(script)) << lastLog();
+        journal.catchUp();
+        m_writesBefore = journal.acknowledged();
+    }
+    struct Whole {
+        std::chrono::microseconds length { 0 };
+        // From the start to the first request to the focus path.
+        std::chrono::microseconds focusFrom { 0 };
+        int writes { 0 };
+    };
+    struct Figures {
+        int killed { 0 };
+        int lost { 0 };
+        std::map<std::string, int> phases;
+    };
+
+    void playWhole(const std::string& session, const std::string& focus, Whole& whole)
+    {
+        using std::chrono::duration_cast;
+        using std::chrono::microseconds;
+        server.clearRequests();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(runsWhole(session)) << lastLog();
+        whole.length = duration_cast<microseconds>(std::chrono::steady_clock::now() - start);
+        for (const test::RecordedRequest& request : server.requests())
+            if (!focus.empty() && request.path == focus && whole.focusFrom.count() == 0)
+                whole.focusFrom = duration_cast<microseconds>(request.receivedAt - start);
+        ASSERT_TRUE(focus.empty() || whole.focusFrom.count() > 0) << "the session never asked for " << focus;
+        const std::map<std::string, int> writesBefore = journal.writesByKey();
+        journal.catchUp();
+        whole.writes = journal.acknowledged() - m_writesBefore;
+        ASSERT_GT(whole.writes, 0);
+        if (std::getenv("KORVEL_KILL_TRACE"))
+            trace(writesBefore);
+    }
+    // One run killed `at` after its start, and what it left checked.
+    void killRound(const std::string& session, int round, std::chrono::microseconds at,
+                   const std::function<std::string()>& phaseOf, Figures& figures)
+    {
+        server.clearRequests();
+        const int status = runProgram(session, at);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        figures.killed += killed;
+        ++figures.phases[killed ? "killed " + phaseOf() : "ended before its kill"];
+
+        journal.catchUp();
         RawStore store(folder.file(kStoreFile));
-        for (const auto& [key, value] : expected.acknowledged) {
-            const std::optional<std::string> stored = store.readText(key);
-            const bool inFlight = expected.inFlight && expected.inFlight->first == key
-                && stored == expected.inFlight->second;
-            if (stored != value && !inFlight) {
-                ++lost;
-                ADD_FAILURE() << "round " << round << ": " << key << " is " << stored.value_or("<none>")
-                              << ", acknowledged " << value.value_or("<removed>");
-            }
+        for (const std::string& fault : journal.lost(store)) {
+            ++figures.lost;
+            ADD_FAILURE() << "round " << round << ": " << fault;
         }
         eng::FileSecureStore secrets(folder.file("protected"));
         EXPECT_EQ(secrets.get(kTokenName).value_or("<none>"), kToken) << "round " << round;
     }
-    const int last = runProgram(folder, server.baseUrl(), normal, std::nullopt, rounds + 1);
-    EXPECT_TRUE(WIFEXITED(last) && WEXITSTATUS(last) == 0) << "see " << folder.file("run-" + std::to_string(rounds + 1) + ".log");
-    EXPECT_EQ(lost, 0);
-    std::printf("kill during play: %d rounds, %d kills survived, %d writes acknowledged, %d lost\n", rounds, killed,
-                readJournal(folder.file("journal")).writes, lost);
+    // What the whole session asked of the server and wrote in the store.
+    void trace(const std::map<std::string, int>& writesBefore) const
+    {
+        for (const test::RecordedRequest& request : server.requests())
+            std::printf("  %s %s %s\n", request.method.c_str(), request.path.c_str(), request.body.c_str());
+        for (const auto& [key, writes] : journal.writesByKey()) {
+            const auto before = writesBefore.find(key);
+            const int inSession = writes - (before == writesBefore.end() ? 0 : before->second);
+            if (inSession > 0)
+                std::printf("  %s: %d writes\n", key.c_str(), inSession);
+        }
+    }
+    test::TemporaryFolder folder;
+    test::ScriptedServer server;
+    JournalReader journal { folder.file("journal") };
+
+private:
+    int m_runs { 0 };
+    int m_writesBefore { 0 };
+    std::string m_lastLog;
+};
+
+// The new-game road: the tile redistribution's reply resets the whole stored game.
+TEST_F(KillDuringPlayTest, TheNewGameRoad)
+{
+    test::ScriptedTown::answer(server, "{}", "{}", TilesReplyBuilder::entranceShaft());
+    server.setStandingReply("POST", "/v1/reset-session", ScriptedReply::json(R"({"statusCode":200,"msg":"ok"})"));
+    server.setStandingReply("POST", "/v2/tile-redistribution", ScriptedReply::json(R"({"statusCode":200})"));
+    const std::string session = test::PlayScript()
+                                    .wait(0.5)
+                                    .tap("name:KRHomeScene/tag:101")
+                                    .wait(0.3)
+                                    .tap("text:\"Yes\"")
+                                    .waitForReplies()
+                                    .wait(1.5)
+                                    .tap("name:KRIntro/tag:1100")
+                                    .wait(1.5)
+                                    .tap("name:KRGameStartScene/tag:111")
+                                    .wait(1.5)
+                                    .text();
+    killDuring(session, [this] {
+        return server.requestsTo("/v2/tile-redistribution") ? "after the reset" : "before the reset";
+    });
+}
+
+// A dive from the stored token: the town's data chain, the walk into the mine,
+// gold and silver dug, a bag picked up, water dug, back along the row and up the
+// ladder to the proper exit, and the town again.
+const std::vector<std::string> kDiveMine { ".", "HGSBW" };
+const int kLadder = TilesReplyBuilder::indexAt(1, 0);
+const int kGold = kLadder + 1;
+const int kSilver = kLadder + 2;
+const int kBag = kLadder + 3;
+const int kWater = kLadder + 4;
+
+// The catalogues the replies name, and a player with two picks and a ladder.
+const char* const kDiveData = R"({"allItems":[{"_id":"prop-Iron_Pick_1","name":"Iron_Pick_1"},
+    {"_id":"prop-Ladder_1","name":"Ladder_1"}],"tileItems":[{"_id":"tile-Gold","name":"Gold"},
+    {"_id":"tile-Silver","name":"Silver"},{"_id":"tile-Coal","name":"Coal"}]})";
+const char* const kDiveStats = R"({"coins":250,"glinters":1.5,"progressBar":{"health":90,"water":80},
+    "bagPackItems":[{"propId":"prop-Iron_Pick_1","count":60},{"propId":"prop-Ladder_1","count":1}]})";
+
+// The server's answer to a dig: the tile as it is in the mine above, and what it gave.
+ScriptedReply digReply(const test::RecordedRequest& request)
+{
+    picojson::value body;
+    picojson::parse(body, request.body);
+    const int index = body.is<picojson::object>() ? std::atoi(body.get("index").to_str().c_str()) : -1;
+    struct Find {
+        int index;
+        const char* item;
+        const char* gives;
+    };
+    static const Find kFinds[] {
+        { kGold, "tile-Gold", R"("rewards":[{"rewardId":"tile-Gold","count":1}])" },
+        { kSilver, "tile-Silver", R"("rewards":[{"rewardId":"tile-Silver","count":1}])" },
+        { kWater, "tile-Water", R"("progressBar":{"health":90,"water":100})" },
+    };
+    const Find* find = nullptr;
+    for (const Find& candidate : kFinds)
+        find = candidate.index == index ? &candidate : find;
+    std::string tile = R"({"status":"mined","index":)" + std::to_string(index);
+    if (find)
+        tile += std::string(R"(,"itemId":")") + find->item + "\"";
+    return ScriptedReply::json(R"({"statusCode":200,"updatedTiles":[)" + tile + "}]"
+                               + (find ? std::string(",") + find->gives : "") + "}");
+}
+
+TEST_F(KillDuringPlayTest, ADive)
+{
+    test::ScriptedTown::answer(server, kDiveData, kDiveStats, kDiveMine);
+    server.setResponder("POST", "/v1/tile-mine", digReply);
+    server.setStandingReply("POST", "/v1/collect-bag",
+                            ScriptedReply::json(R"({"statusCode":200,"rewards":[{"rewardId":"tile-Gold","count":3},
+                                {"rewardId":"tile-Silver","count":2},{"rewardId":"tile-Coal","count":3}]})"));
+    // The shopkeeper greets a player once, and the greeting stops the walk: he has greeted this one before.
+    prepare(test::PlayScript().continueToTown().walkRightInTown(1.2).answerTheShopkeepersWelcome().then("quit").text());
+
+    const std::string dive = test::PlayScript()
+                                 .continueToTown()
+                                 .walkIntoTheMine()
+                                 .dig(kGold)
+                                 .stepInTheMine("right")
+                                 .dig(kSilver)
+                                 .stepInTheMine("right")
+                                 .pickUpTheBag(kBag)
+                                 .stepInTheMine("right")
+                                 .dig(kWater)
+                                 .stepInTheMine("left")
+                                 .stepInTheMine("left")
+                                 .stepInTheMine("left")
+                                 .stepInTheMine("up")
+                                 .wait(1)
+                                 .waitForReplies()
+                                 .expect("name:KRAuthenticationScene/name:HUD_LAYER")
+                                 .text();
+    killDuring(dive, [this] {
+        if (server.requestsTo("/v1/proper-exit"))
+            return std::string("after the exit");
+        if (!server.requestsTo("/v1/tiles"))
+            return std::string("in the town");
+        return "in the mine, " + std::to_string(server.requestsTo("/v1/tile-mine")) + " tiles dug";
+    }, "/v1/tiles");
+    EXPECT_GE(journal.writesByKey().size(), 1u);
 }
 
 } // namespace

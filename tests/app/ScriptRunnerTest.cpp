@@ -4,6 +4,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/Widget.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/HttpRequest.h"
+#include "engine/services/Services.h"
+
+#include "tests/support/ScriptedServer.h"
 
 #include <picojson.h>
 
@@ -74,6 +79,51 @@ TEST_F(ScriptRunnerTest, TappingTheDemoButtonChangesTheDump)
     EXPECT_EQ(test::readFileBytes(folder.file("shot.png")).substr(1, 3), "PNG");
 }
 
+// A press held on a target and let go there, as a walk arrow or the hammer is held.
+TEST_F(ScriptRunnerTest, TheFingerGoesDownAndUpOnATarget)
+{
+    start();
+    const std::string after = folder.file("after.json");
+    const auto outcome = run("wait 0.5\ndown tag:2\nwait 0.2\nmove tag:2\nup\ndump " + after + "\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_TRUE(findTag(readJson(after), eng::DemoScene::kMarkerTag)->at("visible").get<bool>());
+    EXPECT_FALSE(run("down tag:2\ndown 10 10\n").ok);
+    EXPECT_FALSE(run("down\n").ok);
+}
+
+// A reply that the server holds back is waited for with the game's time standing
+// still; one that does not come in time fails the command.
+TEST_F(ScriptRunnerTest, WaitRepliesHoldsTheGameUntilTheRepliesAreHandled)
+{
+    start();
+    test::ScriptedServer server;
+    server.setFallback(test::ScriptedReply::json("{}").after(std::chrono::milliseconds(50)));
+    int handled = 0;
+    const auto send = [&] {
+        eng::HttpRequest request;
+        request.setUrl(server.url("/v1/slow"));
+        request.setCompletion([&](const eng::HttpResponse&) { ++handled; });
+        eng::Services::httpClient().send(std::move(request));
+    };
+    send();
+    const double before = program->getGameTime();
+    const auto outcome = run("wait-replies\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(program->getGameTime(), before);
+    EXPECT_EQ(eng::Services::httpClient().pendingCount(), 0u);
+
+    send();
+    const auto late = run("wait-replies 0.01\n");
+    EXPECT_FALSE(late.ok);
+    EXPECT_NE(late.message.find("1 request(s) still without their reply"), std::string::npos) << late.message;
+    ASSERT_TRUE(run("wait-replies\n").ok);
+    EXPECT_EQ(handled, 2);
+    // The client goes before the server, which would otherwise wait out its kept-alive connection.
+    program.reset();
+    eng::Services::reset();
+}
+
 TEST_F(ScriptRunnerTest, FailuresNameTheLineTheReasonAndTheNearestNames)
 {
     start(launching([] {
@@ -103,10 +153,12 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineTheReasonAndTheNearestNames)
         { "tap name:PAUSE\n", 1, "the target is not shown" },
         { "expect-text name:COINS 5\n", 1, "the target (Node) shows no text" },
         { "wait 1\nwiat 1\n", 2,
-            "play.txt:2: wiat 1: unknown command 'wiat' (wait, tap, down, move, up, type, key, screenshot, dump, "
+            "play.txt:2: wiat 1: unknown command 'wiat' (wait, wait-replies, tap, down, move, up, type, key, "
+            "screenshot, dump, "
             "expect, expect-text, quit)" },
         { "wait soon\n", 1, "expected a number of seconds" },
-        { "down 10\n", 1, "expected X Y" },
+        { "down 10\n", 1, "expected X Y in frame pixels or a target" },
+        { "down name:PAUSE\n", 1, "the target is not shown" },
         { "up 10 10\n", 1, "the finger is not down" },
         { "tap HUD_LAYER\n", 1, "a target step starts with name:, tag: or text:" },
         { "expect tag:x1\n", 1, "tag:x1 is not a whole number" },

@@ -24,6 +24,7 @@ public:
                      unsigned seed, double share);
 
     void send(eng::HttpRequest request) override;
+    std::size_t pendingCount() const override { return static_cast<std::size_t>(m_inFlight); }
 
     int inFlight() const { return m_inFlight; }
     int sent() const { return m_sent; }

@@ -36,6 +36,7 @@ RecordedRequest record(const httplib::Request& request)
     for (const auto& [name, value] : request.headers)
         recorded.headers.emplace(lowerCase(name), value);
     recorded.body = request.body;
+    recorded.receivedAt = std::chrono::steady_clock::now();
     return recorded;
 }
 
@@ -147,6 +148,12 @@ void ScriptedServer::setStandingReply(const std::string& method, const std::stri
     m_routes[routeKey(method, target)].standing = std::make_unique<ScriptedReply>(std::move(reply));
 }
 
+void ScriptedServer::setResponder(const std::string& method, const std::string& target, Responder responder)
+{
+    std::lock_guard lock(m_mutex);
+    m_routes[routeKey(method, target)].responder = std::move(responder);
+}
+
 void ScriptedServer::setFallback(ScriptedReply reply)
 {
     std::lock_guard lock(m_mutex);
@@ -155,7 +162,7 @@ void ScriptedServer::setFallback(ScriptedReply reply)
 
 ScriptedReply ScriptedServer::replyFor(const RecordedRequest& request)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     const std::string withQuery = request.query.empty() ? request.path : request.path + "?" + request.query;
     // The route with the query is the more specific one.
     for (const std::string& target : { withQuery, request.path }) {
@@ -167,6 +174,12 @@ ScriptedReply ScriptedServer::replyFor(const RecordedRequest& request)
             ScriptedReply reply = std::move(route.queue.front());
             route.queue.pop_front();
             return reply;
+        }
+        if (route.responder) {
+            // Made outside the lock: a responder may ask the server what it has seen.
+            const Responder responder = route.responder;
+            lock.unlock();
+            return responder(request);
         }
         if (route.standing)
             return *route.standing;
@@ -206,6 +219,13 @@ std::size_t ScriptedServer::requestCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_requests.size();
+}
+
+std::size_t ScriptedServer::requestsTo(const std::string& path) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<std::size_t>(std::count_if(m_requests.begin(), m_requests.end(),
+                                                  [&](const RecordedRequest& request) { return request.path == path; }));
 }
 
 RecordedRequest ScriptedServer::lastRequest() const

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,7 @@ struct RecordedRequest {
     // Names in lower case.
     std::multimap<std::string, std::string> headers;
     std::string body;
+    std::chrono::steady_clock::time_point receivedAt;
 
     bool hasHeader(const std::string& name) const;
     // The first value, "" when absent.
@@ -51,7 +53,7 @@ struct RecordedRequest {
 // The loopback game server that tests talk to: bound to 127.0.0.1 on a port of
 // the system's choosing. Replies are scripted per method and path, optionally
 // with the query ("/v1/tiles?x=1"): a queue used up in order, then the standing
-// reply for that route, then the fallback (404). Every request is recorded.
+// reply (or responder) for that route, then the fallback (404). Every request is recorded.
 class ScriptedServer {
 public:
     ScriptedServer();
@@ -68,11 +70,17 @@ public:
     void script(const std::string& method, const std::string& target, ScriptedReply reply);
     // The reply for the route once its queue is empty.
     void setStandingReply(const std::string& method, const std::string& target, ScriptedReply reply);
+    // A standing reply made from each request (on the server's thread), for replies
+    // that answer what was asked whatever the order of the requests.
+    using Responder = std::function<ScriptedReply(const RecordedRequest&)>;
+    void setResponder(const std::string& method, const std::string& target, Responder responder);
     // The reply for anything unscripted.
     void setFallback(ScriptedReply reply);
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
+    // How many of the requests were to the path (without the query).
+    std::size_t requestsTo(const std::string& path) const;
     // The last request received; an empty one when there was none.
     RecordedRequest lastRequest() const;
     void clearRequests();
@@ -81,6 +89,7 @@ private:
     struct Route {
         std::deque<ScriptedReply> queue;
         std::unique_ptr<ScriptedReply> standing;
+        Responder responder;
     };
 
     ScriptedReply replyFor(const RecordedRequest& request);

@@ -52,13 +52,7 @@ protected:
         press("hammer");
         ASSERT_TRUE(test::FramePump::pumpUntil([&] { return requestsOf("/v1/tile-mine") > before && !isBusy(); }));
     }
-    std::size_t requestsOf(const std::string& path) const
-    {
-        std::size_t count = 0;
-        for (const test::RecordedRequest& request : server.requests())
-            count += request.path == path;
-        return count;
-    }
+    std::size_t requestsOf(const std::string& path) const { return server.requestsTo(path); }
 
     test::ScriptedServer server;
 };

@@ -1,0 +1,142 @@
+#include "tests/support/PlayScript.h"
+
+#include <sstream>
+
+namespace test {
+
+namespace {
+
+const char* const kRightArrow = "name:KRAuthenticationScene/name:rightArrow";
+const char* const kHammer = "name:hammer";
+const char* const kTilePrefix = "name:Ground_tile";
+// What a handled reply starts (a dug tile's finds flying to the HUD) before the next step.
+constexpr double kReplySeconds = 0.3;
+// Each swing lands 0.8 s after the one before; the sixth digs the tile.
+constexpr double kDigSeconds = 4.6;
+// One tile's walk or climb with the arrow held.
+constexpr double kStepSeconds = 0.9;
+// From the street's start to the mine's entrance at the miner's pace.
+constexpr double kStreetSeconds = 9.5;
+// The mine's fade in and its tiles' request.
+constexpr double kMineInSeconds = 1.5;
+
+std::string number(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+PlayScript& PlayScript::then(const std::string& command)
+{
+    m_text += command + "\n";
+    return *this;
+}
+
+PlayScript& PlayScript::wait(double seconds)
+{
+    return then("wait " + number(seconds));
+}
+
+PlayScript& PlayScript::tap(const std::string& target)
+{
+    return then("tap " + target);
+}
+
+PlayScript& PlayScript::expect(const std::string& target)
+{
+    return then("expect " + target);
+}
+
+PlayScript& PlayScript::screenshot(const std::string& file)
+{
+    return then("screenshot " + file);
+}
+
+PlayScript& PlayScript::hold(const std::string& target, double seconds)
+{
+    return then("down " + target).wait(seconds).then("up");
+}
+
+PlayScript& PlayScript::waitForReplies()
+{
+    return then("wait-replies");
+}
+
+PlayScript& PlayScript::continueToTown()
+{
+    return wait(0.5)
+        .tap("name:KRHomeScene/tag:100")
+        .wait(1.5)
+        .waitForReplies()
+        .expect("name:KRAuthenticationScene/name:HUD_LAYER");
+}
+
+PlayScript& PlayScript::newGameToTown()
+{
+    return wait(0.5)
+        .tap("name:KRHomeScene/tag:101")
+        .wait(1)
+        .tap("name:KRIntro/tag:1100")
+        .wait(2)
+        .tap("name:KRGameStartScene/tag:111")
+        .wait(2)
+        .waitForReplies();
+}
+
+PlayScript& PlayScript::signInInTown(const std::string& address, const std::string& password)
+{
+    return expect("tag:20011")
+        .tap("tag:20011/tag:13001")
+        .then("type " + address)
+        .then("key Enter")
+        .tap("tag:20011/tag:13002")
+        .then("type " + password)
+        .then("key Enter")
+        .tap("tag:20011/tag:13004")
+        .waitForReplies()
+        .wait(1)
+        .expect("name:KRAuthenticationScene/name:HUD_LAYER");
+}
+
+PlayScript& PlayScript::walkRightInTown(double seconds)
+{
+    return hold(kRightArrow, seconds);
+}
+
+PlayScript& PlayScript::answerTheShopkeepersWelcome()
+{
+    return tap("name:tutorialSkip")
+        .wait(0.3)
+        .tap("name:tutorialNo")
+        .wait(0.3)
+        .tap("name:tutorialSkip")
+        .wait(0.3)
+        .tap("name:tutorialSkip")
+        .wait(0.3);
+}
+
+PlayScript& PlayScript::walkIntoTheMine()
+{
+    return walkRightInTown(kStreetSeconds).wait(kMineInSeconds).waitForReplies().expect(kHammer);
+}
+
+PlayScript& PlayScript::dig(int tileIndex)
+{
+    return tap(kTilePrefix + std::to_string(tileIndex)).hold(kHammer, kDigSeconds).waitForReplies().wait(kReplySeconds);
+}
+
+PlayScript& PlayScript::stepInTheMine(const std::string& arrow)
+{
+    // The step may end on the entrance, whose exit request is answered before the town comes.
+    return hold("name:" + arrow, kStepSeconds).waitForReplies();
+}
+
+PlayScript& PlayScript::pickUpTheBag(int tileIndex)
+{
+    return tap(kTilePrefix + std::to_string(tileIndex)).waitForReplies().wait(kReplySeconds);
+}
+
+} // namespace test
