@@ -38,7 +38,9 @@ using Value = std::optional<std::string>;
 
 const std::string kToken = "kill-test-token-0123456789";
 constexpr unsigned kDefaultSeed = 25;
-constexpr int kDefaultRounds = 8;
+// Rounds in the suite: a dive round costs about five of the new-game road's.
+constexpr int kNewGameRounds = 8;
+constexpr int kDiveRounds = 4;
 const char* const kStoreFile = "settings.sqlite3";
 const char* const kTokenName = "authToken";
 // A small frame: what is drawn is never looked at, and the software renderer costs by the pixel.
@@ -201,10 +203,11 @@ protected:
     }
 
     // The session played whole once, to know how long it takes, then killed at
-    // random moments; `phaseOf` names where a killed round was stopped from the
-    // requests the server saw in it. With `focus`, every other kill falls after
-    // the session's first request to that path.
-    void killDuring(const std::string& session, const std::function<std::string()>& phaseOf,
+    // random moments, `rounds` times unless KORVEL_KILL_ROUNDS says; `phaseOf`
+    // names where a killed round was stopped from the requests the server saw in
+    // it. With `focus`, every other kill falls after the session's first request
+    // to that path.
+    void killDuring(const std::string& session, int rounds, const std::function<std::string()>& phaseOf,
                     const std::string& focus = "")
     {
         Whole whole;
@@ -214,7 +217,7 @@ protected:
         std::mt19937 random(static_cast<unsigned>(envInt("KORVEL_KILL_SEED", kDefaultSeed)));
         std::uniform_int_distribution<long long> anyMoment(0, whole.length.count());
         std::uniform_int_distribution<long long> focusMoment(whole.focusFrom.count(), whole.length.count());
-        const int rounds = envInt("KORVEL_KILL_ROUNDS", kDefaultRounds);
+        rounds = envInt("KORVEL_KILL_ROUNDS", rounds);
         Figures figures;
         for (int round = 1; round <= rounds; ++round) {
             const long long at = round % 2 == 0 ? focusMoment(random) : anyMoment(random);
@@ -326,7 +329,7 @@ TEST_F(KillDuringPlayTest, TheNewGameRoad)
                                     .tap("name:KRGameStartScene/tag:111")
                                     .wait(1.5)
                                     .text();
-    killDuring(session, [this] {
+    killDuring(session, kNewGameRounds, [this] {
         return server.requestsTo("/v2/tile-redistribution") ? "after the reset" : "before the reset";
     });
 }
@@ -402,7 +405,7 @@ TEST_F(KillDuringPlayTest, ADive)
                                  .waitForReplies()
                                  .expect("name:KRAuthenticationScene/name:HUD_LAYER")
                                  .text();
-    killDuring(dive, [this] {
+    killDuring(dive, kDiveRounds, [this] {
         if (server.requestsTo("/v1/proper-exit"))
             return std::string("after the exit");
         if (!server.requestsTo("/v1/tiles"))
