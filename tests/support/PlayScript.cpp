@@ -13,8 +13,9 @@ const char* const kTilePrefix = "name:Ground_tile";
 constexpr double kReplySeconds = 0.3;
 // Each swing lands 0.8 s after the one before; the sixth digs the tile.
 constexpr double kDigSeconds = 4.6;
-// One tile's walk or climb with the arrow held.
-constexpr double kStepSeconds = 0.9;
+// One tile's walk (thirteen steps of 0.03 s) and climb (sixteen of 0.05 s), with a little to spare.
+constexpr double kWalkTileSeconds = 0.5;
+constexpr double kClimbTileSeconds = 0.9;
 // From the street's start to the mine's entrance at the miner's pace.
 constexpr double kStreetSeconds = 9.5;
 // The mine's fade in and its tiles' request.
@@ -128,10 +129,11 @@ PlayScript& PlayScript::dig(int tileIndex)
     return tap(kTilePrefix + std::to_string(tileIndex)).hold(kHammer, kDigSeconds).waitForReplies().wait(kReplySeconds);
 }
 
-PlayScript& PlayScript::stepInTheMine(const std::string& arrow)
+PlayScript& PlayScript::moveInTheMine(const std::string& arrow, int tiles)
 {
-    // The step may end on the entrance, whose exit request is answered before the town comes.
-    return hold("name:" + arrow, kStepSeconds).waitForReplies();
+    const bool climbing = arrow == "up" || arrow == "down";
+    // The move may end on the entrance, whose exit request is answered before the town comes.
+    return hold("name:" + arrow, tiles * (climbing ? kClimbTileSeconds : kWalkTileSeconds)).waitForReplies();
 }
 
 PlayScript& PlayScript::pickUpTheBag(int tileIndex)

@@ -38,8 +38,9 @@ public:
     // In the mine: the tile (next to the miner) targeted and the hammer held
     // until it is dug, and the time for the server's answer.
     PlayScript& dig(int tileIndex);
-    // One tile along with an arrow of the mine ("left", "right", "up", "down").
-    PlayScript& stepInTheMine(const std::string& arrow);
+    // An arrow of the mine ("left", "right", "up", "down") held for that many
+    // tiles' walk or climb (a dug tile or the grid's edge stops him sooner).
+    PlayScript& moveInTheMine(const std::string& arrow, int tiles);
     // A bag lying on the tile next to the miner picked up.
     PlayScript& pickUpTheBag(int tileIndex);
 
