@@ -227,9 +227,8 @@ private:
         SDL_Texture* texture { nullptr };
         std::uint32_t rgb { 0 };
     };
-    // Most recent first.
+    // Most recently used first.
     std::vector<Shade> m_shades;
-    std::vector<std::uint32_t> m_shadePixels;
     std::vector<SDL_Vertex> m_scratch;
     PendingCaption m_caption;
     std::vector<std::uint8_t> m_contentPixels;

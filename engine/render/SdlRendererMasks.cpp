@@ -137,9 +137,11 @@ void SdlRenderer::fillShown(const std::vector<SDL_Rect>& rects, SDL_Color colour
 SDL_Texture* SdlRenderer::shadeFor(SDL_Color colour)
 {
     const std::uint32_t rgb = argb({ colour.r, colour.g, colour.b, 255 });
-    for (Shade& shade : m_shades)
-        if (shade.rgb == rgb)
-            return shade.texture;
+    const auto kept = std::find_if(m_shades.begin(), m_shades.end(), [rgb](const Shade& s) { return s.rgb == rgb; });
+    if (kept != m_shades.end()) {
+        std::rotate(m_shades.begin(), kept, kept + 1);
+        return m_shades.front().texture;
+    }
     if (m_shades.size() < kShades) {
         SDL_Texture* texture
             = SDL_CreateTexture(m_renderer, kShadeFormat, SDL_TEXTUREACCESS_STATIC, m_frameWidth, m_frameHeight);
@@ -151,12 +153,14 @@ SDL_Texture* SdlRenderer::shadeFor(SDL_Color colour)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         m_shades.push_back({ texture, 0 });
     }
-    // The oldest colour makes way.
+    // The least recently used colour makes way. Colours change seldom, so the
+    // pixels are not kept.
     std::rotate(m_shades.begin(), m_shades.end() - 1, m_shades.end());
     Shade& shade = m_shades.front();
     shade.rgb = rgb;
-    m_shadePixels.assign(static_cast<std::size_t>(m_frameWidth) * static_cast<std::size_t>(m_frameHeight), rgb);
-    SDL_UpdateTexture(shade.texture, nullptr, m_shadePixels.data(), m_frameWidth * static_cast<int>(sizeof(rgb)));
+    const std::vector<std::uint32_t> pixels(
+        static_cast<std::size_t>(m_frameWidth) * static_cast<std::size_t>(m_frameHeight), rgb);
+    SDL_UpdateTexture(shade.texture, nullptr, pixels.data(), m_frameWidth * static_cast<int>(sizeof(rgb)));
     return shade.texture;
 }
 

@@ -259,6 +259,23 @@ TEST_P(FastPathTest, CircleWipesAndLitAreasMatchTheGeneralClip)
     EXPECT_EQ(renderer->getCachedMaskCount(), GetParam().width > 0 ? 3u : 0u);
 }
 
+// See-through darkness on the frame is copied from a texture of its colour, a
+// few colours kept: three in one frame take turns and each keeps its own.
+TEST_P(FastPathTest, DarknessesOfThreeColoursEachKeepTheirColour)
+{
+    const auto build = [](eng::Scene* scene) {
+        groundUnder(scene);
+        const Color4B colours[] = { { 0, 0, 10, 200 }, { 90, 0, 0, 150 }, { 0, 80, 20, 120 } };
+        for (int i = 0; i < 3; ++i) {
+            const float x = static_cast<float>(i) * 50;
+            scene->addChild(darkness(lights({ x + 20, 60 }, { x + 35, 30 }), layer(colours[i], x, 10, 50, 100), true, 1));
+        }
+    };
+    EXPECT_TRUE(drawsTheSameBothWays(build, kDarknessTolerance));
+    // Again, after the colours have pushed each other out.
+    EXPECT_TRUE(samePicture(drawn(true), drawn(false), kDarknessTolerance));
+}
+
 // Inside a group merged the general way the darkness draws into that group's
 // target, over pixels nothing has drawn yet, and must leave them as see-through
 // as blending would.
