@@ -13,8 +13,9 @@ void ShownRects::build(const StencilMask& mask, const SDL_Rect& area, bool inver
         return;
     m_runs.clear();
     mask.runs(area, m_runs);
-    // The runs by row, keeping their order within a row (a counting sort).
     const auto rows = static_cast<std::size_t>(area.h);
+    joinNeighbours(area, rows);
+    // The runs by row, keeping their order within a row (a counting sort).
     m_rowStart.assign(rows + 1, 0);
     for (const StencilMask::Run& run : m_runs)
         ++m_rowStart[static_cast<std::size_t>(run.y - area.y) + 1];
@@ -48,6 +49,30 @@ void ShownRects::build(const StencilMask& mask, const SDL_Rect& area, bool inver
         }
         std::swap(m_above, m_row);
     }
+}
+
+void ShownRects::joinNeighbours(const SDL_Rect& area, std::size_t rows)
+{
+    // A fan's triangles come round in order, so in each row a triangle's run
+    // mostly touches the run its neighbour left there: joined at once, a row
+    // has a few runs to sort instead of one for each triangle crossing it.
+    m_lastInRow.assign(rows, StencilMask::Run { 0, 1, 0 });
+    std::size_t kept = 0;
+    for (const StencilMask::Run& run : m_runs) {
+        StencilMask::Run& last = m_lastInRow[static_cast<std::size_t>(run.y - area.y)];
+        if (last.first <= last.last && run.first <= last.last + 1 && last.first <= run.last + 1) {
+            last.first = std::min(last.first, run.first);
+            last.last = std::max(last.last, run.last);
+            continue;
+        }
+        if (last.first <= last.last)
+            m_runs[kept++] = last; // never ahead of the run being read
+        last = run;
+    }
+    m_runs.resize(kept);
+    for (const StencilMask::Run& last : m_lastInRow)
+        if (last.first <= last.last)
+            m_runs.push_back(last);
 }
 
 void ShownRects::coverRow(int row)

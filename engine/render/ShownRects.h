@@ -25,11 +25,15 @@ private:
         int first { 0 }, last { 0 };
         std::size_t rect { 0 };
     };
+    // Joins each run to the one left last in its row where the two touch.
+    void joinNeighbours(const SDL_Rect& area, std::size_t rows);
     // The covered runs of `row`, merged, into m_covered.
     void coverRow(int row);
     void addRow(int y, int first, int last, std::vector<SDL_Rect>& rects);
 
     std::vector<StencilMask::Run> m_runs;
+    // Each row's latest run while joining (empty: first > last).
+    std::vector<StencilMask::Run> m_lastInRow;
     std::vector<StencilMask::Run> m_byRow;
     std::vector<std::size_t> m_rowStart;
     std::vector<StencilMask::Run> m_covered;
