@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace eng {
 
@@ -150,20 +151,34 @@ void forEachRun(const SDL_Vertex* v, const SDL_Rect& bounds, RunFunction&& run)
     const std::int64_t firstY = std::max(minY, top), endY = std::min(maxY, bottom);
     if (firstY >= endY)
         return;
-    const auto edge = [&](int a, int b) {
-        return EdgeWalk(d[a], d[b], sign, isTopLeft(d[a], d[b], clockwise) ? 0 : -1, 2 * firstY + 1);
+    // The edge facing corner k, oriented as the rasteriser takes it (1-2, 2-0, 0-1),
+    // walked from row y.
+    const auto facing = [&](int k, std::int64_t y) {
+        const int a = (k + 1) % 3, b = (k + 2) % 3;
+        return EdgeWalk(d[a], d[b], sign, isTopLeft(d[a], d[b], clockwise) ? 0 : -1, 2 * y + 1);
     };
-    EdgeWalk edges[3] = { edge(1, 2), edge(2, 0), edge(0, 1) };
+    // Above the middle corner the triangle's rows lie between the two edges from
+    // the top corner, below it between the two to the bottom one. The third edge's
+    // bound holds there of itself: its line meets the triangle only in the rows it
+    // spans, and no pixel centre (odd half pixels) is level with a corner (even).
+    int corner[3] = { 0, 1, 2 };
+    std::sort(std::begin(corner), std::end(corner), [&](int a, int b) { return d[a].y < d[b].y; });
     const std::int64_t firstX = std::max(minX, left), lastX = std::min(maxX, right) - 1;
-    for (std::int64_t y = firstY; y < endY; ++y) {
-        std::int64_t first = firstX, last = lastX;
-        for (EdgeWalk& e : edges) {
-            e.clip(first, last);
-            e.nextRow();
+    const auto walk = [&](std::int64_t from, std::int64_t to, EdgeWalk& one, EdgeWalk&& other) {
+        for (std::int64_t y = from; y < to; ++y) {
+            std::int64_t first = firstX, last = lastX;
+            one.clip(first, last);
+            other.clip(first, last);
+            one.nextRow();
+            other.nextRow();
+            if (first <= last)
+                run(static_cast<int>(y), static_cast<int>(first), static_cast<int>(last));
         }
-        if (first <= last)
-            run(static_cast<int>(y), static_cast<int>(first), static_cast<int>(last));
-    }
+    };
+    const std::int64_t middleRow = std::clamp(d[corner[1]].y / 2, firstY, endY);
+    EdgeWalk longEdge = facing(corner[1], firstY);
+    walk(firstY, middleRow, longEdge, facing(corner[2], firstY));
+    walk(middleRow, endY, longEdge, facing(corner[0], middleRow));
 }
 
 } // namespace
