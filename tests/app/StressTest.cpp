@@ -10,8 +10,11 @@
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/MineDataManager.h"
 
+#include "PlayerMoves.h"
+
 #include "tests/support/DummyApiKey.h"
 #include "tests/support/FaultyHttpClient.h"
+#include "tests/support/GameServerReplies.h"
 #include "tests/support/InjectedFault.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedServer.h"
@@ -20,15 +23,16 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Widget.h"
 #include "engine/services/CurlHttpClient.h"
 #include "engine/services/Services.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -43,19 +47,28 @@ using test::ScriptedReply;
 
 const std::string kToken = "stress-token-0123456789";
 constexpr unsigned kDefaultSeed = 25;
-constexpr int kDefaultSteps = 600;
+constexpr int kDefaultSteps = 1500;
 // Of the requests, the share that fails in one of the injected ways.
 constexpr double kFaultShare = 0.5;
+// Of the steps, the share that is a player's move in the town or the mine (a walk to a
+// building, a dig beside the miner) when one of them is shown.
+constexpr int kMovePercent = 20;
 // A small frame: the software renderer costs by the pixel, and only what the taps reach matters.
 constexpr int kFrameWidth = 284;
 constexpr int kFrameHeight = 160;
 // A completion reaches the screen in the frame after the transfer ends.
 constexpr int kOverlayGraceFrames = 3;
 constexpr int kMaxFramesPerStep = 12;
+// Drawing costs far more than the game's own step: one frame in so many is drawn,
+// so the drawing of every screen stays in the run and the run goes further.
+constexpr int kDrawEvery = 10;
 constexpr int kDragMoves = 6;
 constexpr int kHoldFrames = 120;
 constexpr int kTouchId = 7;
+constexpr int kFrontTargets = 3;
 constexpr int kTraceEvery = 50;
+// Enough frames for the slowest transfer (a time-out) to end, however fast frames run.
+constexpr int kDrainFrames = 1000000;
 // Below the injected time-out's delay, so that a time-out fails as one.
 constexpr std::chrono::milliseconds kClientTimeout { 800 };
 
@@ -73,20 +86,6 @@ bool hasOverlay(const eng::Node* node)
     return false;
 }
 
-// The centres of the shown widgets that take touches: half the taps aim at one,
-// so the run gets past the first screen as a player would.
-void collectTargets(eng::Node* node, std::vector<eng::Vec2>& targets)
-{
-    if (!node->isVisible())
-        return;
-    if (auto* widget = dynamic_cast<eng::Widget*>(node); widget && widget->isEnabled() && widget->isTouchEnabled()) {
-        const eng::Size size = widget->getContentSize();
-        targets.push_back(widget->convertToWorldSpace({ size.width / 2, size.height / 2 }));
-    }
-    for (eng::Node* child : node->getChildren())
-        collectTargets(child, targets);
-}
-
 // The game's screens and popups shown, by their class.
 void collectScreens(const eng::Node* node, std::set<std::string>& names)
 {
@@ -99,8 +98,9 @@ void collectScreens(const eng::Node* node, std::set<std::string>& names)
 }
 
 // A random stream of taps, drags and typing over the real program from its real
-// start, against the scripted server with a share of the requests failing in
-// every injected way. After every step no busy overlay may be up while no
+// start, mixed with a player's walks in the town and digs in the mine, against
+// the scripted server answering as a live one would, with a share of the
+// requests failing in every injected way. After every step no busy overlay may be up while no
 // request is out; at the end the stored numbers must be well-formed.
 // KORVEL_STRESS_STEPS and KORVEL_STRESS_SEED make a longer or another run;
 // KORVEL_STRESS_TRACE prints what is shown every kTraceEvery steps and every
@@ -112,6 +112,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
     test::TemporaryFolder folder;
     test::ScriptedServer server;
     test::RefusingPort refusing;
+    test::GameServerReplies::install(server, kToken);
     server.setFallback(ScriptedReply::json(R"({"statusCode":200,"msg":"ok"})"));
 
     korvel::DesktopOptions options;
@@ -136,20 +137,26 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
         return program.toWindowPoint({ static_cast<float>(uniform(0, kFrameWidth - 1)),
                                        static_cast<float>(uniform(0, kFrameHeight - 1)) });
     };
+    // Half the taps anywhere; of the rest, half on any shown button and half on one of
+    // the few in front, as a player answers the popup before him.
     auto target = [&] {
         std::vector<eng::Vec2> targets;
         if (eng::Scene* running = eng::Director::getInstance().getRunningScene())
-            collectTargets(running, targets);
+            apptest::PlayerMoves::collectTargets(running, targets);
         if (targets.empty() || uniform(0, 1))
             return point();
-        return targets[static_cast<std::size_t>(uniform(0, static_cast<int>(targets.size()) - 1))];
+        const int count = static_cast<int>(targets.size());
+        const int first = uniform(0, 1) ? 0 : std::max(0, count - kFrontTargets);
+        return targets[static_cast<std::size_t>(uniform(first, count - 1))];
     };
     eng::TouchDispatcher& touches = eng::Director::getInstance().getTouchDispatcher();
     std::set<std::string> screens;
     int touchesPlayed = 0;
     int stuck = 0;
     int overlayFrames = 0;
+    int framesRun = 0;
     auto frame = [&] {
+        eng::Director::getInstance().setRenderer(++framesRun % kDrawEvery == 0 ? program.getRenderer() : nullptr);
         program.runFrame();
         eng::Scene* running = eng::Director::getInstance().getRunningScene();
         if (!running)
@@ -162,12 +169,18 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
         }
     };
 
+    apptest::PlayerMoves moves(frame, uniform, [&](const std::string& text) {
+        program.typeText(text, error);
+        program.pressKey("Enter", error);
+    }, kTouchId);
     for (int step = 0; step < steps; ++step) {
         // A player whose token a 401 took signs in again.
         if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
             KRPlayerProfileData::getInstance()->setPlayerAuthToken(kToken);
         const int action = uniform(0, 99);
-        if (action < 70) {
+        if (uniform(0, 99) < kMovePercent && (moves.playMine() || moves.playTown())) {
+            // A walk or a dig, played with the scene's own controls.
+        } else if (action < 70) {
             // A tap, or (one in seven) a press held for a while, as the walking arrows want.
             const eng::Vec2 at = target();
             touches.touchBegan(kTouchId, at);
@@ -205,7 +218,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
             frame();
     }
     // Whatever is still out comes back or times out.
-    for (int i = 0; i < 600 && client->inFlight() > 0; ++i)
+    for (int i = 0; i < kDrainFrames && client->inFlight() > 0; ++i)
         frame();
     for (int i = 0; i < kOverlayGraceFrames + 1; ++i)
         frame();
@@ -223,12 +236,20 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
         faults += std::string(" ") + InjectedFault::name(fault) + "=" + std::to_string(client->injected(fault));
         injected += client->injected(fault);
     }
-    if (std::getenv("KORVEL_STRESS_TRACE"))
-        for (const test::RecordedRequest& request : server.requests())
+    std::map<std::string, int> routes;
+    for (const test::RecordedRequest& request : server.requests()) {
+        ++routes[request.method + " " + request.path];
+        if (std::getenv("KORVEL_STRESS_TRACE"))
             std::printf("  %s %s?%s\n", request.method.c_str(), request.path.c_str(), request.query.c_str());
-    std::printf("stress: seed %u, %d steps, %d requests, %d faults injected (%s ), %d stuck overlays, "
-                "%zu screens reached:%s\n",
-                seed, touchesPlayed, client->sent(), injected, faults.c_str(), stuck, screens.size(), reached.c_str());
+    }
+    std::string served;
+    for (const auto& [route, count] : routes)
+        served += " " + route + "=" + std::to_string(count);
+    std::printf("stress: seed %u, %d steps (%d walks, %d digs), %d requests, %d faults injected (%s ), "
+                "%d stuck overlays, %zu screens reached:%s\nrequests by route:%s\n",
+                seed, touchesPlayed, moves.walks(), moves.digs(), client->sent(), injected, faults.c_str(), stuck,
+                screens.size(), reached.c_str(), served.c_str());
+    eng::Director::getInstance().setRenderer(program.getRenderer());
     program.stop();
     gameApplicationOwner().reset();
     eng::Services::reset();
