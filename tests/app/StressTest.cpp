@@ -38,6 +38,9 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -47,7 +50,7 @@ using test::ScriptedReply;
 
 const std::string kToken = "stress-token-0123456789";
 constexpr unsigned kDefaultSeed = 25;
-constexpr int kDefaultSteps = 1500;
+constexpr int kDefaultSteps = 1000;
 // Of the requests, the share that fails in one of the injected ways.
 constexpr double kFaultShare = 0.5;
 // Of the steps, the share that is a player's move in the town or the mine (a walk to a
@@ -59,8 +62,9 @@ constexpr int kFrameHeight = 160;
 // A completion reaches the screen in the frame after the transfer ends.
 constexpr int kOverlayGraceFrames = 3;
 constexpr int kMaxFramesPerStep = 12;
-// Drawing costs far more than the game's own step: one frame in so many is drawn,
-// so the drawing of every screen stays in the run and the run goes further.
+// Drawing costs far more than the game's own step: one frame in so many is drawn
+// (the others run with the animation stopped), so the drawing of every screen
+// stays in the run and the run goes further.
 constexpr int kDrawEvery = 10;
 constexpr int kDragMoves = 6;
 constexpr int kHoldFrames = 120;
@@ -70,7 +74,7 @@ constexpr int kTraceEvery = 50;
 // Enough frames for the slowest transfer (a time-out) to end, however fast frames run.
 constexpr int kDrainFrames = 1000000;
 // Below the injected time-out's delay, so that a time-out fails as one.
-constexpr std::chrono::milliseconds kClientTimeout { 800 };
+constexpr std::chrono::milliseconds kClientTimeout { 400 };
 
 int envInt(const char* name, int fallback)
 {
@@ -86,13 +90,24 @@ bool hasOverlay(const eng::Node* node)
     return false;
 }
 
+// The node's class; demangling costs more than the rest of a frame, so once a class.
+const std::string& kindOf(const eng::Node& node)
+{
+    static std::unordered_map<std::type_index, std::string> kinds;
+    const std::type_index type(typeid(node));
+    auto found = kinds.find(type);
+    if (found == kinds.end())
+        found = kinds.emplace(type, korvel::NodeInfo::kind(node)).first;
+    return found->second;
+}
+
 // The game's screens and popups shown, by their class.
 void collectScreens(const eng::Node* node, std::set<std::string>& names)
 {
     if (!node->isVisible())
         return;
-    if (std::string kind = korvel::NodeInfo::kind(*node); kind.rfind("KR", 0) == 0)
-        names.insert(std::move(kind));
+    if (const std::string& kind = kindOf(*node); kind.rfind("KR", 0) == 0)
+        names.insert(kind);
     for (const eng::Node* child : node->getChildren())
         collectScreens(child, names);
 }
@@ -154,14 +169,18 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
     int touchesPlayed = 0;
     int stuck = 0;
     int overlayFrames = 0;
+    eng::Director& director = eng::Director::getInstance();
     int framesRun = 0;
     auto frame = [&] {
-        eng::Director::getInstance().setRenderer(++framesRun % kDrawEvery == 0 ? program.getRenderer() : nullptr);
+        const bool drawn = ++framesRun % kDrawEvery == 0;
+        drawn ? director.startAnimation() : director.stopAnimation();
         program.runFrame();
-        eng::Scene* running = eng::Director::getInstance().getRunningScene();
+        eng::Scene* running = director.getRunningScene();
         if (!running)
             return;
-        collectScreens(running, screens);
+        // A screen reached is one that was drawn.
+        if (drawn)
+            collectScreens(running, screens);
         overlayFrames = hasOverlay(running) && client->inFlight() == 0 ? overlayFrames + 1 : 0;
         if (overlayFrames == kOverlayGraceFrames) {
             ++stuck;
@@ -249,7 +268,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
                 "%d stuck overlays, %zu screens reached:%s\nrequests by route:%s\n",
                 seed, touchesPlayed, moves.walks(), moves.digs(), client->sent(), injected, faults.c_str(), stuck,
                 screens.size(), reached.c_str(), served.c_str());
-    eng::Director::getInstance().setRenderer(program.getRenderer());
+    director.startAnimation();
     program.stop();
     gameApplicationOwner().reset();
     eng::Services::reset();

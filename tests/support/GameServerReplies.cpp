@@ -5,6 +5,7 @@
 
 #include <picojson.h>
 
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <memory>
@@ -61,10 +62,11 @@ std::string gameData()
 }
 
 // The bag the player carries down: enough picks, ladders and light for a dive.
-std::string bagPackItems()
+std::string bagPackItems(bool withLadders = true)
 {
     return "[" + count("propId", TilesReplyBuilder::propId("Iron_Pick_1"), 30) + ","
-        + count("propId", TilesReplyBuilder::propId("Ladder_1"), 4) + ","
+        + count("propId", TilesReplyBuilder::propId("Ladder_1"), withLadders ? 4 : 0) + ","
+        + count("propId", TilesReplyBuilder::propId("Dynamite"), 0) + ","
         + count("propId", TilesReplyBuilder::propId("Lantern"), 2) + ","
         + count("propId", TilesReplyBuilder::propId("Food"), 3) + "]";
 }
@@ -97,11 +99,11 @@ std::string hiredMiners()
 }
 
 // The mine with the bag the player carries down and his bars.
-std::string tiles()
+std::string tiles(bool withLadders)
 {
     picojson::object reply = TilesReplyBuilder(GameServerReplies::mineMap()).object();
     picojson::value bag;
-    picojson::parse(bag, bagPackItems());
+    picojson::parse(bag, bagPackItems(withLadders));
     reply["bagPackItems"] = bag;
     picojson::value bars;
     picojson::parse(bars, R"({"health":100,"water":100})");
@@ -135,9 +137,7 @@ std::vector<Route> routes(const std::string& token)
         { "GET", "/v2/hiredMiners", hiredMiners() },
         { "POST", "/v1/hire-miner", coins },
         { "POST", "/v1/user/completehiredMinor", R"({"statusCode":200,"coins":5200,"glinters":41})" },
-        { "GET", "/v1/tiles", tiles() },
         { "POST", "/v1/proper-exit", R"({"statusCode":200})" },
-        { "POST", "/v1/sos-button", R"({"statusCode":200,"operationType":1,"stats":{"coins":4600}})" },
         { "POST", "/v1/die-user", R"({"statusCode":200})" },
         { "POST", "/v1/collect-bag",
           R"({"statusCode":200,"rewards":[)" + count("rewardId", TilesReplyBuilder::tileId("Gold"), 4)
@@ -161,13 +161,19 @@ std::vector<Route> routes(const std::string& token)
     };
 }
 
-// The "index" of a tile-mine request (sent as a string), when it is a tile of the grid.
-std::optional<int> requestedIndex(const std::string& body)
+// A member of the request's JSON body; null when there is none.
+picojson::value member(const std::string& body, const char* key)
 {
     picojson::value value;
     if (!picojson::parse(value, body).empty() || !value.is<picojson::object>())
-        return std::nullopt;
-    const picojson::value& index = value.get("index");
+        return {};
+    return value.get(key);
+}
+
+// The "index" of a tile-mine request (sent as a string), when it is a tile of the grid.
+std::optional<int> requestedIndex(const std::string& body)
+{
+    const picojson::value index = member(body, "index");
     if (!index.is<std::string>())
         return std::nullopt;
     const std::string& text = index.get<std::string>();
@@ -222,6 +228,28 @@ ScriptedServer::Responder tileMine()
     };
 }
 
+// Every other dive goes down without ladders or dynamite, so the SOS is offered.
+ScriptedServer::Responder tilesReply()
+{
+    auto dives = std::make_shared<std::atomic<int>>(0);
+    const auto replies = std::make_shared<const std::array<std::string, 2>>(std::array { tiles(true), tiles(false) });
+    return [dives, replies](const RecordedRequest&) {
+        return ScriptedReply::json((*replies)[static_cast<std::size_t>(dives->fetch_add(1) % 2)]);
+    };
+}
+
+// The SOS does what it was asked: an evacuation or the hospital.
+ScriptedServer::Responder sosReply()
+{
+    return [](const RecordedRequest& request) {
+        const picojson::value operation = member(request.body, "operationType");
+        if (!operation.is<double>())
+            return ScriptedReply::json(R"({"statusCode":601,"msg":"Unknown operation."})");
+        return ScriptedReply::json(R"({"statusCode":200,"operationType":)" + operation.serialize()
+                                   + R"(,"stats":{"coins":4600}})");
+    };
+}
+
 } // namespace
 
 const std::vector<std::string>& GameServerReplies::mineMap()
@@ -239,7 +267,9 @@ void GameServerReplies::install(ScriptedServer& server, const std::string& token
 {
     for (const Route& route : routes(token))
         server.setStandingReply(route.method, route.target, ScriptedReply::json(route.body));
+    server.setResponder("GET", "/v1/tiles", tilesReply());
     server.setResponder("POST", "/v1/tile-mine", tileMine());
+    server.setResponder("POST", "/v1/sos-button", sosReply());
 }
 
 } // namespace test

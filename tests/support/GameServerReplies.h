@@ -11,8 +11,9 @@ class ScriptedServer;
 // a signed-in player with money to spend, so that a whole game can be played on
 // the scripted server: each screen's first reply carries what its next request
 // needs (the town's data chain, the shop's and the backpack's lists, the hire
-// board's miners, the mine's tiles), a dug tile comes back dug with its find, and
-// a hire comes to its end while the town is shown. Installed as standing replies
+// board's miners, the mine's tiles), a dug tile comes back dug with its find, an
+// SOS does what it asked, every other dive goes down without ladders (so the SOS
+// is offered), and a hire comes to its end while the town is shown. Installed as standing replies
 // and responders, so queued scripts and injected faults still come first.
 class GameServerReplies {
 public:
