@@ -135,6 +135,28 @@ private:
     int m_acknowledged { 0 };
 };
 
+// Counts the store writes that a running program begins, from the journal lines
+// it appends: each write is a "W" or "D" line, then an "A" line.
+class JournalWatch {
+public:
+    explicit JournalWatch(const std::string& file) : m_in(file, std::ios::binary)
+    {
+        m_in.seekg(0, std::ios::end);
+    }
+    int begun() const
+    {
+        char buffer[4096];
+        m_in.clear();
+        while (m_in.read(buffer, sizeof buffer) || m_in.gcount() > 0)
+            m_lines += static_cast<int>(std::count(buffer, buffer + m_in.gcount(), '\n'));
+        return (m_lines + 1) / 2;
+    }
+
+private:
+    mutable std::ifstream m_in;
+    mutable int m_lines { 0 };
+};
+
 // The real program in processes of its own on one data folder with a stored
 // token, against the scripted server: a whole session, then rounds killed with
 // SIGKILL at seeded random moments of it and restarted. After each kill every
@@ -150,9 +172,16 @@ protected:
         std::ofstream(folder.file("none.conf")) << "";
     }
 
-    // Runs the program on the script; kills it after `killAfter` unless it ends
+    // When a round's kill comes: after `writes` store writes have begun, or (none
+    // given) `after` its start.
+    struct Kill {
+        std::optional<int> writes;
+        std::chrono::microseconds after { 0 };
+    };
+
+    // Runs the program on the script; kills it as `kill` says unless it ends
     // first. Its wait status.
-    int runProgram(const std::string& script, std::optional<std::chrono::microseconds> killAfter)
+    int runProgram(const std::string& script, std::optional<Kill> kill)
     {
         const std::string scriptFile = folder.file("session-" + std::to_string(m_runs) + ".play");
         std::ofstream(scriptFile) << script;
@@ -167,6 +196,8 @@ protected:
         argv.push_back(nullptr);
         m_lastLog = folder.file("run-" + std::to_string(m_runs++) + ".log");
 
+        // Watching from before the start: no write of the run goes uncounted.
+        const JournalWatch writes(folder.file("journal"));
         const pid_t child = fork();
         if (child == 0) {
             const int out = ::open(m_lastLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -178,14 +209,17 @@ protected:
             _exit(127);
         }
         int status = 0;
-        if (killAfter) {
-            const auto until = std::chrono::steady_clock::now() + *killAfter;
-            while (std::chrono::steady_clock::now() < until)
+        if (kill) {
+            const auto until = std::chrono::steady_clock::now() + kill->after;
+            const auto due = [&] {
+                return kill->writes ? writes.begun() >= *kill->writes : std::chrono::steady_clock::now() >= until;
+            };
+            while (!due())
                 if (waitpid(child, &status, WNOHANG) == child)
                     return status;
                 else
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
-            kill(child, SIGKILL);
+            ::kill(child, SIGKILL);
         }
         waitpid(child, &status, 0);
         return status;
@@ -202,26 +236,34 @@ protected:
         return log.substr(log.size() > kLogTail ? log.size() - kLogTail : 0);
     }
 
-    // The session played whole once, to know how long it takes, then killed at
-    // random moments, `rounds` times unless KORVEL_KILL_ROUNDS says; `phaseOf`
-    // names where a killed round was stopped from the requests the server saw in
-    // it. With `focus`, every other kill falls after the session's first request
-    // to that path.
+    // The session played whole once, to know how many writes it makes and how
+    // long it takes, then killed at random moments, `rounds` times unless
+    // KORVEL_KILL_ROUNDS says: every other round after a random number of writes
+    // (a clock of the session's progress that a loaded machine does not skew; a
+    // dive writes at every frame in the mine), the others at a random time
+    // before the whole session's first request to `timedUntil` (its whole
+    // length without one), which covers the start, whose writes are few.
+    // `phaseOf` names where a killed round was stopped from the requests the
+    // server saw in it.
     void killDuring(const std::string& session, int rounds, const std::function<std::string()>& phaseOf,
-                    const std::string& focus = "")
+                    const std::string& timedUntil = "")
     {
         Whole whole;
-        playWhole(session, focus, whole);
+        playWhole(session, timedUntil, whole);
         if (HasFatalFailure())
             return;
         std::mt19937 random(static_cast<unsigned>(envInt("KORVEL_KILL_SEED", kDefaultSeed)));
-        std::uniform_int_distribution<long long> anyMoment(0, whole.length.count());
-        std::uniform_int_distribution<long long> focusMoment(whole.focusFrom.count(), whole.length.count());
+        std::uniform_int_distribution<int> anyWrite(1, whole.writes);
+        std::uniform_int_distribution<long long> timed(0, whole.timedUntil.count());
         rounds = envInt("KORVEL_KILL_ROUNDS", rounds);
         Figures figures;
         for (int round = 1; round <= rounds; ++round) {
-            const long long at = round % 2 == 0 ? focusMoment(random) : anyMoment(random);
-            killRound(session, round, std::chrono::microseconds(at), phaseOf, figures);
+            Kill kill;
+            if (round % 2 == 1)
+                kill.writes = anyWrite(random);
+            else
+                kill.after = std::chrono::microseconds(timed(random));
+            killRound(session, round, kill, phaseOf, figures);
         }
         EXPECT_TRUE(runsWhole(test::PlayScript().continueToTown().then("quit").text())) << lastLog();
         EXPECT_EQ(figures.lost, 0);
@@ -241,8 +283,8 @@ protected:
     }
     struct Whole {
         std::chrono::microseconds length { 0 };
-        // From the start to the first request to the focus path.
-        std::chrono::microseconds focusFrom { 0 };
+        // From the start to the first request to the path the timed kills come before.
+        std::chrono::microseconds timedUntil { 0 };
         int writes { 0 };
     };
     struct Figures {
@@ -251,7 +293,7 @@ protected:
         std::map<std::string, int> phases;
     };
 
-    void playWhole(const std::string& session, const std::string& focus, Whole& whole)
+    void playWhole(const std::string& session, const std::string& timedUntil, Whole& whole)
     {
         using std::chrono::duration_cast;
         using std::chrono::microseconds;
@@ -259,10 +301,14 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(runsWhole(session)) << lastLog();
         whole.length = duration_cast<microseconds>(std::chrono::steady_clock::now() - start);
-        for (const test::RecordedRequest& request : server.requests())
-            if (!focus.empty() && request.path == focus && whole.focusFrom.count() == 0)
-                whole.focusFrom = duration_cast<microseconds>(request.receivedAt - start);
-        ASSERT_TRUE(focus.empty() || whole.focusFrom.count() > 0) << "the session never asked for " << focus;
+        whole.timedUntil = whole.length;
+        if (!timedUntil.empty()) {
+            const std::vector<test::RecordedRequest> requests = server.requests();
+            const auto first = std::find_if(requests.begin(), requests.end(),
+                                            [&](const test::RecordedRequest& request) { return request.path == timedUntil; });
+            ASSERT_NE(first, requests.end()) << "the session never asked for " << timedUntil;
+            whole.timedUntil = duration_cast<microseconds>(first->receivedAt - start);
+        }
         const std::map<std::string, int> writesBefore = journal.writesByKey();
         journal.catchUp();
         whole.writes = journal.acknowledged() - m_writesBefore;
@@ -270,12 +316,12 @@ protected:
         if (std::getenv("KORVEL_KILL_TRACE"))
             trace(writesBefore);
     }
-    // One run killed `at` after its start, and what it left checked.
-    void killRound(const std::string& session, int round, std::chrono::microseconds at,
+    // One run killed as `kill` says, and what it left checked.
+    void killRound(const std::string& session, int round, const Kill& kill,
                    const std::function<std::string()>& phaseOf, Figures& figures)
     {
         server.clearRequests();
-        const int status = runProgram(session, at);
+        const int status = runProgram(session, kill);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         figures.killed += killed;
         ++figures.phases[killed ? "killed " + phaseOf() : "ended before its kill"];
