@@ -172,10 +172,17 @@ protected:
         std::ofstream(folder.file("none.conf")) << "";
     }
 
+    // A stretch of the session for timed kills: from its first request to
+    // `from` ("": the start) to its first request to `until` ("": the end).
+    struct Stretch {
+        std::string from;
+        std::string until;
+    };
     // When a round's kill comes: after `writes` store writes have begun, or (none
-    // given) `after` its start.
+    // given) `after` the round's first request to `from` (its start for "").
     struct Kill {
         std::optional<int> writes;
+        std::string from;
         std::chrono::microseconds after { 0 };
     };
 
@@ -210,9 +217,14 @@ protected:
         }
         int status = 0;
         if (kill) {
-            const auto until = std::chrono::steady_clock::now() + kill->after;
+            // Timed from the request, when it comes: the round before it runs at its own pace.
+            std::optional<std::chrono::steady_clock::time_point> until;
             const auto due = [&] {
-                return kill->writes ? writes.begun() >= *kill->writes : std::chrono::steady_clock::now() >= until;
+                if (kill->writes)
+                    return writes.begun() >= *kill->writes;
+                if (!until && (kill->from.empty() || server.requestsTo(kill->from) > 0))
+                    until = std::chrono::steady_clock::now() + kill->after;
+                return until && std::chrono::steady_clock::now() >= *until;
             };
             while (!due())
                 if (waitpid(child, &status, WNOHANG) == child)
@@ -237,32 +249,34 @@ protected:
     }
 
     // The session played whole once, to know how many writes it makes and how
-    // long it takes, then killed at random moments, `rounds` times unless
-    // KORVEL_KILL_ROUNDS says: every other round after a random number of writes
-    // (a clock of the session's progress that a loaded machine does not skew; a
-    // dive writes at every frame in the mine), the others at a random time
-    // before the whole session's first request to `timedUntil` (its whole
-    // length without one), which covers the start, whose writes are few.
+    // long its stretches take, then killed at random moments, `rounds` times
+    // unless KORVEL_KILL_ROUNDS says: every other round after a random number of
+    // writes (a clock of the session's progress that a loaded machine does not
+    // skew; a dive writes at every frame in the mine), the others at a random
+    // time of the stretches in turn, for the parts whose writes are few.
     // `phaseOf` names where a killed round was stopped from the requests the
     // server saw in it.
     void killDuring(const std::string& session, int rounds, const std::function<std::string()>& phaseOf,
-                    const std::string& timedUntil = "")
+                    const std::vector<Stretch>& stretches = { Stretch {} })
     {
         Whole whole;
-        playWhole(session, timedUntil, whole);
+        playWhole(session, stretches, whole);
         if (HasFatalFailure())
             return;
         std::mt19937 random(static_cast<unsigned>(envInt("KORVEL_KILL_SEED", kDefaultSeed)));
         std::uniform_int_distribution<int> anyWrite(1, whole.writes);
-        std::uniform_int_distribution<long long> timed(0, whole.timedUntil.count());
         rounds = envInt("KORVEL_KILL_ROUNDS", rounds);
         Figures figures;
         for (int round = 1; round <= rounds; ++round) {
             Kill kill;
-            if (round % 2 == 1)
+            if (round % 2 == 1) {
                 kill.writes = anyWrite(random);
-            else
-                kill.after = std::chrono::microseconds(timed(random));
+            } else {
+                const std::size_t stretch = static_cast<std::size_t>(round / 2 - 1) % stretches.size();
+                kill.from = stretches[stretch].from;
+                kill.after = std::chrono::microseconds(
+                    std::uniform_int_distribution<long long>(0, whole.stretches[stretch].count())(random));
+            }
             killRound(session, round, kill, phaseOf, figures);
         }
         EXPECT_TRUE(runsWhole(test::PlayScript().continueToTown().then("quit").text())) << lastLog();
@@ -283,8 +297,8 @@ protected:
     }
     struct Whole {
         std::chrono::microseconds length { 0 };
-        // From the start to the first request to the path the timed kills come before.
-        std::chrono::microseconds timedUntil { 0 };
+        // How long each stretch took.
+        std::vector<std::chrono::microseconds> stretches;
         int writes { 0 };
     };
     struct Figures {
@@ -293,22 +307,27 @@ protected:
         std::map<std::string, int> phases;
     };
 
-    void playWhole(const std::string& session, const std::string& timedUntil, Whole& whole)
+    void playWhole(const std::string& session, const std::vector<Stretch>& stretches, Whole& whole)
     {
         using std::chrono::duration_cast;
         using std::chrono::microseconds;
         server.clearRequests();
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(runsWhole(session)) << lastLog();
-        whole.length = duration_cast<microseconds>(std::chrono::steady_clock::now() - start);
-        whole.timedUntil = whole.length;
-        if (!timedUntil.empty()) {
-            const std::vector<test::RecordedRequest> requests = server.requests();
+        const auto end = std::chrono::steady_clock::now();
+        whole.length = duration_cast<microseconds>(end - start);
+        const std::vector<test::RecordedRequest> requests = server.requests();
+        const auto firstTo = [&](const std::string& path, std::chrono::steady_clock::time_point otherwise) {
+            if (path.empty())
+                return otherwise;
             const auto first = std::find_if(requests.begin(), requests.end(),
-                                            [&](const test::RecordedRequest& request) { return request.path == timedUntil; });
-            ASSERT_NE(first, requests.end()) << "the session never asked for " << timedUntil;
-            whole.timedUntil = duration_cast<microseconds>(first->receivedAt - start);
-        }
+                                            [&](const test::RecordedRequest& request) { return request.path == path; });
+            EXPECT_NE(first, requests.end()) << "the session never asked for " << path;
+            return first == requests.end() ? otherwise : first->receivedAt;
+        };
+        for (const Stretch& stretch : stretches)
+            whole.stretches.push_back(
+                duration_cast<microseconds>(firstTo(stretch.until, end) - firstTo(stretch.from, start)));
         const std::map<std::string, int> writesBefore = journal.writesByKey();
         journal.catchUp();
         whole.writes = journal.acknowledged() - m_writesBefore;
@@ -455,7 +474,9 @@ TEST_F(KillDuringPlayTest, ADive)
         if (!server.requestsTo("/v1/tiles"))
             return std::string("in the town");
         return "in the mine, " + std::to_string(server.requestsTo("/v1/tile-mine")) + " tiles dug";
-    }, "/v1/tiles");
+    },
+        // The start and the town, and the exit to the town: their writes are few.
+        { { "", "/v1/tiles" }, { "/v1/proper-exit", "" } });
     EXPECT_GE(journal.writesByKey().size(), 1u);
 }
 
