@@ -36,6 +36,8 @@ constexpr int kStillFrames = 8;
 constexpr int kFrontTargets = 3;
 // Six swings of 0.8 s dig a tile; the reply may take a little longer.
 constexpr int kDigFrames = 330;
+// A climb or a walk along a row pauses between tiles.
+constexpr int kClimbStillFrames = 60;
 constexpr int kMineWalkFramesMin = 20;
 constexpr int kMineWalkFramesMax = 150;
 constexpr int kSettleFrames = 3;
@@ -238,8 +240,37 @@ bool PlayerMoves::playMine()
     KRGamePlay* play = shownMine();
     if (!play || !play->isTilesLoaded() || play->isLeaving() || play->isDying())
         return false;
-    if (m_uniform(0, 2) == 0 || !digBeside())
-        return walkInMine();
+    switch (m_uniform(0, 5)) {
+    case 0: return climbOut();
+    case 1:
+    case 2: return walkInMine();
+    default: return digBeside() || walkInMine();
+    }
+}
+
+bool PlayerMoves::climbOut()
+{
+    // Held, for the climb onto the entrance fades to the town.
+    eng::RefPtr<KRGamePlay> play(shownMine());
+    const auto holdWhileMoving = [&](const char* name, const std::function<bool()>& there) {
+        eng::Node* arrow = play->getUiLayer()->getChildByName(name);
+        if (!arrow)
+            return;
+        int last = play->getCurrentTileIndex();
+        int still = 0;
+        hold(centreInWindow(arrow), kWalkFrames, [&] {
+            if (shownMine() != play.get() || there())
+                return true;
+            still = play->getCurrentTileIndex() == last && play->getMovementState() == DIRECTION_IDLE ? still + 1 : 0;
+            last = play->getCurrentTileIndex();
+            return still > kClimbStillFrames;
+        });
+    };
+    ++m_climbs;
+    // Back along his row to the shaft, then up its ladders.
+    holdWhileMoving("left", [&] { return MineGrid::columnOf(play->getCurrentTileIndex()) == 0; });
+    if (shownMine() == play.get())
+        holdWhileMoving("up", [] { return false; });
     return true;
 }
 

@@ -17,7 +17,8 @@ namespace apptest {
 // touches on the running program: the miner walked to a building (or into the
 // mine) by holding a walk arrow until he is there, and one of the buttons the
 // building then shows tapped; in the mine a tile beside him picked and the hammer
-// held until it is dug, or a walk or climb on the mine's arrows. Every frame runs
+// held until it is dug, a walk or climb on the mine's arrows, or the way back to
+// the shaft and up it. Every frame runs
 // through `frame`, so the caller's checks see each one.
 class PlayerMoves {
 public:
@@ -40,6 +41,7 @@ public:
     int walks() const { return m_walks; }
     int digs() const { return m_digs; }
     int signIns() const { return m_signIns; }
+    int climbs() const { return m_climbs; }
 
     // The centres, in the window, of the shown widgets under `node` that take touches,
     // in drawing order: the front-most last.
@@ -59,6 +61,8 @@ private:
     bool signIn(eng::Node& popup);
     bool digBeside();
     bool walkInMine();
+    // Walks back to the shaft and climbs out.
+    bool climbOut();
 
     Frame m_frame;
     Uniform m_uniform;
@@ -67,6 +71,7 @@ private:
     int m_walks { 0 };
     int m_digs { 0 };
     int m_signIns { 0 };
+    int m_climbs { 0 };
 };
 
 } // namespace apptest

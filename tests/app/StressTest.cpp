@@ -264,9 +264,9 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
     std::string served;
     for (const auto& [route, count] : routes)
         served += " " + route + "=" + std::to_string(count);
-    std::printf("stress: seed %u, %d steps (%d walks, %d digs), %d requests, %d faults injected (%s ), "
+    std::printf("stress: seed %u, %d steps (%d walks, %d sign-ins, %d digs, %d climbs out), %d requests, %d faults injected (%s ), "
                 "%d stuck overlays, %zu screens reached:%s\nrequests by route:%s\n",
-                seed, touchesPlayed, moves.walks(), moves.digs(), client->sent(), injected, faults.c_str(), stuck,
+                seed, touchesPlayed, moves.walks(), moves.signIns(), moves.digs(), moves.climbs(), client->sent(), injected, faults.c_str(), stuck,
                 screens.size(), reached.c_str(), served.c_str());
     director.startAnimation();
     program.stop();

@@ -18,6 +18,8 @@ namespace {
 // A hire that ends this long after each hired-miners reply, so the town's countdown completes it.
 constexpr const char* kServerTimeMs = "1700000000000";
 constexpr const char* kHireEndSeconds = "1700000020";
+// The bag's pick hits: ten picks of thirty, some fifty tiles.
+constexpr int kPickHits = 300;
 
 struct Route {
     const char* method;
@@ -64,7 +66,7 @@ std::string gameData()
 // The bag the player carries down: enough picks, ladders and light for a dive.
 std::string bagPackItems(bool withLadders = true)
 {
-    return "[" + count("propId", TilesReplyBuilder::propId("Iron_Pick_1"), 30) + ","
+    return "[" + count("propId", TilesReplyBuilder::propId("Iron_Pick_1"), kPickHits) + ","
         + count("propId", TilesReplyBuilder::propId("Ladder_1"), withLadders ? 4 : 0) + ","
         + count("propId", TilesReplyBuilder::propId("Dynamite"), 0) + ","
         + count("propId", TilesReplyBuilder::propId("Lantern"), 2) + ","
