@@ -11,6 +11,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
+#include "game/core/MineDataManager.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
@@ -86,6 +87,8 @@ bool KRGamePlay::init()
 void KRGamePlay::onEnter()
 {
     BaseLayer::onEnter();
+    // A popup goes with the scene it was over: a flag the town left set would keep this HUD silent.
+    MineDataManager::getInstance()->isPopUpOpen = false;
     KRGameState::setMiniGameStatus(false);
     WBXAppManager::sharedInstance()->currentScene = SCENE_MINE;
     SoundManager::playMusicByTag(MUSIC_MINE_SCENE, kMusicVolume, true);

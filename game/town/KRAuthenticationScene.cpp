@@ -71,6 +71,9 @@ bool KRAuthenticationScene::init()
 void KRAuthenticationScene::onEnter()
 {
     BaseLayer::onEnter();
+    // A popup goes with the scene it was over: the mine left with its streak or mined
+    // items open would otherwise keep the town's HUD silent and its street still for good.
+    MineDataManager::getInstance()->isPopUpOpen = false;
     WBXAppManager::sharedInstance()->currentScene = SCENE_TOWN;
     KRGameState::setBagChanged(false);
     walkSoundId = static_cast<unsigned int>(-1);

@@ -68,7 +68,10 @@ TEST_F(KRGamePlayTest, EnteringSetsTheStoredFlagsTheSceneAndTheMusic)
     KRGameState::setMiniGameStatus(true);
     KRGameState::setMineExited(true);
     WBXAppManager::sharedInstance()->currentScene = SCENE_TOWN;
+    // Left set by a popup of the scene before: the mine's HUD must not stay silent.
+    MineDataManager::getInstance()->isPopUpOpen = true;
     enterMine();
+    EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
     EXPECT_FALSE(KRGameState::getMiniGameStatus());
     EXPECT_FALSE(KRGameState::isMineExited());
     EXPECT_EQ(WBXAppManager::sharedInstance()->currentScene, SCENE_MINE);

@@ -58,7 +58,8 @@ TEST_F(KRAuthenticationSceneTest, EntryAsksForASignInOrLoadsTheGameData)
         http->clear();
         audio = std::make_shared<eng::RecordingAudioEngine>();
         eng::Services::setAudio(audio);
-        MineDataManager::getInstance()->isPopUpOpen = false;
+        // A mine left with one of its popups open leaves the flag set: it must not silence the town.
+        MineDataManager::getInstance()->isPopUpOpen = c.fromMine;
         enter(c.token, c.fromMine);
 
         EXPECT_EQ(WBXAppManager::sharedInstance()->currentScene, SCENE_TOWN);
