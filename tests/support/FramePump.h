@@ -17,7 +17,9 @@ namespace test {
 class FramePump {
 public:
     using Step = std::function<void()>;
-    static constexpr std::chrono::milliseconds kDefaultLimit { 5000 };
+    // Only a failing test waits this long, so it is set for a sanitizer build on
+    // a loaded machine, where a dive's frames can take seconds.
+    static constexpr std::chrono::milliseconds kDefaultLimit { 20000 };
 
     // An empty step restores the default.
     static void setStep(Step step);
