@@ -254,15 +254,16 @@ protected:
     // writes (a clock of the session's progress that a loaded machine does not
     // skew; a dive writes at every frame in the mine), the others at a random
     // time of the stretches in turn, for the parts whose writes are few.
-    // `phaseOf` names where a killed round was stopped from the requests the
-    // server saw in it.
+    // `phaseOf` names where a run was stopped from the requests the server saw
+    // in it; the whole session must get to `wholeEndsIn`.
     void killDuring(const std::string& session, int rounds, const std::function<std::string()>& phaseOf,
-                    const std::vector<Stretch>& stretches = { Stretch {} })
+                    const std::string& wholeEndsIn, const std::vector<Stretch>& stretches = { Stretch {} })
     {
         Whole whole;
         playWhole(session, stretches, whole);
         if (HasFatalFailure())
             return;
+        ASSERT_EQ(phaseOf(), wholeEndsIn) << "the whole session did not play as scripted";
         std::mt19937 random(static_cast<unsigned>(envInt("KORVEL_KILL_SEED", kDefaultSeed)));
         std::uniform_int_distribution<int> anyWrite(1, whole.writes);
         rounds = envInt("KORVEL_KILL_ROUNDS", rounds);
@@ -394,9 +395,10 @@ TEST_F(KillDuringPlayTest, TheNewGameRoad)
                                     .tap("name:KRGameStartScene/tag:111")
                                     .wait(1.5)
                                     .text();
-    killDuring(session, kNewGameRounds, [this] {
-        return server.requestsTo("/v2/tile-redistribution") ? "after the reset" : "before the reset";
-    });
+    killDuring(
+        session, kNewGameRounds,
+        [this] { return server.requestsTo("/v2/tile-redistribution") ? "after the reset" : "before the reset"; },
+        "after the reset");
 }
 
 // A dive from the stored token: the town's data chain, the walk into the mine,
@@ -468,15 +470,16 @@ TEST_F(KillDuringPlayTest, ADive)
                                  .waitForReplies()
                                  .expect("name:KRAuthenticationScene/name:HUD_LAYER")
                                  .text();
-    killDuring(dive, kDiveRounds, [this] {
+    const auto phase = [this] {
+        const std::string dug = std::to_string(server.requestsTo("/v1/tile-mine")) + " tiles dug"
+            + (server.requestsTo("/v1/collect-bag") ? ", the bag picked up" : "");
         if (server.requestsTo("/v1/proper-exit"))
-            return std::string("after the exit");
-        if (!server.requestsTo("/v1/tiles"))
-            return std::string("in the town");
-        return "in the mine, " + std::to_string(server.requestsTo("/v1/tile-mine")) + " tiles dug";
-    },
-        // The start and the town, and the exit to the town: their writes are few.
-        { { "", "/v1/tiles" }, { "/v1/proper-exit", "" } });
+            return "after the exit (" + dug + ")";
+        return server.requestsTo("/v1/tiles") ? "in the mine (" + dug + ")" : std::string("in the town");
+    };
+    // Timed kills in the start and the town, and from the exit on: their writes are few.
+    killDuring(dive, kDiveRounds, phase, "after the exit (3 tiles dug, the bag picked up)",
+               { { "", "/v1/tiles" }, { "/v1/proper-exit", "" } });
     EXPECT_GE(journal.writesByKey().size(), 1u);
 }
 
