@@ -124,19 +124,24 @@ void PlayerMoves::tapWithin(eng::Node& node)
         tap(targets[static_cast<std::size_t>(m_uniform(0, static_cast<int>(targets.size()) - 1))]);
 }
 
-bool PlayerMoves::signIn(eng::Node& popup)
+bool PlayerMoves::signIn(eng::Node& shown)
 {
-    eng::Node* email = test::findByTag(&popup, TAG_LOGIN_EMAIL);
-    eng::Node* password = test::findByTag(&popup, TAG_LOGIN_PASSWORD);
-    eng::Node* login = test::findByTag(&popup, TAG_LOGIN_LOGIN);
-    if (!dynamic_cast<KRLoginPopUp*>(&popup) || !email || !password || !login || !email->isVisible())
+    eng::Node* email = test::findByTag(&shown, TAG_LOGIN_EMAIL);
+    if (!dynamic_cast<KRLoginPopUp*>(&shown) || !email || !email->isVisible())
         return false;
     ++m_signIns;
-    for (const auto& [field, text] : { std::pair { email, kEmail }, std::pair { password, kPassword } }) {
-        tap(centreInWindow(field));
-        m_type(text);
+    // Each frame may bring a reply that replaces the popup or its form: every piece is
+    // looked up again before it is touched, and the form is left when it is gone.
+    const eng::RefPtr<eng::Node> popup(&shown);
+    for (const auto& [tag, text] : { std::pair { TAG_LOGIN_EMAIL, kEmail }, std::pair { TAG_LOGIN_PASSWORD, kPassword },
+                                     std::pair { TAG_LOGIN_LOGIN, "" } }) {
+        eng::Node* piece = popup->getParent() ? test::findByTag(popup.get(), tag) : nullptr;
+        if (!piece)
+            return true;
+        tap(centreInWindow(piece));
+        if (*text)
+            m_type(text);
     }
-    tap(centreInWindow(login));
     return true;
 }
 
