@@ -157,10 +157,13 @@ void PlayerMoves::tapInFront()
 
 eng::Node* PlayerMoves::screenOverStreet(Town& town)
 {
+    // The one drawn last: the highest z, the later of equals.
     eng::Node* over = nullptr;
     for (eng::Node* child : town.getUiLayer()->getChildren())
-        if (child && child->isVisible() && child->getLocalZOrder() > Town::kHudZ)
+        if (child && child->isVisible() && child->getLocalZOrder() > Town::kHudZ
+            && (!over || child->getLocalZOrder() >= over->getLocalZOrder()))
             over = child;
+    // Beside the UI layer (the rating screen): in front of all of it.
     for (eng::Node* child : town.getChildren())
         if (child && child->isVisible() && child != town.getUiLayer() && child != town.getWorldLayer())
             over = child;
