@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kTermsName = "KRTAndC";
 constexpr int kTermsZ = 500;
-constexpr float kNewMineCoins = 1000.0f;
 constexpr float kCountdownSeconds = 1.0f;
 constexpr int64_t kTickMilliseconds = 1000;
 constexpr int64_t kHourMs = 3600000;
