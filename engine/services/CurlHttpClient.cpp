@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -156,6 +157,7 @@ void CurlHttpClient::send(HttpRequest request)
 
 void CurlHttpClient::run()
 {
+    ::pthread_setname_np(::pthread_self(), kThreadName);
     std::array<epoll_event, kMaxEvents> events {};
     for (;;) {
         int timeout = 0;

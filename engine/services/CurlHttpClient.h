@@ -56,6 +56,9 @@ public:
 
     const Settings& getSettings() const { return m_settings; }
 
+    // The worker thread's name, as a debugger, perf or top show it.
+    static constexpr const char* kThreadName = "korvel-http";
+
 private:
     struct Transfer;
     using Clock = std::chrono::steady_clock;

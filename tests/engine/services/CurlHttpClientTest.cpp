@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,15 +25,29 @@ using test::ScriptedReply;
 
 const std::string kApiKey = test::kDummyApiKey;
 
-int threadCount()
+// The client's worker threads alive now, found by the name the client gives them.
+int httpThreadCount()
 {
     int count = 0;
     if (DIR* tasks = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(tasks))
-            count += entry->d_name[0] != '.';
+        while (const dirent* entry = ::readdir(tasks)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+            std::string name;
+            count += std::getline(comm, name) && name == CurlHttpClient::kThreadName;
+        }
         ::closedir(tasks);
     }
     return count;
+}
+
+// A joined thread can still be listed for a moment after the join returns (the
+// kernel wakes the joiner before it drops the thread's entry), so a count is
+// waited for rather than read once.
+bool httpThreadsReach(int count)
+{
+    return test::FramePump::waitUntil([count] { return httpThreadCount() == count; });
 }
 
 class CurlHttpClientTest : public ::testing::Test {
@@ -255,14 +270,14 @@ TEST_F(CurlHttpClientTest, ShutdownWithTransfersInFlightIsClean)
     server.setStandingReply("GET", "/slow", ScriptedReply::json("{}").after(3000ms));
     server.setStandingReply("GET", "/fast", ScriptedReply::json("{}"));
     {
-        // The server starts its worker threads as it begins to listen; count after.
         CurlHttpClient warmUp;
         warmUp.send(request(HttpMethod::Get, "/fast"));
         ASSERT_TRUE(responses.waitFor(1));
     }
-    const int threadsBefore = threadCount();
+    ASSERT_TRUE(httpThreadsReach(0));
     {
         CurlHttpClient client;
+        ASSERT_TRUE(httpThreadsReach(1));
         client.send(request(HttpMethod::Get, "/slow"));
         client.send(request(HttpMethod::Get, "/fast"));
         // The fast one's completion is queued but has not run when the client goes.
@@ -273,7 +288,7 @@ TEST_F(CurlHttpClientTest, ShutdownWithTransfersInFlightIsClean)
             return server.requestCount() == 4 && eng::MainThreadQueue::instance().pendingCount() > 0;
         }));
     }
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_TRUE(httpThreadsReach(0)) << httpThreadCount();
     EXPECT_FALSE(responses.waitFor(2, 100ms));
     EXPECT_EQ(responses.size(), 1u);
 }
