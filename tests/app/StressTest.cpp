@@ -55,7 +55,7 @@ constexpr int kDefaultSteps = 1000;
 constexpr double kFaultShare = 0.5;
 // Of the steps, the share that is a player's move in the town or the mine (a walk to a
 // building, a dig beside the miner) when one of them is shown.
-constexpr int kMovePercent = 20;
+constexpr int kMovePercent = 35;
 // A small frame: the software renderer costs by the pixel, and only what the taps reach matters.
 constexpr int kFrameWidth = 284;
 constexpr int kFrameHeight = 160;
