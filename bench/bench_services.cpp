@@ -110,12 +110,15 @@ void StoreSetGetAgainstRawSqlite(benchmark::State& state)
 BENCHMARK(StoreSetGetAgainstRawSqlite)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 const int kRoundTrips = 1000;
+// The round trips alternate between the two sides in blocks this long, so a
+// burst of the machine's load lands on both sides alike.
+const int kBlock = 50;
 
-double throughClient(eng::CurlHttpClient& client, const std::string& url)
+double throughClient(eng::CurlHttpClient& client, const std::string& url, int count)
 {
     int done = 0;
     const auto start = Clock::now();
-    for (int i = 0; i < kRoundTrips; ++i) {
+    for (int i = 0; i < count; ++i) {
         eng::HttpRequest request;
         request.setMethod(eng::HttpMethod::Post);
         request.setUrl(url);
@@ -132,7 +135,7 @@ double throughClient(eng::CurlHttpClient& client, const std::string& url)
     return secondsSince(start);
 }
 
-double bareCurl(CURL* easy, const std::string& url)
+double bareCurl(CURL* easy, const std::string& url, int count)
 {
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json; charset=utf-8");
     headers = curl_slist_append(headers, "platform: 2");
@@ -146,7 +149,7 @@ double bareCurl(CURL* easy, const std::string& url)
         return size * count;
     });
     const auto start = Clock::now();
-    for (int i = 0; i < kRoundTrips; ++i) {
+    for (int i = 0; i < count; ++i) {
         body.clear();
         curl_easy_perform(easy);
     }
@@ -165,8 +168,11 @@ void ThousandRoundTripsAgainstBareCurl(benchmark::State& state)
     double ours = 0.0;
     double bare = 0.0;
     for (auto _ : state) {
-        const double ourRun = throughClient(client, url);
-        bare += bareCurl(easy, url);
+        double ourRun = 0.0;
+        for (int done = 0; done < kRoundTrips; done += kBlock) {
+            ourRun += throughClient(client, url, kBlock);
+            bare += bareCurl(easy, url, kBlock);
+        }
         ours += ourRun;
         state.SetIterationTime(ourRun);
     }

@@ -146,43 +146,50 @@ void CurlHttpClient::send(HttpRequest request)
     const std::uint64_t id = m_nextRequest++;
     if (HttpRequest::Completion completion = request.takeCompletion())
         m_completions.emplace(id, std::move(completion));
-    std::lock_guard lock(m_mutex);
-    start(std::make_unique<Transfer>(std::move(request), id));
-    // Adding the handle made libcurl's timer due: running it here sends the
-    // request now, on a kept connection without waiting for the worker at all.
-    runDueTimer();
-    finishDone();
-    wakeIfSooner();
+    std::vector<Finished> finished;
+    {
+        std::lock_guard lock(m_mutex);
+        start(std::make_unique<Transfer>(std::move(request), id));
+        // Adding the handle made libcurl's timer due: running it here sends the
+        // request now, on a kept connection without waiting for the worker at all.
+        runDueTimer();
+        finishDone();
+        finished.swap(m_finished);
+        wakeIfSooner();
+    }
+    hand(finished);
 }
 
 void CurlHttpClient::run()
 {
     ::pthread_setname_np(::pthread_self(), kThreadName);
     std::array<epoll_event, kMaxEvents> events {};
+    int count = 0;
     for (;;) {
         int timeout = 0;
+        std::vector<Finished> finished;
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
+            for (int i = 0; i < count; ++i) {
+                if (events[i].data.fd == m_wake) {
+                    std::uint64_t drained = 0;
+                    (void)!::read(m_wake, &drained, sizeof drained);
+                    continue;
+                }
+                act(events[i].data.fd, static_cast<int>(events[i].events));
+            }
             runDueTimer();
             finishDone();
+            finished.swap(m_finished);
             const Clock::time_point now = Clock::now();
             m_workerWakes = std::min(m_timer.value_or(Clock::time_point::max()), now + kLongestWait);
             timeout = static_cast<int>(std::max<long long>(
                 std::chrono::ceil<std::chrono::milliseconds>(m_workerWakes - now).count(), 0));
         }
-        const int count = ::epoll_wait(m_epoll, events.data(), kMaxEvents, timeout);
-        std::lock_guard lock(m_mutex);
-        m_workerWakes = Clock::time_point::min();
-        for (int i = 0; i < count; ++i) {
-            if (events[i].data.fd == m_wake) {
-                std::uint64_t drained = 0;
-                (void)!::read(m_wake, &drained, sizeof drained);
-                continue;
-            }
-            act(events[i].data.fd, static_cast<int>(events[i].events));
-        }
+        hand(finished);
+        count = ::epoll_wait(m_epoll, events.data(), kMaxEvents, timeout);
     }
 }
 
@@ -352,7 +359,13 @@ void CurlHttpClient::returnHandle(void* easy)
 void CurlHttpClient::complete(Transfer& transfer, HttpResponse response)
 {
     response.tag = transfer.request.getTag();
-    m_channel.post([this, id = transfer.id, response = std::move(response)] { deliver(id, response); });
+    m_finished.push_back({ transfer.id, std::move(response) });
+}
+
+void CurlHttpClient::hand(std::vector<Finished>& finished)
+{
+    for (Finished& done : finished)
+        m_channel.post([this, id = done.id, response = std::move(done.response)] { deliver(id, response); });
 }
 
 void CurlHttpClient::deliver(std::uint64_t request, const HttpResponse& response)

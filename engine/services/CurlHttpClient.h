@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/HttpClient.h"
+#include "engine/services/HttpResponse.h"
 #include "engine/services/MainThreadChannel.h"
 
 #include <chrono>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace eng {
-
-struct HttpResponse;
 
 // The HTTP client on libcurl: every transfer runs in one curl multi handle, so
 // connections and looked-up names are kept for the next request. send() hands
@@ -61,6 +60,10 @@ public:
 
 private:
     struct Transfer;
+    struct Finished {
+        std::uint64_t id;
+        HttpResponse response;
+    };
     using Clock = std::chrono::steady_clock;
 
     void run();
@@ -74,6 +77,9 @@ private:
     void returnHandle(void* easy);
     void finishDone();
     void complete(Transfer& transfer, HttpResponse response);
+    // Outside the lock: the main thread, woken by a completion, may send its
+    // next request at once and must not find the lock still held.
+    void hand(std::vector<Finished>& finished);
     // Called by libcurl: which sockets to wait on, and when it next needs time.
     void watch(int socket, int what);
     void setTimer(long milliseconds);
@@ -91,6 +97,7 @@ private:
     std::optional<Clock::time_point> m_timer;
     Clock::time_point m_workerWakes { Clock::time_point::max() };
     std::map<void*, std::unique_ptr<Transfer>> m_active;
+    std::vector<Finished> m_finished;
     // Finished handles kept for the next requests: making and freeing a handle
     // per request costs more than the rest of the client's work.
     std::vector<void*> m_idleHandles;
