@@ -170,6 +170,13 @@ eng::Node* PlayerMoves::screenOverStreet(Town& town)
     return over;
 }
 
+bool PlayerMoves::isShopkeeperTalking()
+{
+    const Town* town = shownTown();
+    const eng::Node* skip = town ? town->getTutorialSkipButton() : nullptr;
+    return town && ((skip && skip->isVisible()) || town->getChildByTag(Town::TAG_TUTORIAL_POPUP));
+}
+
 bool PlayerMoves::answerShopkeeper(Town& town)
 {
     // The bubble's Skip and the tutorial question's answers hold the street until one is tapped.

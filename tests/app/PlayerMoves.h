@@ -43,6 +43,9 @@ public:
     int signIns() const { return m_signIns; }
     int climbs() const { return m_climbs; }
 
+    // The town is shown with the shopkeeper's bubble or tutorial question up.
+    static bool isShopkeeperTalking();
+
     // The centres, in the window, of the shown widgets under `node` that take touches,
     // in drawing order: the front-most last.
     static void collectTargets(eng::Node* node, std::vector<eng::Vec2>& targets);

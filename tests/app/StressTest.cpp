@@ -71,6 +71,11 @@ constexpr int kHoldFrames = 120;
 constexpr int kTouchId = 7;
 constexpr int kFrontTargets = 3;
 constexpr int kTraceEvery = 50;
+// Steps the popup flag may stay up with nothing shown that holds it.
+constexpr int kHeldFlagSteps = 100;
+// The scenes and the HUD: shown under every popup, they hold no popup flag.
+const std::set<std::string> kUnderPopups { "KRAuthenticationScene", "KRGamePlay", "KRHUDLayer", "KRHospitalScene",
+                                           "KRHomeScene", "KRIntro", "KRGameStartScene" };
 // Enough frames for the slowest transfer (a time-out) to end, however fast frames run.
 constexpr int kDrainFrames = 1000000;
 // Below the injected time-out's delay, so that a time-out fails as one.
@@ -115,8 +120,9 @@ void collectScreens(const eng::Node* node, std::set<std::string>& names)
 // A random stream of taps, drags and typing over the real program from its real
 // start, mixed with a player's walks in the town and digs in the mine, against
 // the scripted server answering as a live one would, with a share of the
-// requests failing in every injected way. After every step no busy overlay may be up while no
-// request is out; at the end the stored numbers must be well-formed.
+// requests failing in every injected way. After every frame no busy overlay may be up while
+// no request is out, after every step the popup flag may not stay up with nothing to hold it,
+// and at the end the stored numbers must be well-formed.
 // KORVEL_STRESS_STEPS and KORVEL_STRESS_SEED make a longer or another run;
 // KORVEL_STRESS_TRACE prints what is shown every kTraceEvery steps and every
 // request the server saw.
@@ -168,6 +174,8 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
     std::set<std::string> screens;
     int touchesPlayed = 0;
     int stuck = 0;
+    int stuckFlags = 0;
+    int flagSteps = 0;
     int overlayFrames = 0;
     eng::Director& director = eng::Director::getInstance();
     int framesRun = 0;
@@ -223,6 +231,20 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
             program.pressKey(uniform(0, 1) ? "Backspace" : "Enter", error);
         }
         ++touchesPlayed;
+        // The popup flag silences the HUD and holds the street: it may be up only while a
+        // screen or popup over the scene, or the shopkeeper talking, holds it.
+        if (eng::Scene* running = director.getRunningScene()) {
+            std::set<std::string> shown;
+            collectScreens(running, shown);
+            const bool held = std::any_of(shown.begin(), shown.end(),
+                                          [](const std::string& name) { return !kUnderPopups.count(name); })
+                || apptest::PlayerMoves::isShopkeeperTalking();
+            flagSteps = MineDataManager::getInstance()->isPopUpOpen && !held ? flagSteps + 1 : 0;
+            if (flagSteps == kHeldFlagSteps) {
+                ++stuckFlags;
+                ADD_FAILURE() << "the popup flag stayed up with nothing to hold it, step " << touchesPlayed;
+            }
+        }
         if (std::getenv("KORVEL_STRESS_TRACE") && step % kTraceEvery == 0) {
             std::set<std::string> now;
             if (eng::Scene* running = eng::Director::getInstance().getRunningScene())
@@ -245,6 +267,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
     const std::vector<std::string> malformed = test::malformedStoredGameState();
     EXPECT_TRUE(malformed.empty()) << malformed.front();
     EXPECT_EQ(stuck, 0);
+    EXPECT_EQ(stuckFlags, 0);
     std::string reached;
     for (const std::string& name : screens)
         reached += " " + name;
@@ -265,8 +288,8 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
     for (const auto& [route, count] : routes)
         served += " " + route + "=" + std::to_string(count);
     std::printf("stress: seed %u, %d steps (%d walks, %d sign-ins, %d digs, %d climbs out), %d requests, %d faults injected (%s ), "
-                "%d stuck overlays, %zu screens reached:%s\nrequests by route:%s\n",
-                seed, touchesPlayed, moves.walks(), moves.signIns(), moves.digs(), moves.climbs(), client->sent(), injected, faults.c_str(), stuck,
+                "%d stuck overlays, %d stuck popup flags, %zu screens reached:%s\nrequests by route:%s\n",
+                seed, touchesPlayed, moves.walks(), moves.signIns(), moves.digs(), moves.climbs(), client->sent(), injected, faults.c_str(), stuck, stuckFlags,
                 screens.size(), reached.c_str(), served.c_str());
     director.startAnimation();
     program.stop();
