@@ -126,12 +126,16 @@ double frameRatio()
     return std::round(static_cast<double>(frame.width)) / std::round(static_cast<double>(frame.height));
 }
 
-void storePercentage(eng::LoadingBar* bar, float percent, void (*store)(int))
+// The mine drains the water bar a little every frame: the store is written only
+// when the whole percentage it keeps changes, not sixty times a second.
+void storePercentage(eng::LoadingBar* bar, float percent, int (*load)(), void (*store)(int))
 {
     const float shown = HudNumbers::clampPercent(percent);
     if (bar)
         bar->setPercent(shown);
-    store(HudNumbers::truncatedPercent(shown));
+    const int whole = HudNumbers::truncatedPercent(shown);
+    if (load() != whole)
+        store(whole);
 }
 
 } // namespace
@@ -443,12 +447,12 @@ void KRHUDLayer::updateTresureNotification()
 
 void KRHUDLayer::setHealthPercentage(float percent)
 {
-    storePercentage(m_healthBar, percent, &KRGameState::setHealthPercentage);
+    storePercentage(m_healthBar, percent, &KRGameState::getHealthPercentage, &KRGameState::setHealthPercentage);
 }
 
 void KRHUDLayer::setWaterPercentage(float percent)
 {
-    storePercentage(m_waterBar, percent, &KRGameState::setWaterPercentage);
+    storePercentage(m_waterBar, percent, &KRGameState::getWaterPercentage, &KRGameState::setWaterPercentage);
 }
 
 float KRHUDLayer::getHealthPercentage() const

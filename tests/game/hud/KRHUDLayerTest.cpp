@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <cmath>
+#include <map>
 #include <limits>
 
 namespace {
@@ -178,6 +179,37 @@ TEST_F(KRHUDLayerTest, BarsKeepTheFractionAndStoreTheTruncatedClampedValue)
         EXPECT_EQ(KRGameState::getWaterPercentage(), c.stored);
     }
     EXPECT_EQ(hud->getWaterBar()->getParent()->getParent(), hud);
+}
+
+// The mine drains the water bar every frame; the store sees only the changes of
+// its whole percentage.
+TEST_F(KRHUDLayerTest, ABarIsWrittenToTheStoreOnlyWhenItsWholePercentageChanges)
+{
+    class CountingStore : public eng::MemoryKeyValueStore {
+    public:
+        std::map<std::string, int> writes;
+
+    protected:
+        void writeText(const std::string& key, const std::string& text) override
+        {
+            ++writes[key];
+            MemoryKeyValueStore::writeText(key, text);
+        }
+    };
+    auto counting = std::make_shared<CountingStore>();
+    eng::Services::setStore(counting);
+    makeHud(SCENE_MINE);
+    hud->setWaterPercentage(80);
+    hud->setHealthPercentage(80);
+    counting->writes.clear();
+    for (int frame = 0; frame < 100; ++frame) {
+        hud->setWaterPercentage(79.99f - 0.0199f * static_cast<float>(frame));
+        hud->setHealthPercentage(80.5f);
+    }
+    EXPECT_EQ(counting->writes["WaterPercentage"], 2); // 79, then 78
+    EXPECT_EQ(counting->writes["HealthPercentage"], 0);
+    EXPECT_EQ(KRGameState::getWaterPercentage(), 78);
+    EXPECT_FLOAT_EQ(hud->getWaterPercentage(), 79.99f - 0.0199f * 99);
 }
 
 TEST_F(KRHUDLayerTest, TheMapGlowsExactlyWhileAllFivePiecesAreHeld)
