@@ -30,7 +30,6 @@
 namespace {
 
 constexpr eng::Color4B kStreetColour { 109, 176, 98, 225 };
-constexpr float kVolume = 10.0f;
 constexpr float kLoginSlideSeconds = 0.3f;
 // The rating popup comes back on every fifth return from the mine.
 constexpr int kRatingEvery = 5;
@@ -96,7 +95,7 @@ void KRAuthenticationScene::onEnter()
     setupShop();
     setupJobBoard();
 
-    SoundManager::playMusicByTag(MUSIC_GAME_PLAY, kVolume, true);
+    SoundManager::playMusicByTag(MUSIC_GAME_PLAY, kSoundVolume, true);
     const bool fromMine = KRGameState::isMineExited();
     if (fromMine) {
         placeMinerAtTheMine();
@@ -177,7 +176,7 @@ void KRAuthenticationScene::showLoginPopup()
     uiLayer->addChild(popup, kAccountPopupZ);
     MineDataManager::getInstance()->isPopUpOpen = true;
     popup->runAction(eng::EaseBounceIn::create(eng::MoveTo::create(kLoginSlideSeconds, { 0, 0 })));
-    SoundManager::playSoundByTag(SOUND_POPUP_SWIPE, kVolume, false);
+    SoundManager::playSoundByTag(SOUND_POPUP_SWIPE, kSoundVolume, false);
 }
 
 void KRAuthenticationScene::getInitialGameData()

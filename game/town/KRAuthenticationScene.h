@@ -22,6 +22,7 @@
 #include "game/core/KRPopUpDelegate.h"
 #include "game/core/KRSettingsScreenDelegate.h"
 #include "game/core/MinerData.h"
+#include "game/core/SoundManager.h"
 #include "game/core/TileProp.h"
 #include "game/core/TileTypeData.h"
 
@@ -140,6 +141,9 @@ public:
     static constexpr int kAccountPopupZ = 500;
     static constexpr int kScreenZ = 10000;
     static constexpr int kBagConfirmationZ = 10001;
+
+    // The town's sounds and music.
+    static constexpr float kSoundVolume = 10.0f;
 
     // The timers.
     static constexpr float kTickSeconds = 0.02f;
@@ -320,6 +324,10 @@ private:
     void onMinersReply(const JsonReply& reply);
     void onHiredMinersReply(const JsonReply& reply);
     void onCompletionReply(const JsonReply& reply);
+
+    // A town button sounds as it is pressed and acts as it is let go (some also
+    // when the press is cancelled): whether this touch is the one that acts.
+    static bool pressSoundsReleaseActs(eng::Widget::TouchEventType type, SOUNDENUM sound, bool cancelActs = false);
 
     // KRAuthenticationSceneTutorial.cpp
     void skipTouched(eng::Widget::TouchEventType type);

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr float kVolume = 10.0f;
 constexpr int kNoTag = -1;
 
 // A bag button that can be used, and one of which the player owns none.
@@ -79,14 +78,17 @@ void KRAuthenticationScene::updateBag()
     show(medium, KRGameState::getMediumBackpackCount());
 }
 
-void KRAuthenticationScene::bagTouched(eng::Ref*, eng::Widget::TouchEventType type, const char* bagType)
+bool KRAuthenticationScene::pressSoundsReleaseActs(eng::Widget::TouchEventType type, SOUNDENUM sound, bool cancelActs)
 {
     using Type = eng::Widget::TouchEventType;
-    if (type == Type::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kVolume, false);
-        return;
-    }
-    if (type != Type::ENDED && type != Type::CANCELED)
+    if (type == Type::BEGAN)
+        SoundManager::playSoundByTag(sound, kSoundVolume, false);
+    return type == Type::ENDED || (cancelActs && type == Type::CANCELED);
+}
+
+void KRAuthenticationScene::bagTouched(eng::Ref*, eng::Widget::TouchEventType type, const char* bagType)
+{
+    if (!pressSoundsReleaseActs(type, SOUND_BUTTON_CLICK, true))
         return;
     if (KRGameState::getBagPackType() == bagType) {
         openBackPack();
@@ -133,12 +135,7 @@ void KRAuthenticationScene::updateBagType(std::string bagPackId)
 
 void KRAuthenticationScene::enterShopTouched(eng::Widget::TouchEventType type)
 {
-    using Type = eng::Widget::TouchEventType;
-    if (type == Type::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_DOOR_OPEN, kVolume, false);
-        return;
-    }
-    if (type != Type::ENDED)
+    if (!pressSoundsReleaseActs(type, SOUND_DOOR_OPEN))
         return;
     KRShop* shop = KRShop::showShopPopup();
     if (shop)
@@ -148,15 +145,10 @@ void KRAuthenticationScene::enterShopTouched(eng::Widget::TouchEventType type)
 
 void KRAuthenticationScene::boardTouched(eng::Widget::TouchEventType type, bool hireBoard)
 {
-    using Type = eng::Widget::TouchEventType;
     // Away from the board its buttons are only pictures.
     if (!isNearJobBoard)
         return;
-    if (type == Type::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kVolume, false);
-        return;
-    }
-    if (type != Type::ENDED)
+    if (!pressSoundsReleaseActs(type, SOUND_BUTTON_CLICK))
         return;
     if (KRGameState::getMinedTilesCount() < kJobBoardMinedTiles) {
         showMessage(kBoardClosedText);
@@ -176,15 +168,12 @@ void KRAuthenticationScene::showMessage(const std::string& text)
 
 void KRAuthenticationScene::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    using Type = eng::Widget::TouchEventType;
     if (MineDataManager::getInstance()->isPopUpOpen)
         return;
-    if (type == Type::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kVolume, false);
+    if (!pressSoundsReleaseActs(type, SOUND_BUTTON_CLICK))
         return;
-    }
     auto* button = dynamic_cast<eng::Node*>(sender);
-    if (type != Type::ENDED || !button)
+    if (!button)
         return;
     switch (button->getTag()) {
     case TAG_DRILL_MINE:
@@ -214,7 +203,7 @@ void KRAuthenticationScene::sendNewMine()
 
 void KRAuthenticationScene::addSubInfoPopOut(eng::Node* button)
 {
-    SoundManager::playSoundByTag(SOUND_POPUP_SWIPE, kVolume, false);
+    SoundManager::playSoundByTag(SOUND_POPUP_SWIPE, kSoundVolume, false);
     eng::Node* shop = worldLayer->getChildByName(kShopName);
     eng::Node* drill = shop ? shop->getChildByTag(TAG_DRILL_MINE) : nullptr;
     if (drill && drill->getChildByTag(TAG_DRILL_POPUP)) {

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr float kVolume = 10.0f;
 constexpr int kHudScreenZ = 500;
 
 // The HUD's screens that the town opens over its UI layer, by the HUD's button id.
@@ -123,7 +122,7 @@ void KRAuthenticationScene::eatOrDrink(TileProp prop)
     isTilePropRequested = true;
     consumedProp = prop;
     SoundManager::stopSounds();
-    SoundManager::playSoundByTag(consumable.sound, kVolume, false);
+    SoundManager::playSoundByTag(consumable.sound, kSoundVolume, false);
     updateTileProp(0, prop, PROP_OP_ADD);
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr float kVolume = 10.0f;
 constexpr int kNoTag = -1;
 constexpr const char* kFont = "Evogria.ttf";
 constexpr eng::Color3B kWhite { 255, 255, 255 };
@@ -126,12 +125,7 @@ void KRAuthenticationScene::messageFromShopKeeper()
 
 void KRAuthenticationScene::skipTouched(eng::Widget::TouchEventType type)
 {
-    using Type = eng::Widget::TouchEventType;
-    if (type == Type::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kVolume, false);
-        return;
-    }
-    if (type != Type::ENDED)
+    if (!pressSoundsReleaseActs(type, SOUND_BUTTON_CLICK))
         return;
     switch (tutorialSkipButton->getTag()) {
     case TUTORIAL_FIRST_VISIT:
@@ -216,7 +210,7 @@ void KRAuthenticationScene::yesTouched(eng::Widget::TouchEventType type)
 {
     if (type != eng::Widget::TouchEventType::BEGAN)
         return;
-    SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kVolume, false);
+    SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kSoundVolume, false);
     tutorialSkipButton->setTag(0);
     tutorialSkipButton->setVisible(true);
     showNextTutorial();
@@ -224,17 +218,12 @@ void KRAuthenticationScene::yesTouched(eng::Widget::TouchEventType type)
         popup->removeChildByName(kTutorialYesName);
         popup->removeChildByName(kTutorialNoName);
     }
-    SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kVolume, false);
+    SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kSoundVolume, false);
 }
 
 void KRAuthenticationScene::noTouched(eng::Widget::TouchEventType type)
 {
-    using Type = eng::Widget::TouchEventType;
-    if (type == Type::BEGAN) {
-        SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kVolume, false);
-        return;
-    }
-    if (type != Type::ENDED && type != Type::CANCELED)
+    if (!pressSoundsReleaseActs(type, SOUND_BUTTON_CLICK, true))
         return;
     tutorialSkipButton->setTag(TUTORIAL_REWARD_MESSAGE);
     updateMessage(TUTORIAL_REWARD_MESSAGE);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr float kVolume = 10.0f;
 constexpr const char* kIdleFrame = "noLightPlayer_5.png";
 // A step is a thirteenth of a tenth of the window, in whole points.
 constexpr float kStepDivisor = 10.0f * 13.0f;
@@ -68,7 +67,7 @@ void KRAuthenticationScene::startWalking(eng::Button* arrow, Direction direction
     player->setFlippedX(direction == DIRECTION_LEFT);
     KRPlayer::walkNoLightAnimationWithTag(player, PLAYER_ANIM_WALK);
     schedule([this](float dt) { action(dt); }, kWalkStepSeconds, kWalkKey);
-    walkSoundId = SoundManager::playSoundByTag(SOUND_FOOTSTEP_GRASS, kVolume, true);
+    walkSoundId = SoundManager::playSoundByTag(SOUND_FOOTSTEP_GRASS, kSoundVolume, true);
 }
 
 void KRAuthenticationScene::stopWalking()
