@@ -385,6 +385,7 @@ TEST_F(KillDuringPlayTest, TheNewGameRoad)
     server.setStandingReply("POST", "/v2/tile-redistribution", ScriptedReply::json(R"({"statusCode":200})"));
     const std::string session = test::PlayScript()
                                     .wait(0.5)
+                                    .waitForReplies()
                                     .tap("name:KRHomeScene/tag:101")
                                     .wait(0.3)
                                     .tap("text:\"Yes\"")

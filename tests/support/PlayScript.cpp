@@ -66,9 +66,12 @@ PlayScript& PlayScript::waitForReplies()
     return then("wait-replies");
 }
 
+// The home screen's first frames send its reset-session request, whose busy
+// indicator swallows a tap until the reply is handled.
 PlayScript& PlayScript::continueToTown()
 {
     return wait(0.5)
+        .waitForReplies()
         .tap("name:KRHomeScene/tag:100")
         .wait(1.5)
         .waitForReplies()
@@ -78,7 +81,9 @@ PlayScript& PlayScript::continueToTown()
 PlayScript& PlayScript::newGameToTown()
 {
     return wait(0.5)
+        .waitForReplies()
         .tap("name:KRHomeScene/tag:101")
+        .waitForReplies()
         .wait(1)
         .tap("name:KRIntro/tag:1100")
         .wait(2)
