@@ -271,9 +271,14 @@ void KRBackPack::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType ty
     if (tag == TAG_DONE) {
         saveMoves();
     } else if (tag == TAG_CLOSE_BUTTON) {
-        resetDataOnError();
-        removeFromParentAndCleanup(true);
+        close();
     }
+}
+
+void KRBackPack::close()
+{
+    resetDataOnError();
+    removeFromParentAndCleanup(true);
 }
 
 void KRBackPack::getShopItems()

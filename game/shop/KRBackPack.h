@@ -51,6 +51,8 @@ public:
 
     // Close and Done.
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
+    // What Close does: the moves not saved are undone and the popup leaves.
+    void close();
 
     void setDataSource();
     void addBagTableView();

@@ -367,6 +367,7 @@ private:
     // Adds a screen to the UI layer at its z; false (logged) when it could not be made.
     bool openScreen(eng::Node* screen, const char* what);
     void openBackPack();
+    void closeBackPacks();
 
     eng::Size screenSize;
     BaseSprite* player { nullptr };

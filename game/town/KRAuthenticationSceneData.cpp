@@ -3,6 +3,8 @@
 #include "game/town/MinersReply.h"
 #include "game/town/SignedInRequest.h"
 
+#include "game/shop/KRBackPack.h"
+
 #include "game/hud/KRHUDLayer.h"
 
 #include "game/server/JsonReply.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -230,12 +233,26 @@ void KRAuthenticationScene::onTilePropReply(const JsonReply& reply)
 void KRAuthenticationScene::onBagSwitchReply()
 {
     if (isBagChangeRequested) {
+        // A backpack opened while the switch was on its way holds the old bag: it
+        // goes first, as its Close would, so that its roll-back can never bring
+        // back the counts the new one empties on the server, nor the old capacity.
+        closeBackPacks();
         KRGameState::setBagPackType(newBagType);
         KRGameState::setBagMaxCapacity(newBagCapacity);
         KRGameState::setBagChanged(true);
         openBackPack();
     }
     isBagChangeRequested = false;
+}
+
+void KRAuthenticationScene::closeBackPacks()
+{
+    std::vector<KRBackPack*> open;
+    for (eng::Node* child : uiLayer->getChildren())
+        if (auto* backPack = dynamic_cast<KRBackPack*>(child))
+            open.push_back(backPack);
+    for (KRBackPack* backPack : open)
+        backPack->close();
 }
 
 void KRAuthenticationScene::onNewMineReply()

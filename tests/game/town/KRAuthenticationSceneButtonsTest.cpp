@@ -128,6 +128,43 @@ TEST_F(KRAuthenticationSceneButtonsTest, TheBagSwitchSendsTheEscapedIdOnlyWhenSi
     EXPECT_FALSE(town()->isBagChangePending());
 }
 
+TEST_F(KRAuthenticationSceneButtonsTest, ABagSwitchReplyOverAnOpenBackpackLeavesOneBackpackWithTheNewBag)
+{
+    KRGameState::setBagPackType("Small_Backpack");
+    KRGameState::setBagMaxCapacity(25);
+    KRGameState::setMediumBackpackCount(1);
+    KRGameState::setMediumBackpackCapacity(50);
+    KRGameState::setBreadCountInBag(2);
+    KRGameState::setBreadCount(5);
+    atCaravan();
+    // The switch is on its way when the player opens the bag still in use.
+    town()->okButtonAction(POPUP_MEDIUM_BACKPACK);
+    tap(bag(Town::TAG_SMALL_BAG));
+    ASSERT_EQ(sent(), (std::vector<std::string> { "PUT /v1/user-stats", "GET /v1/game-data?props=true" }));
+    const std::string kFoodProp = R"({"statusCode":200,"data":{"props":[{"name":"Food","_id":"p-food"}]}})";
+    answer(1, kFoodProp);
+    answer(0, R"({"statusCode":200})");
+
+    std::vector<KRBackPack*> open;
+    for (eng::Node* child : town()->getUiLayer()->getChildren())
+        if (auto* backPack = dynamic_cast<KRBackPack*>(child))
+            open.push_back(backPack);
+    ASSERT_EQ(open.size(), 1u);
+    ASSERT_EQ(sent().back(), "PUT /v1/bagpack-item");
+    EXPECT_EQ(http->requests().back().getBody(), R"({"bagPackItems":[{"propId":"p-food", "count":0}] })");
+    answer(http->requests().size() - 1, R"({"statusCode":200})");
+    ASSERT_EQ(sent().at(http->requests().size() - 2), "GET /v1/game-data?props=true");
+    answer(http->requests().size() - 2, kFoodProp);
+    frames(60);
+    tap(find(open.front(), KRBackPack::TAG_CLOSE_BUTTON));
+
+    EXPECT_EQ(uiChild<KRBackPack>(), nullptr);
+    EXPECT_EQ(KRGameState::getBreadCountInBag(), 0);
+    EXPECT_EQ(KRGameState::getBreadCount(), 7);
+    EXPECT_EQ(KRGameState::getBagMaxCapacity(), 50);
+    EXPECT_EQ(KRGameState::getBagPackType(), "Medium_Backpack");
+}
+
 TEST_F(KRAuthenticationSceneButtonsTest, TheShopOpensOverTheUiLayer)
 {
     atShop();
