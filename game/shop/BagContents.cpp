@@ -14,17 +14,17 @@ using S = KRGameState;
 constexpr int kHitsPerPick = 30;
 
 constexpr CarriedItem kCarried[] = {
-    { "Food", SHOP_ITEM_BREAD, SHOP_ITEM_NONE, &S::getBreadCountInBag, &S::setBreadCountInBag, &S::getBreadCount,
+    { "Food", SHOP_ITEM_BREAD, &S::getBreadCountInBag, &S::setBreadCountInBag, &S::getBreadCount,
       &S::setBreadCount, 1 },
-    { "Iron_Pick_1", SHOP_ITEM_IRON_PICK_1, SHOP_ITEM_IRON_PICK_5, &S::getAxeCountInBag, &S::setAxeCountInBag,
+    { "Iron_Pick_1", SHOP_ITEM_IRON_PICK_1, &S::getAxeCountInBag, &S::setAxeCountInBag,
       &S::getAxeCount, &S::setAxeCount, kHitsPerPick },
-    { "Ladder_1", SHOP_ITEM_LADDER_1, SHOP_ITEM_LADDER_5, &S::getLadderCountInBag, &S::setLadderCountInBag,
+    { "Ladder_1", SHOP_ITEM_LADDER_1, &S::getLadderCountInBag, &S::setLadderCountInBag,
       &S::getLadderCount, &S::setLadderCount, 1 },
-    { "Lantern", SHOP_ITEM_LANTERN, SHOP_ITEM_NONE, &S::getLanternCountInBag, &S::setLanternCountInBag,
+    { "Lantern", SHOP_ITEM_LANTERN, &S::getLanternCountInBag, &S::setLanternCountInBag,
       &S::getLanternCount, &S::setLanternCount, 1 },
-    { "Dynamite", SHOP_ITEM_DYNAMITE, SHOP_ITEM_NONE, &S::getDynamiteCountInBag, &S::setDynamiteCountInBag,
+    { "Dynamite", SHOP_ITEM_DYNAMITE, &S::getDynamiteCountInBag, &S::setDynamiteCountInBag,
       &S::getDynamiteCount, &S::setDynamiteCount, 1 },
-    { "Drinking_Water", SHOP_ITEM_DRINKING_WATER, SHOP_ITEM_NONE, &S::getWaterContainerCountInBag,
+    { "Drinking_Water", SHOP_ITEM_DRINKING_WATER, &S::getWaterContainerCountInBag,
       &S::setWaterContainerCountInBag, &S::getWaterContainerCount, &S::setWaterContainerCount, 1 },
 };
 static_assert(std::size(kCarried) == BagContents::kCarriedCount);
@@ -39,7 +39,7 @@ std::span<const CarriedItem> BagContents::items()
 const CarriedItem* BagContents::forItem(ShopItem item)
 {
     const auto* found = std::find_if(std::begin(kCarried), std::end(kCarried), [item](const CarriedItem& carried) {
-        return item != SHOP_ITEM_NONE && (carried.item == item || carried.alias == item);
+        return item != SHOP_ITEM_NONE && carried.item == item;
     });
     return found == std::end(kCarried) ? nullptr : found;
 }

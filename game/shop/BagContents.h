@@ -10,9 +10,8 @@
 struct CarriedItem {
     // The server's prop name, matched exactly.
     const char* propName;
+    // The one catalogue item that moves these counts: a five-pack row shares them but moves nothing.
     ShopItem item;
-    // The catalogue's other item of the same stored counts (the five-pack), or none.
-    ShopItem alias;
     int (*inBag)();
     void (*setInBag)(int);
     int (*inCaravan)();

@@ -256,6 +256,29 @@ TEST_F(KRBackPackTest, PicksMoveAsThirtyHitsAndAUsedOneStaysInTheBag)
     EXPECT_EQ(S::getInBagItemCount(), 2);
 }
 
+TEST_F(KRBackPackTest, AFivePackRowOfTheServersListMovesNothing)
+{
+    S::setAxeCountInBag(60);
+    S::setAxeCount(60);
+    S::setLadderCountInBag(5);
+    S::setLadderCount(5);
+    open();
+    answer(0, R"({"statusCode":200,"data":{"props":[{"name":"Iron_Pick_5","_id":"p-pick5"},)"
+              R"({"name":"Ladder_5","_id":"p-ladder5"}]}})");
+    ASSERT_EQ(popup->getItemList().size(), 2u);
+    for (long row : { 0L, 1L }) {
+        SCOPED_TRACE(row);
+        intoBag(row);
+        outOfBag(row);
+    }
+    EXPECT_EQ(S::getAxeCountInBag(), 60);
+    EXPECT_EQ(S::getAxeCount(), 60);
+    EXPECT_EQ(S::getLadderCountInBag(), 5);
+    EXPECT_EQ(S::getLadderCount(), 5);
+    pressDone();
+    EXPECT_EQ(lastRequest().getBody(), R"({"bagPackItems":[] })");
+}
+
 TEST_F(KRBackPackTest, DoneSavesTheMovedPropsAndClosesOnTheServersYes)
 {
     S::setLanternCount(5);
