@@ -111,6 +111,9 @@ void KRHUDLayer::doneButtonAction()
 void KRHUDLayer::cancelButtonAction()
 {
     removeChildByTag(TAG_TOOL_PANEL_POPUP);
+    // A refresh while the panel was open wrote the dropped tools' counts onto
+    // these slots; the cross put back their ids, so their counts follow.
+    updateToolCount();
 }
 
 void KRHUDLayer::openLink(const char* name)

@@ -137,6 +137,19 @@ TEST_F(KRToolBoxPopupTest, TheCrossPutsBackTheSlotsStoredAtOpening)
     EXPECT_EQ(hudSlot("ThirdTool")->getTag(), TOOL_LADDER);
 }
 
+TEST_F(KRToolBoxPopupTest, AfterTheCrossEachHudSlotShowsItsOwnToolsCount)
+{
+    open();
+    drag(centreOf(option(1)), centreOf(slotCell(2)));
+    // A refresh while the panel is open reads the slot ids the drop stored.
+    hud->updateToolCount();
+    tap(find(panel(), P::TAG_CROSS));
+    ASSERT_EQ(panel(), nullptr);
+    eng::Button* second = hudSlot("SecondTool");
+    EXPECT_EQ(second->getTag(), TOOL_DYNAMITE);
+    EXPECT_EQ(labelText(second->getChildByName(KRHUDLayer::kToolCountName)), "7");
+}
+
 TEST_F(KRToolBoxPopupTest, DoneReskinsTheHudAndASlotPressSendsTheNewTool)
 {
     open();
