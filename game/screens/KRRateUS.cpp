@@ -87,11 +87,13 @@ void KRRateUS::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type
 {
     MineDataManager::getInstance()->isPopUpOpen = false;
     const std::optional<int> tag = releasedButtonTag(sender, type);
-    if (tag == TAG_SUBMIT) {
-        eng::Services::urlOpener().openUrl(eng::Services::buildSettings().getLink(kReviewLink));
+    const bool reviewShown = tag == TAG_SUBMIT
+        && eng::Services::urlOpener().openUrl(eng::Services::buildSettings().getLink(kReviewLink));
+    if (reviewShown) {
         KRGameState::setRatingDone(true);
         removeFromParent();
-    } else if (tag == TAG_CANCEL) {
+    } else if (tag == TAG_SUBMIT || tag == TAG_CANCEL) {
+        // A Submit that could open no review page is no rating: the question comes back as after Cancel.
         KRGameState::setRateReviewCount(1);
         removeFromParent();
     }

@@ -33,13 +33,31 @@ TEST_F(KRRateUSTest, SubmitOpensTheReviewPageOnceAndRemembersTheRating)
     EXPECT_FALSE(isOpen(popup));
 }
 
-TEST_F(KRRateUSTest, CancelSetsTheCounterThatBringsTheQuestionBack)
+TEST_F(KRRateUSTest, CancelOrASubmitThatOpensNothingSetsTheCounterThatBringsTheQuestionBack)
 {
-    tap(popup, KRRateUS::TAG_CANCEL);
-    EXPECT_TRUE(opener->openedUrls().empty());
-    EXPECT_FALSE(KRGameState::isRatingDone());
-    EXPECT_EQ(KRGameState::getRateReviewCount(), 1);
-    EXPECT_FALSE(isOpen(popup));
+    struct Case {
+        const char* what;
+        int button;
+        std::string link;
+    };
+    const Case cases[] {
+        { "cancel", KRRateUS::TAG_CANCEL, kReviewUrl },
+        { "submit without a review link", KRRateUS::TAG_SUBMIT, "" },
+        { "submit with a link the opener refuses", KRRateUS::TAG_SUBMIT, "market://korvel" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KRGameState::setRateReviewCount(0);
+        settings->setLink(KRRateUS::kReviewLink, c.link);
+        KRRateUS* shown = keep(KRRateUS::createScreen());
+        scene->addChild(shown, 1000);
+        settle();
+        tap(shown, c.button);
+        EXPECT_EQ(opener->openedUrls().size(), 0u);
+        EXPECT_FALSE(KRGameState::isRatingDone());
+        EXPECT_EQ(KRGameState::getRateReviewCount(), 1);
+        EXPECT_FALSE(isOpen(shown));
+    }
 }
 
 TEST_F(KRRateUSTest, ATouchOutsideThePanelDoesNothing)
