@@ -1,8 +1,10 @@
 #include "app/DesktopOptions.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/BuildSettings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -18,6 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr int kMinFrameSide = 16;
 constexpr int kMaxFrameSide = 8192;
+constexpr mode_t kDataFolderMode = 0700;
 
 // Returns an error message, or "" when the value was taken.
 using Apply = std::function<std::string(DesktopOptions&, const std::string&)>;
@@ -123,13 +126,26 @@ std::string checkDataDir(std::string& dataDir)
     if (dataDir.empty())
         return "no folder for the game's data: there is no home folder, so name one with --data-dir DIR";
     std::error_code failure;
-    fs::create_directories(dataDir, failure);
-    if (!fs::is_directory(dataDir, failure))
+    const fs::path folder(dataDir);
+    if (!fs::exists(fs::symlink_status(folder, failure))) {
+        // A folder the program makes holds the player's e-mail and name: this user's
+        // alone. Its parents are made as any program makes them.
+        if (folder.has_parent_path())
+            fs::create_directories(folder.parent_path(), failure);
+        if (::mkdir(folder.c_str(), kDataFolderMode) == 0)
+            ::chmod(folder.c_str(), kDataFolderMode);
+    }
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return "--data-dir " + dataDir + ": not a folder and cannot be made one";
     if (!writableFolder(dataDir))
         return "--data-dir " + dataDir + ": the folder is not writable";
-    // The store holds the player's e-mail and name: the folder is this user's alone.
-    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, failure);
+    // A folder that was there already is not ours to narrow (it may be shared, or
+    // the current one); the store's files and secrets are private by themselves.
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        eng::platformLog(eng::LogLevel::Warn, "desktop",
+                         "the data folder %s is open to others (mode %04o); its store and secrets stay this user's",
+                         dataDir.c_str(), static_cast<unsigned>(info.st_mode & 07777));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/LogText.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -25,16 +27,27 @@ LogSink& currentSink()
     return sink;
 }
 
+// Formats once into a buffer that fits nearly every line; only a longer line
+// is formatted a second time. Whatever the arguments carry from outside is
+// escaped, so that no line can forge another or reach the terminal raw.
 std::string vformat(const char* format, va_list args)
 {
+    constexpr std::size_t kFirstTry = 1024;
+    std::string text(kFirstTry, '\0');
     va_list copy;
     va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    const int size = std::vsnprintf(text.data(), text.size() + 1, format, copy);
     va_end(copy);
     if (size <= 0)
         return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    const auto length = static_cast<std::size_t>(size);
+    if (length > kFirstTry) {
+        text.resize(length);
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    }
+    text.resize(length);
+    if (LogText::needsEscaping(text))
+        return LogText::escaped(text);
     return text;
 }
 

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace eng {
@@ -57,6 +59,22 @@ void restrictFile(const std::string& path)
             ::chmod((path + suffix).c_str(), kFileMode);
 }
 
+// Whether the path names something, a link (even a dangling one) included.
+bool isThere(const std::string& path)
+{
+    struct stat info { };
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The store's file and its side files must be plain files of their own: a link
+// would have the store write the player's data wherever it points, and a FIFO
+// or a device would hang or feed the store.
+bool isForeign(const std::string& path)
+{
+    struct stat info { };
+    return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool isCorruption(int code)
 {
     const int primary = code & 0xff;
@@ -99,7 +117,7 @@ SqliteKeyValueStore::~SqliteKeyValueStore()
 
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::openFile(const std::string& file)
 {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     int code = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
@@ -130,10 +148,14 @@ void SqliteKeyValueStore::open()
         if (std::filesystem::create_directories(folder, ignored))
             ::chmod(folder.c_str(), kFolderMode);
     }
+    const bool foreign = std::any_of(std::begin(kSideFiles), std::end(kSideFiles),
+                                     [&](const char* side) { return isForeign(m_path + side); });
+    if (foreign)
+        moveAside("was not a plain file");
     restrictFile(m_path);
     OpenResult result = openFile(m_path);
     if (result == OpenResult::Unreadable) {
-        moveAside();
+        moveAside("was damaged");
         restrictFile(m_path);
         result = openFile(m_path);
     }
@@ -154,19 +176,20 @@ void SqliteKeyValueStore::close()
     m_db = nullptr;
 }
 
-void SqliteKeyValueStore::moveAside()
+void SqliteKeyValueStore::moveAside(const char* why)
 {
     std::error_code error;
     int n = 1;
-    while (std::filesystem::exists(m_path + ".corrupt-" + std::to_string(n), error))
+    while (isThere(m_path + ".corrupt-" + std::to_string(n)))
         ++n;
     const std::string suffix = ".corrupt-" + std::to_string(n);
+    // A link is renamed itself; what it points to is never touched.
     for (const char* side : kSideFiles) {
         const std::string file = m_path + side;
-        if (std::filesystem::exists(file, error))
+        if (isThere(file))
             std::filesystem::rename(file, m_path + suffix + side, error);
     }
-    platformLog(LogLevel::Error, kTag, "the settings store was damaged; moved aside to %s%s and started empty",
+    platformLog(LogLevel::Error, kTag, "the settings store %s; moved aside to %s%s and started empty", why,
                 m_path.c_str(), suffix.c_str());
 }
 
@@ -176,7 +199,7 @@ bool SqliteKeyValueStore::recover(int code, const char* what)
     if (!isCorruption(code) || !m_onDisk)
         return false;
     close();
-    moveAside();
+    moveAside("was damaged");
     open();
     return true;
 }

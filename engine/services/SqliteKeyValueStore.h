@@ -41,7 +41,7 @@ private:
     OpenResult openFile(const std::string& file);
     void open();
     void close();
-    void moveAside();
+    void moveAside(const char* why);
     // After an error from SQLite: a corrupt file is replaced, anything else logged.
     // Returns true when the store was replaced, so the caller may try once more.
     bool recover(int code, const char* what);

@@ -4,6 +4,7 @@
 #include "game/screens/ScreenCommon.h"
 #include "game/screens/SignedInRequest.h"
 
+#include "game/server/JsonRedaction.h"
 #include "game/server/JsonText.h"
 
 #include "game/core/GameUtils.h"
@@ -146,7 +147,7 @@ void KRCustomerSupport::submit()
         return;
     }
     const std::string params = body(subjectText, issueText);
-    eng::log("Params - %s", params.c_str());
+    eng::log("Params - %s", JsonRedaction::forLog(params).c_str());
     if (SignedInRequest::send(this, this, eng::HttpMethod::Post, params, REQ_CUSTOMER_SUPPORT))
         MessageBox::hideMessage(panel);
 }

@@ -1,11 +1,60 @@
 #include "game/server/JsonRedaction.h"
 
+#include "engine/base/LogText.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
 
-const std::string_view kSecretKeys[] = { "token", "password", "authorization", "apikey", "otp" };
+// A key is hidden when its name, in lower case and without separators, holds one
+// of these: "authToken", "refresh_token", "api_key" and "otpCode" are caught too.
+const std::string_view kSecretParts[] = { "token", "password", "passwd", "authorization", "apikey", "otp",
+                                          "secret" };
+// Personal data: an e-mail address is never logged, whatever the key.
+const std::string_view kPersonalParts[] = { "mail" };
+constexpr std::string_view kEmailReplacement = "[email]";
+
+bool isEmailLocal(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("._%+-").find(c) != std::string_view::npos;
+}
+
+bool isEmailDomain(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+}
+
+// Replaces every "x@y.z" in the text, inside JSON strings or not, so that a
+// reply that is not JSON, or an address inside a message, is covered as well.
+std::string withoutEmails(std::string text)
+{
+    std::size_t at = text.find('@');
+    while (at != std::string::npos) {
+        std::size_t start = at;
+        while (start > 0 && isEmailLocal(text[start - 1]))
+            --start;
+        std::size_t end = at + 1;
+        while (end < text.size() && isEmailDomain(text[end]))
+            ++end;
+        while (end > at + 1 && (text[end - 1] == '.' || text[end - 1] == '-'))
+            --end;
+        const std::string_view domain(text.data() + at + 1, end - at - 1);
+        const std::size_t dot = domain.find('.');
+        if (start < at && dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size()) {
+            text.replace(start, end - start, kEmailReplacement);
+            at = text.find('@', start + kEmailReplacement.size());
+        } else {
+            at = text.find('@', at + 1);
+        }
+    }
+    return text;
+}
+
+bool holdsAny(std::string_view key, const std::string_view* begin, const std::string_view* end)
+{
+    return std::any_of(begin, end, [&](std::string_view part) { return key.find(part) != std::string_view::npos; });
+}
 
 bool isBlank(char c)
 {
@@ -36,8 +85,8 @@ bool isHexDigits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-// The key as compared: lower case, simple escapes resolved, so "Token" and
-// "tok\u0065n" are caught as well.
+// The key as compared: lower case, simple escapes resolved and separators
+// dropped, so "Token", "tok\u0065n" and "api_key" are caught as well.
 std::string comparableKey(std::string_view literal)
 {
     std::string key;
@@ -51,7 +100,8 @@ std::string comparableKey(std::string_view literal)
                 i += 4;
             }
         }
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return key;
 }
@@ -88,7 +138,9 @@ std::size_t skipValue(std::string_view text, std::size_t at)
 
 bool JsonRedaction::isSecretKey(std::string_view key)
 {
-    return std::find(std::begin(kSecretKeys), std::end(kSecretKeys), key) != std::end(kSecretKeys);
+    const std::string name = comparableKey(key);
+    return holdsAny(name, std::begin(kSecretParts), std::end(kSecretParts))
+        || holdsAny(name, std::begin(kPersonalParts), std::end(kPersonalParts));
 }
 
 std::string JsonRedaction::redact(std::string_view text)
@@ -108,12 +160,19 @@ std::string JsonRedaction::redact(std::string_view text)
         at = end;
         if (colon >= text.size() || text[colon] != ':')
             continue;
-        if (!isSecretKey(comparableKey(literal)))
+        if (!isSecretKey(literal))
             continue;
         const std::size_t value = skipBlanks(text, colon + 1);
         out.append(text.substr(at, value - at));
         out += kReplacement;
         at = skipValue(text, value);
     }
-    return out;
+    return withoutEmails(std::move(out));
+}
+
+std::string JsonRedaction::forLog(std::string_view text)
+{
+    // Redacted whole first: a cut prefix could end inside a value that the
+    // redactor, seeing no closing quote, would then pass through.
+    return eng::LogText::bounded(redact(text));
 }

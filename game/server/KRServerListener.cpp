@@ -10,6 +10,7 @@
 #include "game/core/KRPlayerProfileData.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/LogText.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/services/BuildSettings.h"
 #include "engine/services/HttpClient.h"
@@ -122,8 +123,9 @@ void KRServerListener::send(eng::HttpMethod method, const std::string& payload, 
 
     const std::string address = baseAddress() + route->path;
     if (!contains(kUnloggedBodies, tag))
-        eng::log("Params - %s", JsonRedaction::redact(payload).c_str());
-    eng::log("API Called %s", address.c_str());
+        eng::log("Params - %s", JsonRedaction::forLog(payload).c_str());
+    // An address may carry "user:password@": the log shows it without.
+    eng::log("API Called %s", eng::LogText::withoutUserInfo(address).c_str());
 
     request.setMethod(method);
     if (method == eng::HttpMethod::Get)
@@ -141,7 +143,7 @@ void KRServerListener::onHttpRetrieveRequestCompleted(RequestId request, const e
     eng::log("TAG RECEIVED: %s", response.tag.c_str());
     const int tag = ServerRoute::parseTag(response.tag);
     if (!contains(kUnloggedReplies, tag))
-        eng::log("DATA RECEIVED: %s", JsonRedaction::redact(response.body).c_str());
+        eng::log("DATA RECEIVED: %s", JsonRedaction::forLog(response.body).c_str());
 
     KRServerDelegate* sender = nullptr;
     if (auto it = m_senders.find(request); it != m_senders.end()) {

@@ -1,9 +1,14 @@
 #include "app/DesktopOptions.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -113,6 +118,45 @@ TEST(OptionsPathsTest, UnusablePathsAreNamedAndAMissingDataFolderIsMade)
     }
     struct stat info { };
     EXPECT_EQ(::stat(folder.file("new/data").c_str(), &info), 0);
+}
+
+TEST(OptionsPathsTest, AMadeDataFolderIsPrivateAndAnExistingOneKeepsItsMode)
+{
+    test::TemporaryFolder folder;
+    const mode_t previousMask = ::umask(022);
+    const auto modeOf = [](const std::string& path) {
+        struct stat info { };
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    const auto check = [](std::string dataDir) {
+        korvel::DesktopOptions options;
+        options.dataDir = std::move(dataDir);
+        return korvel::checkDesktopPaths(options);
+    };
+
+    EXPECT_EQ(check(folder.file("made/data")), "");
+    EXPECT_EQ(modeOf(folder.file("made/data")), 0700u);
+
+    const std::string shared = folder.file("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ::chmod(shared.c_str(), 01777);
+    ASSERT_EQ(::symlink(shared.c_str(), folder.file("link").c_str()), 0);
+    const std::string current = std::filesystem::current_path();
+    const std::string here = folder.file("here");
+    ASSERT_EQ(::mkdir(here.c_str(), 0755), 0);
+    ::chmod(here.c_str(), 0755);
+    for (const auto& [dataDir, mode] : { std::pair<std::string, mode_t> { shared, 01777 },
+             std::pair<std::string, mode_t> { folder.file("link"), 01777 },
+             std::pair<std::string, mode_t> { ".", 0755 } }) {
+        std::filesystem::current_path(here);
+        eng::LogCapture log;
+        EXPECT_EQ(check(dataDir), "") << dataDir;
+        std::filesystem::current_path(current);
+        EXPECT_EQ(modeOf(dataDir == "." ? here : shared), mode) << dataDir;
+        EXPECT_TRUE(log.contains("is open to others")) << dataDir;
+    }
+    ::umask(previousMask);
 }
 
 } // namespace

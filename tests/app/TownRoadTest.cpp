@@ -9,9 +9,13 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TilesReplyBuilder.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/LogText.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -71,6 +75,7 @@ TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
     const std::string welcome = folder.file("welcome.png");
     const std::string drill = folder.file("drill.png");
     const std::string mine = folder.file("mine.png");
+    eng::LogCapture log;
     const int status = runScript(test::PlayScript()
                                      .newGameToTown()
                                      .signInInTown("miner@mail.com", "secret1")
@@ -105,6 +110,18 @@ TEST_F(TownRoadTest, NewGameSignInAndAWalkRightEndInTheMine)
     EXPECT_EQ(sent[3], "GET /v1/miners");
     EXPECT_EQ(sent[4], "GET /v2/hiredMiners");
     EXPECT_EQ(sent[5].substr(0, 13), "GET /v1/tiles");
+
+    // Each missing picture, font or sheet is named once in the whole session, and
+    // no line carries a whole reply (the tiles reply is far longer than a line).
+    std::map<std::string, int> missing;
+    for (const eng::LogLine& line : log.lines()) {
+        if (line.tag == "assets") {
+            EXPECT_EQ(++missing[line.text], 1) << line.text;
+        }
+        EXPECT_LE(line.text.size(), eng::LogText::kBodyLimit + 64) << line.text.substr(0, 80);
+    }
+    EXPECT_FALSE(missing.empty());
+    EXPECT_TRUE(log.contains("DATA RECEIVED: {\"bags\""));
 }
 
 } // namespace

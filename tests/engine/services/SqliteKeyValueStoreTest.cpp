@@ -248,4 +248,44 @@ TEST_F(SqliteKeyValueStoreTest, TheFolderAndTheFilesAreForThisUserOnly)
     ::umask(previous);
 }
 
+TEST_F(SqliteKeyValueStoreTest, ALinkOrASpecialFileInTheStoresPlaceIsMovedAsideNeverFollowed)
+{
+    for (const char* side : { "", "-wal", "-shm" }) {
+        test::TemporaryFolder scratch;
+        const std::string file = scratch.file("settings.sqlite3");
+        const std::string other = scratch.file("other.sqlite3");
+        {
+            SqliteKeyValueStore elsewhere(other);
+            elsewhere.setString("note", "someone else's");
+        }
+        const std::string otherBytes = test::readFileBytes(other);
+        ASSERT_EQ(::symlink(other.c_str(), (file + side).c_str()), 0);
+        eng::LogCapture log;
+        {
+            SqliteKeyValueStore store(file);
+            EXPECT_TRUE(store.isOnDisk());
+            EXPECT_EQ(store.getString("note"), "");
+            store.setString("email", "miner@example.org");
+        }
+        EXPECT_TRUE(log.contains("was not a plain file")) << side << log.text();
+        struct stat info { };
+        ASSERT_EQ(::lstat((file + ".corrupt-1" + side).c_str(), &info), 0) << side;
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link itself is kept aside";
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(queryText(other, "SELECT count(*) FROM settings WHERE key = 'email'"), "0") << side;
+        EXPECT_EQ(SqliteKeyValueStore(file).getString("email"), "miner@example.org");
+        if (!*side) {
+            EXPECT_TRUE(test::readFileBytes(other) == otherBytes) << "the link's target is never written";
+        }
+    }
+    test::TemporaryFolder scratch;
+    const std::string file = scratch.file("settings.sqlite3");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    SqliteKeyValueStore store(file);
+    EXPECT_TRUE(store.isOnDisk());
+    store.setInt("GoldCount", 4);
+    EXPECT_EQ(SqliteKeyValueStore(file).getInt("GoldCount"), 4);
+}
+
 } // namespace

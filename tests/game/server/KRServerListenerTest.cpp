@@ -361,6 +361,38 @@ TEST_F(KRServerListenerTest, NoSecretReachesTheLog)
     EXPECT_EQ(log.count("TAG RECEIVED: "), 4u);
     EXPECT_EQ(log.count("DATA RECEIVED: "), 2u);
     EXPECT_TRUE(log.contains("\"userName\":\"digger\""));
+    EXPECT_FALSE(log.contains("a@b.co"));
+}
+
+TEST_F(KRServerListenerTest, WhatComesFromOutsideIsLoggedEscapedBoundedAndWithoutPersonalData)
+{
+    eng::LogCapture log;
+    listener->setKRServerDelegate(&screen);
+    for (int i = 0; i < 3; ++i)
+        listener->getRequestToServerWithData("", REQ_GET_LEADERBOARD);
+    answer(0, "not json\nI/desktop: FORGED line\x1b]0;owned\x07");
+    answer(1, R"({"statusCode":200,"list":[{"userName":"digger","email":"other.player@example.com"}]})");
+    const std::string huge = "{\"statusCode\":200,\"pad\":\"" + std::string(15 * 1024 * 1024, 'p') + "\"}";
+    answer(2, huge);
+
+    for (const eng::LogLine& line : log.lines()) {
+        EXPECT_EQ(line.text.find_first_of("\n\x1b\x07"), std::string::npos) << line.text;
+        EXPECT_LT(line.text.size(), 4096u);
+    }
+    EXPECT_TRUE(log.contains("DATA RECEIVED: not json\\nI/desktop: FORGED line\\x1b]0;owned\\x07"));
+    EXPECT_FALSE(log.contains("other.player"));
+    EXPECT_TRUE(log.contains("[" + std::to_string(huge.size()) + " bytes]"));
+}
+
+TEST_F(KRServerListenerTest, AnAddressIsLoggedWithoutItsCredentials)
+{
+    settings->setServerUrl("http://user:secret@127.0.0.1:9/");
+    eng::LogCapture log;
+    listener->getRequestToServerWithData("", REQ_GET_LEADERBOARD);
+    EXPECT_TRUE(log.contains("API Called http://127.0.0.1:9/v1/leaderboard"));
+    EXPECT_FALSE(log.contains("secret"));
+    ASSERT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(http->requests()[0].getUrl(), "http://user:secret@127.0.0.1:9/v1/leaderboard");
 }
 
 } // namespace
