@@ -290,6 +290,11 @@ void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply
 void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
 {
     const bool waited = stopBusy(tag);
+    // A 401 emptied the token and the stored game: nothing more can be done down here.
+    if (!canSendRequest()) {
+        leaveAfterSignOut(message);
+        return;
+    }
     // The background sync is retried by the next one; a notice every 5 s while the
     // network is down would only pile up.
     if (tag == REQ_UPDATE_USER_STATS && !waited)
@@ -306,6 +311,19 @@ void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
         consuming = false;
     } else if (tag == REQ_COLLECT_BAG)
         bagCollectAllowed = true;
+}
+
+void KRGamePlay::leaveAfterSignOut(const std::string& message)
+{
+    // Requests in flight under the old token fail the same way: one notice is enough.
+    if (exitAfterMessage || leaving)
+        return;
+    // The HUD still shows the counts of the game that was wiped.
+    updateHudLayerCoins();
+    refreshToolCounts();
+    showMessage(message);
+    // The town's entry then asks for the sign-in.
+    exitAfterMessage = true;
 }
 
 void KRGamePlay::showMessage(const std::string& text)
@@ -333,12 +351,13 @@ void KRGamePlay::okButtonAction(Popup_Type type)
     removeAnsweredPopup(type);
     switch (type) {
     case POPUP_CONFIRM:
-        answerRemoval();
+        if (!dying)
+            answerRemoval();
         break;
     case POPUP_MESSAGE:
         if (exitAfterMessage) {
             exitAfterMessage = false;
-            // A 401 on the tiles has emptied the token: the town then asks for a login.
+            // After a 401 nothing of the dive is stored as an exit.
             leaveForTown(kLeaveFadeSeconds, canSendRequest());
         }
         break;

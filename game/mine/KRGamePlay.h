@@ -334,6 +334,8 @@ protected:
 private:
     // KRGamePlay.cpp
     void showMessage(const std::string& text);
+    // The server's notice of a sign-out, whose Ok leaves for the town.
+    void leaveAfterSignOut(const std::string& message);
     // Fades to the town once; "ExitMine" and the loop sound's stop when storeExit.
     void leaveForTown(float fadeSeconds, bool storeExit);
     void stopTimers();
@@ -383,7 +385,10 @@ private:
     void lightDynamite();
     void answerRemoval();
     void onTilePropsReply(const picojson::object& reply);
+    // Stores "bagPackItems" when the reply carries it, and shows the counts.
     void applyBagPackItems(const JsonReply& reply);
+    // The hammer's badge and the HUD's tool slots read the stored counts again.
+    void refreshToolCounts();
 
     // KRGamePlayExit.cpp
     void sendBusy(int tag, const std::string& body, bool post);
@@ -418,6 +423,9 @@ private:
     // KRGamePlayHud.cpp
     // Adds a popup screen the HUD asked for over the mine, with its name, and blocks the HUD under it.
     void openHudScreen(BaseLayer* screen, const char* name, int z);
+    // Opens the pause, collected-items, map or streak screen (they show, and act for
+    // nobody); false for any other id.
+    bool openHudScreenFor(int id);
     void setHudBars(std::optional<double> water, std::optional<double> health);
     void onUserStatsReply(const picojson::object& reply);
 

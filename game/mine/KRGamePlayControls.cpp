@@ -249,6 +249,9 @@ void KRGamePlay::hammerTouched()
 
 void KRGamePlay::zoomTouched(bool in)
 {
+    // Every control is dead while the miner dies: the pass-out animation must run out.
+    if (dying)
+        return;
     hammerHeld = false;
     setHammerStateEnable(true);
     if (in == controlsActive)

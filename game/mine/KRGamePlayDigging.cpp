@@ -301,10 +301,7 @@ void KRGamePlay::applyRewards(const JsonReply& reply)
 void KRGamePlay::applyRewardsAndBag(const JsonReply& reply)
 {
     applyRewards(reply);
-    if (!reply.getArray("bagPackItems"))
-        return;
     applyBagPackItems(reply);
-    updateHammerStrength();
 }
 
 void KRGamePlay::playPickBreakAnimation()

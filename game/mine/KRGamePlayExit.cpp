@@ -68,13 +68,17 @@ void KRGamePlay::sendBusy(int tag, const std::string& body, bool post)
 
 void KRGamePlay::onProperExitReply()
 {
+    // A death that began while the exit was asked for goes on to the hospital.
+    if (dying)
+        return;
     exiting = true;
     leaveForTown(kLeaveFadeSeconds, true);
 }
 
 void KRGamePlay::onProperExitFailure()
 {
-    if (leaving)
+    // The death stopped the timers for good.
+    if (leaving || dying)
         return;
     scheduleTick();
     scheduleMovement(kWalkStepSeconds);

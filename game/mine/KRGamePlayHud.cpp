@@ -56,27 +56,17 @@ void KRGamePlay::openHudScreen(BaseLayer* screen, const char* name, int z)
 
 void KRGamePlay::hudButtonDelegate(int id)
 {
+    // While the miner dies the screens that only show stored state still open, but
+    // nothing may act for him, nor stop his pass-out animation.
+    if (dying) {
+        openHudScreenFor(id);
+        return;
+    }
     hammerHeld = false;
     setHammerStateEnable(true);
+    if (openHudScreenFor(id))
+        return;
     switch (id) {
-    case HUD_PAUSE:
-        openHudScreen(KRPauseScreen::createScreen(), kPauseScreenName, kPauseScreenZ);
-        break;
-    case HUD_MINED_ITEMS:
-        openHudScreen(KRMinedItems::createScreen(), "minedItemsScreen", kHudPopupZ);
-        break;
-    case HUD_TREASURE_MAP:
-        if (KRTreasureMapHunt* map = KRTreasureMapHunt::create()) {
-            map->setTreasureMapHuntDelegate(this);
-            openHudScreen(map, "TreasureMapScreen", kHudPopupZ);
-        }
-        break;
-    case HUD_STREAK:
-        if (KRStreak* streak = KRStreak::create()) {
-            streak->setStreakDelegate(this);
-            openHudScreen(streak, "StreakPopUp", kHudPopupZ);
-        }
-        break;
     case TOOL_PICK_AXE:
         if (KRGameState::getAxeCountInBag() <= 0)
             showMessage(kNoPicksText);
@@ -87,6 +77,32 @@ void KRGamePlay::hudButtonDelegate(int id)
     default:
         useTool(id);
         break;
+    }
+}
+
+bool KRGamePlay::openHudScreenFor(int id)
+{
+    switch (id) {
+    case HUD_PAUSE:
+        openHudScreen(KRPauseScreen::createScreen(), kPauseScreenName, kPauseScreenZ);
+        return true;
+    case HUD_MINED_ITEMS:
+        openHudScreen(KRMinedItems::createScreen(), "minedItemsScreen", kHudPopupZ);
+        return true;
+    case HUD_TREASURE_MAP:
+        if (KRTreasureMapHunt* map = KRTreasureMapHunt::create()) {
+            map->setTreasureMapHuntDelegate(this);
+            openHudScreen(map, "TreasureMapScreen", kHudPopupZ);
+        }
+        return true;
+    case HUD_STREAK:
+        if (KRStreak* streak = KRStreak::create()) {
+            streak->setStreakDelegate(this);
+            openHudScreen(streak, "StreakPopUp", kHudPopupZ);
+        }
+        return true;
+    default:
+        return false;
     }
 }
 

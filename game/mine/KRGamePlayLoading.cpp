@@ -78,6 +78,8 @@ void KRGamePlay::applyTilesReply(const MineTilesReply& reply)
 
     setHudBars(reply.water, reply.health);
     applyCounts(reply);
+    // The HUD and the badge were made with the town's counts.
+    refreshToolCounts();
     placeBags(reply);
     tilesLoaded = true;
     scheduleSync();

@@ -46,7 +46,8 @@ void KRGamePlay::removeYellowSelectionOnWalk()
 void KRGamePlay::onTouchesBegan(eng::Touch* touch)
 {
     GroundTile* current = getTileByIndex(currentTileIndex);
-    if (!current || !touch)
+    // A dying miner neither collects nor places: the server was told he is dead.
+    if (!current || !touch || dying)
         return;
     const eng::Vec2 point = groundLayer->convertToNodeSpace(touch->getLocation());
     selectedTileIndex = -1;

@@ -213,4 +213,12 @@ void KRGamePlay::applyBagPackItems(const JsonReply& reply)
         if (id && count)
             GameUtils::updateBackPackItemCount(GameUtils::getPropType(*id, propCatalogue), *count);
     }
+    refreshToolCounts();
+}
+
+void KRGamePlay::refreshToolCounts()
+{
+    updateHammerStrength();
+    if (hudLayer)
+        hudLayer->updateToolCount();
 }

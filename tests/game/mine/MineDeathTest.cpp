@@ -1,7 +1,9 @@
 #include "MineFixture.h"
 
 #include "game/mine/KRHospitalScene.h"
+#include "game/mine/KRPlayer.h"
 
+#include "game/hud/HUDButton.h"
 #include "game/hud/KRHUDLayer.h"
 #include "game/core/ToolBoxItem.h"
 
@@ -55,6 +57,15 @@ protected:
         ASSERT_NE(hospital(), nullptr);
         run(KRHospitalScene::kCutSceneSeconds);
         ASSERT_TRUE(hospitalBusy());
+    }
+    void answerTheExitDuringTheDeath(const std::string& reply);
+    // The mine of the map with the miner settled on the tile.
+    void standOn(const std::vector<std::string>& map, int index)
+    {
+        enterLoaded(TilesReplyBuilder(map));
+        mine->getPlayer()->setPosition(tile(index)->getPosition());
+        run(0.3f);
+        ASSERT_EQ(mine->getCurrentTileIndex(), index);
     }
 };
 
@@ -225,10 +236,7 @@ TEST_F(MineDeathTest, ADynamiteBurningAtTheDeathSendsNothing)
 {
     KRGameState::setDynamiteCountInBag(1);
     const int here = TilesReplyBuilder::indexAt(2, 5);
-    enterLoaded(TilesReplyBuilder({ ".", "......", ".......", "#######" }));
-    mine->getPlayer()->setPosition(tile(here)->getPosition());
-    run(0.3f);
-    ASSERT_EQ(mine->getCurrentTileIndex(), here);
+    standOn({ ".", "......", ".......", "#######" }, here);
     touchGrid(tile(here + 1)->getPosition());
     mine->hudButtonDelegate(TOOL_DYNAMITE);
     ASSERT_NE(tile(here + 1)->getChildByTag(20005), nullptr);
@@ -240,4 +248,84 @@ TEST_F(MineDeathTest, ADynamiteBurningAtTheDeathSendsNothing)
     run(1.5f);
     EXPECT_EQ(hospital(), nullptr);
     EXPECT_EQ(requestsTo("/v1/tile-mine"), 0u);
+}
+
+// While the miner dies no control acts for him: nothing is sent for a dead miner, no
+// question opens, the views stay, and his pass-out animation runs on. The screens
+// that only show stored state still open.
+TEST_F(MineDeathTest, EveryControlIsDeadWhileTheMinerDies)
+{
+    KRGameState::setLadderCountInBag(3);
+    const int here = TilesReplyBuilder::indexAt(2, 5);
+    // A ladder on his left, a bag on his right, solid dirt below.
+    standOn({ ".", "......", "....H.B", "#######" }, here);
+    // The ladder's question is open when the death comes.
+    touchGrid(tile(here - 1)->getPosition());
+    ASSERT_NE(mine->getUiLayer()->getChildByTag(POPUP_CONFIRM), nullptr);
+    const int selected = mine->getSelectedTileIndex();
+    hud()->setHealthPercentage(0.5f);
+    run(0.05f);
+    ASSERT_TRUE(mine->isDying());
+    const std::size_t sent = http->requests().size();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } controls[] {
+        { "zoom out", [&] { press("zoomOut"); release("zoomOut"); } },
+        { "the bag", [&] { touchGrid(tile(here + 1)->getPosition()); } },
+        { "a dug-out tile", [&] { touchGrid(tile(here)->getPosition()); } },
+        { "the ladder slot", [&] { mine->hudButtonDelegate(TOOL_LADDER); } },
+        { "Yes to the removal", [&] { mine->okButtonAction(POPUP_CONFIRM); } },
+        { "the HUD's exit", [&] { mine->hudButtonDelegate(HUD_EXIT_MINE); } },
+        { "the pick slot", [&] { mine->hudButtonDelegate(TOOL_PICK_AXE); } },
+    };
+    for (const auto& control : controls) {
+        control.act();
+        EXPECT_EQ(http->requests().size(), sent) << control.what;
+        EXPECT_TRUE(mine->isControlActive()) << control.what;
+        EXPECT_NE(mine->getPlayer()->getNumberOfRunningActions(), 0u) << control.what;
+        EXPECT_EQ(mine->getUiLayer()->getChildByTag(POPUP_MESSAGE), nullptr) << control.what;
+    }
+    EXPECT_EQ(mine->getSelectedTileIndex(), selected);
+    EXPECT_TRUE(mine->isBagCollectAllowed());
+    EXPECT_FALSE(mine->isLeaving());
+    mine->hudButtonDelegate(HUD_MINED_ITEMS);
+    EXPECT_NE(mine->getUiLayer()->getChildByName("minedItemsScreen"), nullptr);
+    EXPECT_NE(mine->getPlayer()->getNumberOfRunningActions(), 0u);
+    run(2.4f);
+    EXPECT_NE(hospital(), nullptr);
+    EXPECT_EQ(townsMade, 0);
+}
+
+// The exit and the death exclude each other: an exit answered, or failed, while the
+// miner dies changes nothing of the way to the hospital.
+void MineDeathTest::answerTheExitDuringTheDeath(const std::string& reply)
+{
+    enterLoaded();
+    run(0.2f);
+    mine->properExitMine();
+    const std::size_t exit = http->requests().size() - 1;
+    ASSERT_EQ(requestPath(exit), "/v1/proper-exit");
+    hud()->setHealthPercentage(0.5f);
+    run(0.05f);
+    ASSERT_TRUE(mine->isDying());
+    answer(exit, reply);
+    EXPECT_FALSE(mine->isScheduled("update"));
+    EXPECT_FALSE(mine->isScheduled(KRGamePlay::kSyncKey));
+    EXPECT_FALSE(mine->isScheduled(KRGamePlay::kMovementKey));
+    EXPECT_FALSE(KRGameState::isMineExited());
+    run(2.4f);
+    EXPECT_NE(hospital(), nullptr);
+    run(0.5f);
+    EXPECT_EQ(townsMade, 0);
+}
+
+TEST_F(MineDeathTest, AnExitAnsweredDuringTheDeathLeavesTheWayToTheHospital)
+{
+    answerTheExitDuringTheDeath(R"({"statusCode":200})");
+}
+
+TEST_F(MineDeathTest, AnExitFailingDuringTheDeathRestartsNothing)
+{
+    answerTheExitDuringTheDeath(R"({"statusCode":400,"msg":"No"})");
 }

@@ -63,6 +63,7 @@ protected:
         answer(lastRequest(), R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)" + std::to_string(target)
                    + "}]" + extra + "}");
     }
+    void expectTheSignOutNoticeLeavesForTheTown();
 };
 
 } // namespace
@@ -235,4 +236,53 @@ TEST_F(MineDiggingTest, EightRaisedTotalsShowEightBannersTheMapsFirst)
     EXPECT_EQ(newest(), "GoldenOre.png");
     run(2.6f);
     EXPECT_EQ(newest(), "");
+}
+
+TEST_F(MineDiggingTest, ADigReplysBagShowsInTheHudsToolCounts)
+{
+    KRGameState::setLadderCountInBag(4);
+    standAndTarget(kGold);
+    digOut(kGold, R"(,"bagPackItems":[{"propId":"prop-Ladder_1","count":1},{"propId":"prop-Iron_Pick_1","count":50}])");
+    EXPECT_EQ(badge(), "20");
+    eng::Node* ladders = mine->getHudLayer()->getChildByTag(KRHUDLayer::TAG_TOOLS_PANEL)->getChildByName("ThirdTool");
+    EXPECT_EQ(ladders->getChildByName<eng::Label>(KRHUDLayer::kToolCountName)->getString(), "1");
+}
+
+// A 401 has emptied the token and the stored game: the server's notice shows, even for
+// the background sync, the HUD shows what is left, and its Ok leaves for the town.
+void MineDiggingTest::expectTheSignOutNoticeLeavesForTheTown()
+{
+    answer(lastRequest(), R"({"statusCode":401,"msg":"Session expired"})");
+    EXPECT_FALSE(KRPlayerProfileData::getInstance()->isPlayerLoggedIn());
+    EXPECT_TRUE(showsText(mine->getUiLayer(), "Session expired"));
+    EXPECT_FALSE(isBusy());
+    EXPECT_FALSE(showsText(mine->getHudLayer(), "40"));
+    run(1);
+    EXPECT_EQ(townsMade, 0);
+    mine->okButtonAction(POPUP_MESSAGE);
+    run(0.4f);
+    EXPECT_EQ(townsMade, 1);
+    EXPECT_EQ(director().getRunningScene()->getName(), "town");
+    EXPECT_FALSE(KRGameState::isMineExited());
+}
+
+TEST_F(MineDiggingTest, A401OnTheBackgroundSyncShowsTheNoticeAndItsOkLeavesForTheTown)
+{
+    KRGameState::setCoins(40);
+    enterLoaded(TilesReplyBuilder(kDig));
+    ASSERT_TRUE(showsText(mine->getHudLayer(), "40"));
+    mine->getHudLayer()->setWaterPercentage(50);
+    run(5.05f);
+    ASSERT_EQ(requestPath(lastRequest()), "/v1/user-stats");
+    expectTheSignOutNoticeLeavesForTheTown();
+}
+
+TEST_F(MineDiggingTest, A401OnADigShowsTheNoticeAndItsOkLeavesForTheTown)
+{
+    KRGameState::setCoins(40);
+    standAndTarget(kGold);
+    press("hammer");
+    run(4.5f);
+    ASSERT_EQ(requestPath(lastRequest()), "/v1/tile-mine");
+    expectTheSignOutNoticeLeavesForTheTown();
 }

@@ -2,6 +2,8 @@
 
 #include "game/mine/ResourceBag.h"
 
+#include "game/hud/KRHUDLayer.h"
+
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 
@@ -210,4 +212,27 @@ TEST_F(MineLoadingTest, TheSyncStartsOnlyOnceTheTilesAreIn)
     EXPECT_FALSE(mine->isScheduled(KRGamePlay::kSyncKey));
     answer(0, TilesReplyBuilder().json());
     EXPECT_TRUE(mine->isScheduled(KRGamePlay::kSyncKey));
+}
+
+// The HUD and the badge are made before the tiles reply: what the reply stores in the
+// bag shows at once, not at the first dig.
+TEST_F(MineLoadingTest, TheBadgeAndTheHudsToolCountsShowWhatTheTilesReplyStores)
+{
+    for (auto* set : { &KRGameState::setAxeCountInBag, &KRGameState::setLadderCountInBag,
+                       &KRGameState::setLanternCountInBag, &KRGameState::setDynamiteCountInBag })
+        set(0);
+    enterMine();
+    const std::string bag = R"([{"propId":"prop-Iron_Pick_1","count":60},{"propId":"prop-Ladder_1","count":5},)"
+                            R"({"propId":"prop-Lantern","count":2},{"propId":"prop-Dynamite","count":3}])";
+    answer(0, withKey(TilesReplyBuilder().object(), "bagPackItems", parse(bag)));
+    EXPECT_EQ(control("hammer")->getChildByName<eng::Label>("HitCount")->getString(), "30");
+    eng::Node* panel = mine->getHudLayer()->getChildByTag(KRHUDLayer::TAG_TOOLS_PANEL);
+    ASSERT_NE(panel, nullptr);
+    // The slots hold the lantern, the dynamite and the ladder.
+    const char* const counts[] { "2", "3", "5" };
+    for (std::size_t slot = 0; slot < std::size(counts); ++slot) {
+        auto* button = panel->getChildByName(KRHUDLayer::kSlotNames[slot]);
+        ASSERT_NE(button, nullptr) << slot;
+        EXPECT_EQ(button->getChildByName<eng::Label>(KRHUDLayer::kToolCountName)->getString(), counts[slot]) << slot;
+    }
 }
