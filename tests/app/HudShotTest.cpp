@@ -11,6 +11,7 @@
 #include "engine/assets/ImageSizeRegistry.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +53,7 @@ protected:
     {
         eng::Node* button = hud->getChildByTag(tag);
         ASSERT_NE(button, nullptr);
-        const eng::Size size = button->getContentSize();
-        const eng::Vec2 at = button->convertToWorldSpace({ size.width / 2, size.height / 2 });
+        const eng::Vec2 at = test::centreOf(button);
         eng::TouchDispatcher& touches = eng::Director::getInstance().getTouchDispatcher();
         touches.touchBegan(1, at);
         runSeconds(0.05);

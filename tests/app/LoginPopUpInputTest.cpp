@@ -14,6 +14,7 @@
 #include "tests/support/DummyApiKey.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <SDL.h>
 
@@ -88,8 +89,7 @@ protected:
     void click(eng::Node* node)
     {
         ASSERT_NE(node, nullptr);
-        const eng::Size size = node->getContentSize();
-        const eng::Vec2 world = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+        const eng::Vec2 world = test::centreOf(node);
         eng::GLView* view = eng::Director::getInstance().getOpenGLView();
         const int x = static_cast<int>(world.x * view->getScaleX());
         const int y = static_cast<int>(frameHeight - world.y * view->getScaleY());

@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Widget.h"
 #include "engine/ui/Button.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -72,8 +73,7 @@ KRGamePlay* shownMine()
 
 eng::Vec2 centreInWindow(const eng::Node* node)
 {
-    const eng::Size size = node->getContentSize();
-    return node->convertToWorldSpace({ size.width / 2, size.height / 2 });
+    return test::centreOf(node);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 using namespace eng;
 
 namespace {
+
+using test::director;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kBorder = 3;
@@ -35,7 +38,6 @@ protected:
     }
     void TearDown() override { director().reset(); }
 
-    static Director& director() { return Director::getInstance(); }
     static void frame() { director().step(kFrame); }
 
     PhysicsContactListener* listen(Node* node, const std::string& name)

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "tests/support/AssetFolder.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <string>
 
 namespace {
+
+using test::director;
 
 using eng::Color4B;
 using eng::Vec2;
@@ -66,7 +69,6 @@ protected:
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
     }
-    static eng::Director& director() { return eng::Director::getInstance(); }
 
     eng::Image drawn(bool fast)
     {

@@ -3,6 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <memory>
 
 namespace {
+
+using test::director;
 
 constexpr int kFrameWidth = 120;
 constexpr int kFrameHeight = 60;
@@ -40,7 +43,6 @@ protected:
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
     }
-    static eng::Director& director() { return eng::Director::getInstance(); }
 
     eng::Color4B pixel(int x, int y) const
     {

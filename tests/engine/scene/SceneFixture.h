@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override { director().reset(); }
 
-    static eng::Director& director() { return eng::Director::getInstance(); }
+    static eng::Director& director() { return test::director(); }
     static void frames(int count)
     {
         for (int i = 0; i < count; ++i)

@@ -19,6 +19,7 @@
 #include "engine/services/ScriptedRewardedVideo.h"
 #include "engine/services/Services.h"
 #include "tests/support/AssetFolder.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace {
+
+using test::director;
 
 using Names = std::vector<std::string>;
 
@@ -120,7 +123,6 @@ protected:
         GameUtils::iphoneUHD = false;
     }
 
-    static eng::Director& director() { return eng::Director::getInstance(); }
 
     test::AssetFolder folder;
     Names timeline;

@@ -13,10 +13,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/Services.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using test::director;
 
 std::vector<std::string> textureNames(const eng::Animate* action)
 {
@@ -132,7 +135,6 @@ protected:
         eng::Services::reset();
     }
 
-    static eng::Director& director() { return eng::Director::getInstance(); }
 
     std::shared_ptr<eng::RecordingAudioEngine> audio = std::make_shared<eng::RecordingAudioEngine>();
     eng::Scene* scene = nullptr;

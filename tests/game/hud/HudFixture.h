@@ -1,13 +1,10 @@
 #pragma once
 
-#include "tests/support/AssetFolder.h"
 #include "tests/support/NodeSearch.h"
-#include "tests/support/DummyApiKey.h"
+#include "tests/support/game/GameEnvironment.h"
 
 #include "game/hud/KRHUDLayer.h"
 #include "game/hud/KRHUDLayerDelegate.h"
-
-#include "game/server/KRServerListener.h"
 
 #include "game/core/BaseLayer.h"
 #include "game/core/BaseScene.h"
@@ -16,17 +13,9 @@
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
 
-#include "engine/assets/ImageSizeRegistry.h"
-#include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
-#include "engine/services/BuildSettings.h"
-#include "engine/services/MemoryKeyValueStore.h"
-#include "engine/services/MemorySecureStore.h"
-#include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/RecordingHttpClient.h"
 #include "engine/services/RecordingUrlOpener.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
@@ -55,27 +44,13 @@ public:
     std::vector<int> ids;
 };
 
-// A running scene of the frame size with the HUD's placeholder sizes, in-memory
-// storage, and recording audio, HTTP and link services.
-class HudFixture : public ::testing::Test {
+// The game environment running a scene of the frame size with the HUD's
+// placeholder sizes.
+class HudFixture : public test::GameEnvironment {
 protected:
     explicit HudFixture(eng::Size frame = { 1136, 640 })
     {
-        eng::Services::setStore(store);
-        eng::Services::setSecureStore(secure);
-        eng::Services::setHttpClient(http);
-        eng::Services::setAudio(audio);
-        eng::Services::setUrlOpener(links);
-        settings->setServerUrl("http://127.0.0.1:4000");
-        settings->setApiKey(test::kDummyApiKey);
-        eng::Services::setBuildSettings(settings);
-        eng::MainThreadQueue::instance().clear();
-        MineDataManager::createInstance();
-
-        director().reset();
-        eng::GLView* view = eng::GLView::createWithFrameSize("test", frame);
-        view->setDesignResolutionSize(kDesign.width, kDesign.height, eng::ResolutionPolicy::EXACT_FIT);
-        director().setOpenGLView(view);
+        useView(frame, kDesign);
         PlaceholderSizes::registerFor(kDesign);
         BaseScene* scene = BaseScene::create();
         carrier = RecordingScene::create();
@@ -83,22 +58,7 @@ protected:
         director().runWithScene(scene);
         frames(1);
     }
-    ~HudFixture() override
-    {
-        KRServerListener::getInstance()->setKRServerDelegate(nullptr);
-        director().reset();
-        eng::ImageSizeRegistry::getInstance().clear();
-        eng::MainThreadQueue::instance().clear();
-        WBXAppManager::sharedInstance()->currentScene = SCENE_START;
-        eng::Services::reset();
-    }
 
-    static eng::Director& director() { return eng::Director::getInstance(); }
-    static void frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            director().step(kFrame);
-    }
     // Lets entrance animations finish, so that touches land where the layout says.
     static void settle() { director().advance(1.0f, kFrame); }
 
@@ -119,11 +79,6 @@ protected:
     template <class T>
     static T* find(eng::Node* root, int tag) { return dynamic_cast<T*>(find(root, tag)); }
 
-    static eng::Vec2 centreOf(const eng::Node* node)
-    {
-        const eng::Size size = node->getContentSize();
-        return node->convertToWorldSpace({ size.width / 2, size.height / 2 });
-    }
     static void touch(void (eng::TouchDispatcher::*phase)(int, eng::Vec2), eng::Vec2 at)
     {
         (director().getTouchDispatcher().*phase)(1, at);
@@ -141,14 +96,6 @@ protected:
     }
     void tap(int tag) { tap(find(hud, tag)); }
 
-    // How many times the effect of the tag has started.
-    int plays(SOUNDENUM tag) const
-    {
-        int count = 0;
-        for (const auto& effect : audio->playedEffects())
-            count += effect.file == SoundManager::getSoundName(tag);
-        return count;
-    }
     // Types into the field of that tag as the keyboard would.
     static void type(eng::Node* root, int tag, const std::string& text) { test::typeInto(root, tag, text); }
     // Some label under root shows exactly this text.
@@ -161,13 +108,8 @@ protected:
 
     static constexpr eng::Size kDesign { 1136, 640 };
 
-    test::AssetFolder assets;
-    std::shared_ptr<eng::MemoryKeyValueStore> store = std::make_shared<eng::MemoryKeyValueStore>();
-    std::shared_ptr<eng::MemorySecureStore> secure = std::make_shared<eng::MemorySecureStore>();
-    std::shared_ptr<eng::RecordingHttpClient> http = std::make_shared<eng::RecordingHttpClient>();
-    std::shared_ptr<eng::RecordingAudioEngine> audio = std::make_shared<eng::RecordingAudioEngine>();
-    std::shared_ptr<eng::RecordingUrlOpener> links = std::make_shared<eng::RecordingUrlOpener>();
-    std::shared_ptr<eng::BuildSettings> settings = std::make_shared<eng::BuildSettings>();
+    // The link opener, by the name the HUD's tests give it.
+    std::shared_ptr<eng::RecordingUrlOpener>& links = opener;
     RecordingScene* carrier { nullptr };
     KRHUDLayer* hud { nullptr };
 };

@@ -118,11 +118,7 @@ protected:
         director().getTouchDispatcher().touchEnded(1, centre(widget));
         frames(1);
     }
-    static eng::Vec2 centre(const eng::Node* widget)
-    {
-        const eng::Size size = widget->getContentSize();
-        return widget->convertToWorldSpace({ size.width / 2, size.height / 2 });
-    }
+    static eng::Vec2 centre(const eng::Node* widget) { return centreOf(widget); }
 
     // The name of the image the sprite or button shows.
     static std::string imageOf(const eng::Texture* texture) { return texture ? texture->getFileName() : "<none>"; }

@@ -29,8 +29,7 @@ protected:
 
     void touch(eng::Node* node)
     {
-        const eng::Size size = node->getContentSize();
-        const eng::Vec2 at = node->convertToWorldSpace({ size.width / 2, size.height / 2 });
+        const eng::Vec2 at = centreOf(node);
         director().getTouchDispatcher().touchBegan(1, at);
         frames(1);
         director().getTouchDispatcher().touchEnded(1, at);

@@ -9,12 +9,15 @@
 #include "engine/assets/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Animate.h"
+#include "tests/support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using test::director;
 
 constexpr float kFrame = 1.0f / 60;
 
@@ -41,7 +44,6 @@ protected:
         director().reset();
     }
 
-    static eng::Director& director() { return eng::Director::getInstance(); }
     static eng::SpriteFrameCache& cache() { return eng::SpriteFrameCache::getInstance(); }
 
     static constexpr const KRPlayer::AnimationSpec* kAll[] { &KRPlayer::kWalk,        &KRPlayer::kHeadHit,

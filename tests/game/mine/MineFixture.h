@@ -8,24 +8,14 @@
 #include "game/core/PlaceholderSizes.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SoundManager.h"
-#include "game/server/KRServerListener.h"
 
-#include "tests/support/AssetFolder.h"
-#include "tests/support/DummyApiKey.h"
 #include "tests/support/TilesReplyBuilder.h"
+#include "tests/support/game/GameEnvironment.h"
 
-#include "engine/assets/ImageSizeRegistry.h"
-#include "engine/base/MainThreadQueue.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/BuildSettings.h"
-#include "engine/services/MemoryKeyValueStore.h"
-#include "engine/services/MemorySecureStore.h"
-#include "engine/services/RecordingAudioEngine.h"
 #include "engine/services/RecordingHttpClient.h"
-#include "engine/services/Services.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Label.h"
 
@@ -43,25 +33,14 @@ constexpr float kWinHeight = 640;
 constexpr float kEdge = 96;
 inline const std::string kToken = "token-of-a-signed-in-player";
 
-// A clean engine on a 960 x 640 window with the launch's placeholder sizes (tiles
-// 128 x 128), in-memory storage, a recording HTTP client and audio, a signed-in
-// player and a stand-in town behind the town slot of the factory table.
-class MineFixture : public ::testing::Test {
+// The game environment on a 960 x 640 window with the launch's placeholder sizes
+// (tiles 128 x 128), a signed-in player and a stand-in town behind the town slot
+// of the factory table.
+class MineFixture : public test::GameEnvironment {
 protected:
     MineFixture()
     {
-        settings->setServerUrl("http://127.0.0.1:4000");
-        settings->setApiKey(test::kDummyApiKey);
-        eng::Services::setStore(store);
-        eng::Services::setSecureStore(secure);
-        eng::Services::setHttpClient(http);
-        eng::Services::setBuildSettings(settings);
-        eng::Services::setAudio(audio);
-        eng::MainThreadQueue::instance().clear();
-        director().reset();
-        eng::GLView* view = eng::GLView::createWithFrameSize("test", { kWinWidth, kWinHeight });
-        view->setDesignResolutionSize(kWinWidth, kWinHeight, eng::ResolutionPolicy::EXACT_FIT);
-        director().setOpenGLView(view);
+        useView({ kWinWidth, kWinHeight }, { kWinWidth, kWinHeight });
         PlaceholderSizes::registerFor({ kWinWidth, kWinHeight });
         ScreenFactories::setSceneFactory(ScreenFactories::SceneId::TOWN, [this] {
             ++townsMade;
@@ -70,22 +49,6 @@ protected:
             return town;
         });
         KRPlayerProfileData::getInstance()->setPlayerAuthToken(kToken);
-    }
-    ~MineFixture() override
-    {
-        director().reset();
-        KRServerListener::getInstance()->setKRServerDelegate(nullptr);
-        ScreenFactories::clear();
-        eng::ImageSizeRegistry::getInstance().clear();
-        eng::MainThreadQueue::instance().clear();
-        eng::Services::reset();
-    }
-
-    static eng::Director& director() { return eng::Director::getInstance(); }
-    static void frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            director().step(kFrame);
     }
 
     // Runs a new mine scene and enters it.
@@ -125,13 +88,7 @@ protected:
     bool isBusy() const { return mine->getChildByTag(999) != nullptr; }
 
     // How often the effect was played, and how many requests went to the path.
-    int effectPlays(SOUNDENUM tag) const
-    {
-        int count = 0;
-        for (const auto& effect : audio->playedEffects())
-            count += effect.file == SoundManager::getSoundName(tag);
-        return count;
-    }
+    int effectPlays(SOUNDENUM tag) const { return plays(tag); }
     std::size_t requestsTo(const std::string& path) const
     {
         std::size_t count = 0;
@@ -141,11 +98,6 @@ protected:
     }
 
     eng::Node* control(const char* name) const { return mine->getUiLayer()->getChildByName(name); }
-    static eng::Vec2 centreOf(const eng::Node* node)
-    {
-        const eng::Size size = node->getContentSize();
-        return node->convertToWorldSpace({ size.width / 2, size.height / 2 });
-    }
     // A finger down on the control, then one frame.
     void press(const char* name)
     {
@@ -183,12 +135,6 @@ protected:
         return false;
     }
 
-    std::shared_ptr<eng::MemoryKeyValueStore> store = std::make_shared<eng::MemoryKeyValueStore>();
-    std::shared_ptr<eng::MemorySecureStore> secure = std::make_shared<eng::MemorySecureStore>();
-    std::shared_ptr<eng::RecordingHttpClient> http = std::make_shared<eng::RecordingHttpClient>();
-    std::shared_ptr<eng::BuildSettings> settings = std::make_shared<eng::BuildSettings>();
-    std::shared_ptr<eng::RecordingAudioEngine> audio = std::make_shared<eng::RecordingAudioEngine>();
-    test::AssetFolder assets;
     KRGamePlay* mine { nullptr };
     eng::RefPtr<KRGamePlay> keptMine;
     int townsMade { 0 };

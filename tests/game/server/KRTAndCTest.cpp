@@ -178,7 +178,7 @@ TEST_F(KRTAndCTest, AnyTouchOfItsButtonsClearsThePopUpFlag)
     eng::Services::setAudio(audio);
     MineDataManager::getInstance()->isPopUpOpen = true;
     eng::Node* link = find(popup, KRTAndC::TAG_PRIVACY_LINK);
-    const eng::Vec2 at = link->convertToWorldSpace(eng::Vec2(link->getContentSize().width / 2, link->getContentSize().height / 2));
+    const eng::Vec2 at = centreOf(link);
     director().getTouchDispatcher().touchBegan(1, at);
     frames(1);
     EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);

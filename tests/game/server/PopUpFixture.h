@@ -4,9 +4,6 @@
 
 #include "game/server/WBXLoginPopUpDelegate.h"
 
-#include "game/core/MineDataManager.h"
-
-#include "engine/assets/ImageSizeRegistry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -14,7 +11,6 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Label.h"
 
-#include "tests/support/AssetFolder.h"
 #include "tests/support/NodeSearch.h"
 
 #include <string>
@@ -42,11 +38,8 @@ class PopUpFixture : public ServerFixture {
 protected:
     PopUpFixture()
     {
-        director().reset();
-        eng::GLView* view = eng::GLView::createWithFrameSize("test", { kWinWidth, kWinHeight });
-        view->setDesignResolutionSize(kWinWidth, kWinHeight, eng::ResolutionPolicy::EXACT_FIT);
-        director().setOpenGLView(view);
-        const std::pair<const char*, eng::Size> sizes[] = {
+        useView({ kWinWidth, kWinHeight }, { kWinWidth, kWinHeight });
+        registerSizes({
             { "PlainBg.jpg", { 480, 320 } },      { "popup.png", { 800, 500 } },
             { "popup_signUp2.png", { 800, 900 } }, { "Text_fld.png", { 500, 60 } },
             { "Text_fld_small.png", { 200, 60 } }, { "Recovery_btn_bg.png", { 400, 100 } },
@@ -55,26 +48,12 @@ protected:
             { "Login_btn.png", { 250, 80 } },      { "Signup_btn.png", { 250, 80 } },
             { "SignUp_action_button.png", { 250, 80 } }, { "Email recovery link.png", { 300, 60 } },
             { "reset_password_button.png", { 300, 60 } }, { "T&CConfirm_Button.png", { 300, 90 } },
-        };
-        for (const auto& [name, size] : sizes)
-            eng::ImageSizeRegistry::getInstance().registerSize(name, size);
+        });
         scene = eng::Scene::create();
         director().runWithScene(scene);
         frames(1);
-        MineDataManager::getInstance()->isPopUpOpen = false;
-    }
-    ~PopUpFixture() override
-    {
-        director().reset();
-        eng::ImageSizeRegistry::getInstance().clear();
     }
 
-    static eng::Director& director() { return eng::Director::getInstance(); }
-    static void frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            director().step(kFrame);
-    }
     // Lets the entrance animation finish, so that touches land where the layout says.
     static void settle() { director().advance(1.0f, kFrame); }
 
@@ -87,8 +66,7 @@ protected:
     static void tap(eng::Node* widget)
     {
         ASSERT_NE(widget, nullptr);
-        const eng::Size size = widget->getContentSize();
-        const eng::Vec2 at = widget->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+        const eng::Vec2 at = centreOf(widget);
         director().getTouchDispatcher().touchBegan(1, at);
         frames(1);
         director().getTouchDispatcher().touchEnded(1, at);
@@ -146,7 +124,6 @@ protected:
         return node;
     }
 
-    test::AssetFolder assets;
     eng::Scene* scene { nullptr };
     std::vector<eng::RefPtr<eng::Node>> kept;
 };
