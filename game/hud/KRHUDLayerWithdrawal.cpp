@@ -8,7 +8,7 @@
 
 #include "game/server/JsonReply.h"
 #include "game/server/KRLoginPopUp.h"
-#include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
@@ -160,14 +160,9 @@ void KRHUDLayer::removeAmountPopup()
 
 void KRHUDLayer::withdrawalRequest(bool withCode, std::string code)
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener* listener = KRServerListener::getInstance();
-    listener->setKRServerDelegate(this);
     std::string body = withCode ? WithdrawalBody::withCode(m_withdrawalAmount, code)
                                 : WithdrawalBody::withoutCode(m_withdrawalAmount);
-    listener->postRequestToServerWithData(std::move(body), REQ_WITHDRAW_REQUEST);
+    SignedInRequest::post(this, this, std::move(body), REQ_WITHDRAW_REQUEST);
 }
 
 void KRHUDLayer::serverResponseCompletedWithData(int tag, picojson::object reply)

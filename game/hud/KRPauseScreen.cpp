@@ -7,12 +7,12 @@
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
 #include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRAds.h"
 #include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/KRSettingsScreenDelegate.h"
 #include "game/core/MineDataManager.h"
@@ -372,13 +372,8 @@ void KRPauseScreen::adsDidFinish(int reward)
 
 void KRPauseScreen::updateCoinsByAmount(float amount)
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
     const float total = std::trunc(KRGameState::getCoins()) + amount;
-    KRServerListener* listener = KRServerListener::getInstance();
-    listener->setKRServerDelegate(this);
-    listener->putRequestToServerWithData("{\"coins\":" + JsonText::fixed(total) + "}", REQ_UPDATE_USER_STATS);
+    SignedInRequest::put(this, this, "{\"coins\":" + JsonText::fixed(total) + "}", REQ_UPDATE_USER_STATS);
 }
 
 void KRPauseScreen::serverResponseCompletedWithData(int tag, picojson::object reply)

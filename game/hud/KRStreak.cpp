@@ -6,11 +6,11 @@
 
 #include "game/server/JsonReply.h"
 #include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/MineDataManager.h"
 
@@ -88,14 +88,7 @@ bool KRStreak::init()
 {
     if (!BaseLayer::init())
         return false;
-    // Asked only while signed in: a 401 would wipe the stored game data, and
-    // without a request there is no reply to take the busy overlay down.
-    if (KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
-        KRActivityIndicator::startAnimating(this, "");
-        KRServerListener* listener = KRServerListener::getInstance();
-        listener->setKRServerDelegate(this);
-        listener->getRequestToServerWithData(kGameDataQuery, REQ_GET_GAME_DATA);
-    }
+    SignedInRequest::get(this, this, kGameDataQuery, REQ_GET_GAME_DATA);
     buildLayout();
     return true;
 }

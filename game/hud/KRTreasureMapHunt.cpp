@@ -5,6 +5,7 @@
 #include "game/hud/PopupMessage.h"
 
 #include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
@@ -284,12 +285,7 @@ void KRTreasureMapHunt::startPieceAnimation(eng::Node* mapArea)
 
 void KRTreasureMapHunt::collectReward()
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener* listener = KRServerListener::getInstance();
-    listener->setKRServerDelegate(this);
-    listener->postRequestToServerWithData(kClaimBody, REQ_MAP_WITHDRAW_REQUEST);
+    SignedInRequest::post(this, this, kClaimBody, REQ_MAP_WITHDRAW_REQUEST);
 }
 
 void KRTreasureMapHunt::serverResponseCompletedWithData(int tag, picojson::object)

@@ -16,6 +16,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
 #include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
@@ -220,16 +221,8 @@ void KRGamePlay::addPlayAdsButton()
 
 void KRGamePlay::getTileDataFromServer()
 {
-    if (!canSendRequest())
-        return;
-    startBusy(REQ_GET_TILES);
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->getRequestToServerWithData("", REQ_GET_TILES);
-}
-
-bool KRGamePlay::canSendRequest() const
-{
-    return KRPlayerProfileData::getInstance()->isPlayerLoggedIn();
+    if (SignedInRequest::get(nullptr, this, "", REQ_GET_TILES))
+        startBusy(REQ_GET_TILES);
 }
 
 void KRGamePlay::startBusy(int tag)
@@ -358,7 +351,7 @@ void KRGamePlay::okButtonAction(Popup_Type type)
         if (exitAfterMessage) {
             exitAfterMessage = false;
             // After a 401 nothing of the dive is stored as an exit.
-            leaveForTown(kLeaveFadeSeconds, canSendRequest());
+            leaveForTown(kLeaveFadeSeconds, KRPlayerProfileData::getInstance()->isPlayerLoggedIn());
         }
         break;
     case POPUP_SOS:
@@ -442,6 +435,5 @@ void KRGamePlay::watchAdTouched()
 
 void KRGamePlay::updateCoinsByAmount(float)
 {
-    if (canSendRequest())
-        sendBusy(REQ_UPDATE_USER_STATS, R"({"type":2})", false);
+    sendBusy(REQ_UPDATE_USER_STATS, R"({"type":2})", false);
 }

@@ -345,9 +345,6 @@ private:
     // The busy indicator of a request; only that request's reply or failure takes it down.
     void startBusy(int tag);
     bool stopBusy(int tag);
-    // The request is sent only with a login: a request without a token would bring a
-    // 401, which wipes the stored game data.
-    bool canSendRequest() const;
     // The SOS question and the rewarded video; completed with the exits and the tools.
     void sosButtonTouched();
     void watchAdTouched();
@@ -391,7 +388,8 @@ private:
     void refreshToolCounts();
 
     // KRGamePlayExit.cpp
-    void sendBusy(int tag, const std::string& body, bool post);
+    // Sent only while signed in, under the request's own busy indicator; whether it went out.
+    bool sendBusy(int tag, const std::string& body, bool post);
     void onProperExitReply();
     void onProperExitFailure();
     void onSosReply(const picojson::object& reply);

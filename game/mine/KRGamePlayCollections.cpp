@@ -69,11 +69,8 @@ std::array<int, 8> totals(const KRGamePlay::StoredFinds& finds)
 
 void KRGamePlay::updateCollectBag(int index)
 {
-    if (!canSendRequest()) {
+    if (!sendBusy(REQ_COLLECT_BAG, "{\"index\":" + std::to_string(index) + "}", true))
         bagCollectAllowed = true;
-        return;
-    }
-    sendBusy(REQ_COLLECT_BAG, "{\"index\":" + std::to_string(index) + "}", true);
 }
 
 void KRGamePlay::onCollectBagReply(const picojson::object& object)

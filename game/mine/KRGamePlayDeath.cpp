@@ -1,5 +1,7 @@
 #include "game/mine/KRGamePlay.h"
 
+#include "game/server/SignedInRequest.h"
+
 #include "game/mine/KRHospitalScene.h"
 #include "game/mine/KRPlayer.h"
 
@@ -7,7 +9,6 @@
 
 #include "game/core/KRGameState.h"
 #include "game/core/SoundManager.h"
-#include "game/server/KRServerListener.h"
 
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
@@ -53,13 +54,9 @@ void KRGamePlay::runHospitalScene()
 
 void KRGamePlay::updateUserDieBag()
 {
-    if (!canSendRequest())
-        return;
-    KRServerListener::getInstance()->setKRServerDelegate(this);
     // Before the miner has stood on any tile he is on the start tile.
     const int index = currentTileIndex >= 0 ? currentTileIndex : MineGrid::kStartIndex;
-    KRServerListener::getInstance()->postRequestToServerWithData("{\"index\":" + std::to_string(index) + "}",
-                                                                 REQ_DIE_USER);
+    SignedInRequest::post(nullptr, this, "{\"index\":" + std::to_string(index) + "}", REQ_DIE_USER);
 }
 
 void KRGamePlay::openHospital()

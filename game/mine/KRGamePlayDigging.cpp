@@ -9,7 +9,7 @@
 #include "game/core/KRPopUp.h"
 #include "game/core/SoundManager.h"
 #include "game/server/JsonReply.h"
-#include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/CallFunc.h"
@@ -149,16 +149,14 @@ std::string KRGamePlay::getTileIndex(std::string name)
 
 void KRGamePlay::changeTileDataStatus(int index, bool withDynamite, bool showBusy)
 {
-    if (index < 0 || !canSendRequest()) {
+    const std::string body = "{\"index\":\"" + std::to_string(index) + "\",\"userPosition\":\""
+        + std::to_string(currentTileIndex) + "\",\"withDynamite\":\"" + (withDynamite ? "true" : "false") + "\"}";
+    if (index < 0 || !SignedInRequest::post(nullptr, this, body, REQ_TILE_MINE)) {
         forgetDynamite();
         return;
     }
     if (showBusy)
         startBusy(REQ_TILE_MINE);
-    const std::string body = "{\"index\":\"" + std::to_string(index) + "\",\"userPosition\":\""
-        + std::to_string(currentTileIndex) + "\",\"withDynamite\":\"" + (withDynamite ? "true" : "false") + "\"}";
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->postRequestToServerWithData(body, REQ_TILE_MINE);
 }
 
 void KRGamePlay::forgetDynamite()

@@ -3,10 +3,11 @@
 #include "game/hud/KRHUDLayer.h"
 
 #include "game/core/KRGameState.h"
+#include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/SoundManager.h"
 #include "game/server/JsonReply.h"
-#include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/LayerColor.h"
@@ -42,7 +43,7 @@ void KRGamePlay::exitTest()
     }
     if (!onEntrance)
         return;
-    if (!canSendRequest()) {
+    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
         leaveForTown(kLeaveFadeSeconds, false);
         return;
     }
@@ -56,14 +57,13 @@ void KRGamePlay::properExitMine()
     sendBusy(REQ_PROPER_EXIT, "", true);
 }
 
-void KRGamePlay::sendBusy(int tag, const std::string& body, bool post)
+bool KRGamePlay::sendBusy(int tag, const std::string& body, bool post)
 {
+    const ServerRequest request = static_cast<ServerRequest>(tag);
+    if (!(post ? SignedInRequest::post(nullptr, this, body, request) : SignedInRequest::put(nullptr, this, body, request)))
+        return false;
     startBusy(tag);
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    if (post)
-        KRServerListener::getInstance()->postRequestToServerWithData(body, static_cast<ServerRequest>(tag));
-    else
-        KRServerListener::getInstance()->putRequestToServerWithData(body, static_cast<ServerRequest>(tag));
+    return true;
 }
 
 void KRGamePlay::onProperExitReply()
@@ -94,7 +94,7 @@ void KRGamePlay::sosButtonTouched()
 
 void KRGamePlay::sosButtonPressed(SOSOperation operation)
 {
-    if (canSendRequest() && !dying)
+    if (!dying)
         sendBusy(REQ_SOS_BUTTON, "{\"operationType\":" + std::to_string(static_cast<int>(operation)) + "}", true);
 }
 
@@ -132,8 +132,7 @@ void KRGamePlay::checkForLastTile()
 
 void KRGamePlay::lastTileResponse(bool returnItems)
 {
-    if (canSendRequest())
-        sendBusy(REQ_LAST_TILE_PROP_RECOVERY, returnItems ? R"({"action":1})" : R"({"action":2})", true);
+    sendBusy(REQ_LAST_TILE_PROP_RECOVERY, returnItems ? R"({"action":1})" : R"({"action":2})", true);
 }
 
 void KRGamePlay::onLastTileReply()

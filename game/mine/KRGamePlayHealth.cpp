@@ -8,7 +8,7 @@
 #include "game/core/KRPopUp.h"
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
-#include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "engine/scene/EaseBounceIn.h"
 #include "engine/scene/MoveTo.h"
@@ -76,18 +76,18 @@ void KRGamePlay::periodicChecks()
 
 void KRGamePlay::updateUserStats()
 {
-    if (!hudLayer || !canSendRequest())
+    if (!hudLayer)
         return;
     const float health = hudLayer->getHealthPercentage();
     const float water = hudLayer->getWaterPercentage();
     if (health == reportedHealth && water == reportedWater)
         return;
-    reportedHealth = health;
-    reportedWater = water;
     const std::string body = std::string(R"({"progressBar":{"health":")") + JsonText::fixed(health)
         + R"(","water":")" + JsonText::fixed(water) + R"("}})";
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->putRequestToServerWithData(body, REQ_UPDATE_USER_STATS);
+    if (!SignedInRequest::put(nullptr, this, body, REQ_UPDATE_USER_STATS))
+        return;
+    reportedHealth = health;
+    reportedWater = water;
 }
 
 void KRGamePlay::updateWaterWithServer(float)

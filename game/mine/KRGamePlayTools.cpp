@@ -140,13 +140,12 @@ bool KRGamePlay::useTool(int tool)
 bool KRGamePlay::updateTileProp(int index, int prop, int operation)
 {
     const std::string id = GameUtils::getPropId(static_cast<TileProp>(prop), propCatalogue);
-    if (index < 0 || id.empty() || !canSendRequest())
+    if (index < 0 || id.empty())
         return false;
-    sendBusy(REQ_UPDATE_TILE_PROPS,
-             "{\"index\":\"" + std::to_string(index) + "\",\"propId\":\"" + JsonText::escape(id)
-                 + "\",\"operationType\":\"" + std::to_string(operation) + "\"}",
-             false);
-    return true;
+    return sendBusy(REQ_UPDATE_TILE_PROPS,
+                    "{\"index\":\"" + std::to_string(index) + "\",\"propId\":\"" + JsonText::escape(id)
+                        + "\",\"operationType\":\"" + std::to_string(operation) + "\"}",
+                    false);
 }
 
 void KRGamePlay::addPopup(int tag)

@@ -4,13 +4,13 @@
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
 #include "game/server/JsonReply.h"
 #include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/DelayTime.h"
@@ -192,13 +192,8 @@ void KRHospitalScene::carryIntoHospital()
 void KRHospitalScene::updateCoinsByAmount(float)
 {
     // Nothing to ask without a login: the miner is restored here and sent on.
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
+    if (!SignedInRequest::put(this, this, kRestoreBody, REQ_UPDATE_USER_STATS))
         leaveForTown();
-        return;
-    }
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->putRequestToServerWithData(kRestoreBody, REQ_UPDATE_USER_STATS);
 }
 
 void KRHospitalScene::serverResponseComplete(int)

@@ -2,7 +2,7 @@
 
 #include "game/screens/PausePanel.h"
 #include "game/screens/ScreenCommon.h"
-#include "game/screens/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/server/JsonRedaction.h"
 #include "game/server/JsonText.h"
@@ -148,7 +148,7 @@ void KRCustomerSupport::submit()
     }
     const std::string params = body(subjectText, issueText);
     eng::log("Params - %s", JsonRedaction::forLog(params).c_str());
-    if (SignedInRequest::send(this, this, eng::HttpMethod::Post, params, REQ_CUSTOMER_SUPPORT))
+    if (SignedInRequest::post(this, this, params, REQ_CUSTOMER_SUPPORT))
         MessageBox::hideMessage(panel);
 }
 

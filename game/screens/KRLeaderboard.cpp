@@ -3,7 +3,7 @@
 #include "game/screens/KRUserCell.h"
 #include "game/screens/PausePanel.h"
 #include "game/screens/ScreenCommon.h"
-#include "game/screens/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/server/JsonReply.h"
 
@@ -133,9 +133,9 @@ void KRLeaderboard::onExit()
     ScreenCommon::releaseServer(this);
 }
 
-void KRLeaderboard::requestRanking(const char* query)
+bool KRLeaderboard::requestRanking(const char* query)
 {
-    SignedInRequest::send(this, this, eng::HttpMethod::Get, query, REQ_GET_LEADERBOARD);
+    return SignedInRequest::get(this, this, query, REQ_GET_LEADERBOARD);
 }
 
 void KRLeaderboard::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
@@ -153,9 +153,9 @@ void KRLeaderboard::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType
 void KRLeaderboard::showFilter(const char* heading, const char* query)
 {
     auto* label = panel() ? panel()->getChildByTag<eng::Label>(TAG_HEADING) : nullptr;
-    if (!label || label->getString() == heading)
+    // The heading names the rows shown: a ranking not asked for leaves it as it is.
+    if (!label || label->getString() == heading || !requestRanking(query))
         return;
-    requestRanking(query);
     label->setString(heading);
 }
 

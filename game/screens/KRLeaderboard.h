@@ -71,7 +71,8 @@ private:
     long numberOfCellsInTableView(eng::TableView* table) override;
     eng::Size cellSizeForTable(eng::TableView* table) override;
 
-    void requestRanking(const char* query);
+    // Whether the request went out.
+    bool requestRanking(const char* query);
     void showFilter(const char* heading, const char* query);
     void close();
     eng::Node* panel() const { return getChildByTag(TAG_BOARD_PANEL); }

@@ -2,7 +2,7 @@
 
 #include "game/screens/PausePanel.h"
 #include "game/screens/ScreenCommon.h"
-#include "game/screens/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
@@ -313,7 +313,7 @@ void KRSettingsScreen::okButtonAction(Popup_Type type)
     if (type != POPUP_UPDATE_USERNAME)
         return;
     const std::string name = nameBox() ? nameBox()->getText() : "";
-    if (!SignedInRequest::send(this, this, eng::HttpMethod::Put, userNameBody(name), REQ_UPDATE_USER) && exitPending) {
+    if (!SignedInRequest::put(this, this, userNameBody(name), REQ_UPDATE_USER) && exitPending) {
         // Nothing will answer, so the close that asked goes ahead.
         exitPending = false;
         exitFromSettings();
@@ -400,7 +400,7 @@ void KRSettingsScreen::proceedWithWallet()
 
 void KRSettingsScreen::sendUserUpdate(const std::string& body)
 {
-    SignedInRequest::send(this, this, eng::HttpMethod::Put, body, REQ_UPDATE_USER);
+    SignedInRequest::put(this, this, body, REQ_UPDATE_USER);
 }
 
 void KRSettingsScreen::updateUI()

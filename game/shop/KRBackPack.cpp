@@ -9,11 +9,11 @@
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
 #include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
 
@@ -283,14 +283,10 @@ void KRBackPack::close()
 
 void KRBackPack::getShopItems()
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->getRequestToServerWithData(kGameDataQuery, REQ_GET_GAME_DATA);
+    SignedInRequest::get(this, this, kGameDataQuery, REQ_GET_GAME_DATA);
 }
 
-void KRBackPack::sendBagItems(const std::vector<const structBagItem*>& items, bool zeroed)
+bool KRBackPack::sendBagItems(const std::vector<const structBagItem*>& items, bool zeroed)
 {
     std::string body = "{\"bagPackItems\":[";
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -300,36 +296,29 @@ void KRBackPack::sendBagItems(const std::vector<const structBagItem*>& items, bo
             + std::to_string(zeroed ? 0 : items[i]->count) + "}";
     }
     body += "] }";
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->putRequestToServerWithData(body, REQ_UPDATE_BAGPACK_ITEM);
+    return SignedInRequest::put(this, this, std::move(body), REQ_UPDATE_BAGPACK_ITEM);
 }
 
 void KRBackPack::saveMoves()
 {
-    // Without an account nothing can be saved, and a refused save would reset
-    // the stored game: the moves are undone as a failed save undoes them.
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
-        rollBackAndShow();
-        return;
-    }
     std::vector<const structBagItem*> moved;
     for (const structBagItem& item : bagItemsVector)
         if (item.changed)
             moved.push_back(&item);
-    pendingSave = PendingSave::MOVES;
-    sendBagItems(moved, false);
+    // Without an account nothing can be saved: the moves are undone as a failed save undoes them.
+    if (sendBagItems(moved, false))
+        pendingSave = PendingSave::MOVES;
+    else
+        rollBackAndShow();
 }
 
 void KRBackPack::setBagItemCountToZeroRemote()
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
     std::vector<const structBagItem*> all;
     for (const structBagItem& item : bagItemsVector)
         all.push_back(&item);
-    pendingSave = PendingSave::EMPTY_OLD_BAG;
-    sendBagItems(all, true);
+    if (sendBagItems(all, true))
+        pendingSave = PendingSave::EMPTY_OLD_BAG;
 }
 
 void KRBackPack::serverResponseComplete(int)

@@ -121,7 +121,8 @@ private:
     void handleGameData(const picojson::object& reply);
     void handleSaved();
     void saveMoves();
-    void sendBagItems(const std::vector<const structBagItem*>& items, bool zeroed);
+    // Whether the save went out.
+    bool sendBagItems(const std::vector<const structBagItem*>& items, bool zeroed);
     void refreshHud();
     void rollBackAndShow();
     // Moves one unit of the carried item; false when the move is refused.

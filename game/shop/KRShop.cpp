@@ -9,11 +9,11 @@
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
 #include "game/server/KRServerListener.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
 #include "game/core/SoundManager.h"
@@ -314,23 +314,17 @@ void KRShop::close()
 
 void KRShop::getShopItems()
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->getRequestToServerWithData(kGameDataQuery, REQ_GET_GAME_DATA);
+    SignedInRequest::get(this, this, kGameDataQuery, REQ_GET_GAME_DATA);
 }
 
 void KRShop::buySellItem(int count)
 {
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn() || !selectedItem || count < 1)
+    if (!selectedItem || count < 1)
         return;
     const int operation = isBuyMode ? OPERATION_BUY : OPERATION_SELL;
     const std::string body = "{\"itemId\":\"" + JsonText::escape(selectedItem->serverId) + "\",\"quantity\":\""
         + std::to_string(count) + "\", \"operationType\":\"" + std::to_string(operation) + "\" }";
-    KRActivityIndicator::startAnimating(this, "");
-    KRServerListener::getInstance()->setKRServerDelegate(this);
-    KRServerListener::getInstance()->postRequestToServerWithData(body, REQ_SHOP);
+    SignedInRequest::post(this, this, body, REQ_SHOP);
 }
 
 void KRShop::serverResponseComplete(int)

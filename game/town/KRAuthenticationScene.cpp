@@ -1,6 +1,6 @@
 #include "game/town/KRAuthenticationScene.h"
 
-#include "game/town/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/screens/KRRateUS.h"
 

@@ -220,7 +220,8 @@ public:
     void updateMinerStats(float dt);
     void completehiredMinerRequest(std::string hiredMinerId);
     // Sends a prop operation on a tile (eating and drinking use tile 0).
-    void updateTileProp(int index, int prop, int operation);
+    // Whether the request went out.
+    bool updateTileProp(int index, int prop, int operation);
 
     // Entry.
     void setupHUDLayer();

@@ -2,18 +2,16 @@
 
 #include "game/town/KRHireMiner.h"
 #include "game/town/KRMap.h"
-#include "game/town/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 #include "game/town/TownLayout.h"
 
 #include "game/shop/KRBackPack.h"
 #include "game/shop/KRShop.h"
 
 #include "game/server/JsonText.h"
-#include "game/server/KRServerListener.h"
 
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/MineDataManager.h"
 #include "game/core/SoundManager.h"
@@ -124,13 +122,9 @@ void KRAuthenticationScene::openBackPack()
 void KRAuthenticationScene::updateBagType(std::string bagPackId)
 {
     // A switch without the account would bring a 401, which wipes the stored game.
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    isBagChangeRequested = true;
     const std::string body = R"({"bagPackId":")" + JsonText::escape(bagPackId) + R"("})";
-    KRServerListener* listener = KRServerListener::getInstance();
-    listener->setKRServerDelegate(this);
-    listener->putRequestToServerWithData(body, REQ_UPDATE_USER_STATS);
+    if (SignedInRequest::put(nullptr, this, body, REQ_UPDATE_USER_STATS))
+        isBagChangeRequested = true;
 }
 
 void KRAuthenticationScene::enterShopTouched(eng::Widget::TouchEventType type)

@@ -1,7 +1,7 @@
 #include "game/town/KRAuthenticationScene.h"
 
 #include "game/town/MinersReply.h"
-#include "game/town/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/shop/KRBackPack.h"
 

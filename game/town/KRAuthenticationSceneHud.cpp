@@ -1,6 +1,6 @@
 #include "game/town/KRAuthenticationScene.h"
 
-#include "game/town/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 
 #include "game/screens/KRBuyBitcoin.h"
 #include "game/screens/KRCredits.h"
@@ -20,7 +20,6 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
-#include "game/core/KRPlayerProfileData.h"
 #include "game/core/MineDataManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TilePropOperation.h"
@@ -114,24 +113,21 @@ void KRAuthenticationScene::eatOrDrink(TileProp prop)
         showMessage(consumable.noneText);
         return;
     }
-    if (isTilePropRequested || !KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        return;
-    // Before the catalogue has come there is nothing to send, and nothing is left pending.
-    if (GameUtils::getPropId(prop, propsVector).empty())
+    // Before the catalogue has come, or without the account, nothing is sent and nothing is left pending.
+    if (isTilePropRequested || !updateTileProp(0, prop, PROP_OP_ADD))
         return;
     isTilePropRequested = true;
     consumedProp = prop;
     SoundManager::stopSounds();
     SoundManager::playSoundByTag(consumable.sound, kSoundVolume, false);
-    updateTileProp(0, prop, PROP_OP_ADD);
 }
 
-void KRAuthenticationScene::updateTileProp(int index, int prop, int operation)
+bool KRAuthenticationScene::updateTileProp(int index, int prop, int operation)
 {
     const std::string propId = GameUtils::getPropId(static_cast<TileProp>(prop), propsVector);
     if (index < 0 || propId.empty())
-        return;
+        return false;
     const std::string body = R"({"index":")" + std::to_string(index) + R"(","propId":")" + JsonText::escape(propId)
         + R"(","operationType":")" + std::to_string(operation) + R"("})";
-    SignedInRequest::put(this, this, body, REQ_UPDATE_TILE_PROPS);
+    return SignedInRequest::put(this, this, body, REQ_UPDATE_TILE_PROPS);
 }

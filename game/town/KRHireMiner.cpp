@@ -4,7 +4,7 @@
 #include "game/town/KRHireMinerCell.h"
 #include "game/town/KRHireMinerDelegate.h"
 #include "game/town/MinersReply.h"
-#include "game/town/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 #include "game/town/TownLayout.h"
 
 #include "game/server/JsonReply.h"

@@ -2,7 +2,7 @@
 
 #include "game/town/FailurePopup.h"
 #include "game/town/KRIntro.h"
-#include "game/town/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 #include "game/town/TownLayout.h"
 #include "game/town/TownScene.h"
 

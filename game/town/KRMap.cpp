@@ -5,7 +5,7 @@
 #include "game/town/KRMapDelegate.h"
 #include "game/town/MinerAnimations.h"
 #include "game/town/MinersReply.h"
-#include "game/town/SignedInRequest.h"
+#include "game/server/SignedInRequest.h"
 #include "game/town/TownLayout.h"
 
 #include "game/server/JsonReply.h"

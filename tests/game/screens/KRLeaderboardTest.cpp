@@ -73,6 +73,19 @@ TEST_F(KRLeaderboardTest, TheFiltersSendOnlyWhenTheyChangeAndTheHeadingFollowsAt
     EXPECT_EQ(heading(), "THIS MONTH");
 }
 
+// A token lost on the way (a 401 elsewhere) sends nothing, and the heading keeps
+// naming the rows that are shown.
+TEST_F(KRLeaderboardTest, AFilterThatSendsNothingKeepsTheHeadingOfTheRowsShown)
+{
+    answerLast(rankReply(3, kPlayerEmail, kThreeRows));
+    KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
+    tap(board, KRLeaderboard::TAG_THIS_YEAR);
+    EXPECT_EQ(http->requests().size(), 1u);
+    EXPECT_EQ(heading(), "THIS MONTH");
+    EXPECT_FALSE(isBusy(board));
+    EXPECT_EQ(board->tableView->getNumberOfCells(), 3);
+}
+
 TEST_F(KRLeaderboardTest, TheRowsShowTheirPlacesAndYouOnlyForTheRealMatch)
 {
     answerLast(rankReply(3, kPlayerEmail, kThreeRows));
