@@ -284,7 +284,7 @@ void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
 {
     const bool waited = stopBusy(tag);
     // A 401 emptied the token and the stored game: nothing more can be done down here.
-    if (!canSendRequest()) {
+    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
         leaveAfterSignOut(message);
         return;
     }
