@@ -3,6 +3,7 @@
 #include "game/core/MinerData.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,20 @@ HireClock::Parts HireClock::split(int64_t remaining)
     parts.minutes = static_cast<int>(remaining / kMinute - (remaining / kHour) * 60);
     parts.seconds = static_cast<int>(remaining / kSecond - (remaining / kMinute) * 60);
     return parts;
+}
+
+int64_t HireClock::millisecondsLeft(int64_t end, int64_t now)
+{
+    int64_t left = 0;
+    if (!__builtin_sub_overflow(end, now, &left))
+        return left;
+    return end < now ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+int64_t HireClock::tick(int64_t now)
+{
+    int64_t next = 0;
+    return __builtin_add_overflow(now, kTickMilliseconds, &next) ? std::numeric_limits<int64_t>::max() : next;
 }
 
 float HireClock::shiftBlocks(const MinerData& miner)

@@ -26,6 +26,14 @@ public:
         bool ended() const { return hours < 0 || minutes < 0 || seconds < 0; }
     };
     static Parts split(int64_t remainingMilliseconds);
+
+    // The server's clock comes from the reply as is, so both steps saturate: a
+    // clock far off either end still counts down and compares, without overflow.
+    static constexpr int64_t kTickMilliseconds = 1000;
+    // The shift's end less the clock, held at the limits of the type.
+    static int64_t millisecondsLeft(int64_t end, int64_t now);
+    // The clock one tick on; it stays at the top of the type once there.
+    static int64_t tick(int64_t now);
     // The shift's blocks less those of the whole minutes still to go.
     static float minedBlocks(const MinerData& miner, const Parts& left);
     static float shiftBlocks(const MinerData& miner);

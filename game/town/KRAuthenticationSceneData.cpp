@@ -1,5 +1,6 @@
 #include "game/town/KRAuthenticationScene.h"
 
+#include "game/town/HireClock.h"
 #include "game/town/MinersReply.h"
 #include "game/server/SignedInRequest.h"
 
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kTermsName = "KRTAndC";
 constexpr int kTermsZ = 500;
 constexpr float kCountdownSeconds = 1.0f;
-constexpr int64_t kTickMilliseconds = 1000;
-constexpr int64_t kHourMs = 3600000;
-constexpr int64_t kMinuteMs = 60000;
-constexpr int64_t kSecondMs = 1000;
 
 // Each array element of the key that is an object, in order; anything else is skipped.
 void forEachObject(const JsonReply& reply, const char* key, const std::function<void(const JsonReply&)>& visit)
@@ -65,15 +61,6 @@ void appendCatalogue(const JsonReply& data, const char* key, std::vector<TileTyp
         if (id && name)
             catalogue.emplace_back(*id, *name);
     });
-}
-
-// The difference without overflow: a clock far off either end still compares.
-int64_t millisecondsLeft(int64_t end, int64_t now)
-{
-    int64_t left = 0;
-    if (!__builtin_sub_overflow(end, now, &left))
-        return left;
-    return end < now ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
 } // namespace
@@ -279,16 +266,9 @@ void KRAuthenticationScene::onHiredMinersReply(const JsonReply& reply)
 
 void KRAuthenticationScene::updateMinerStats(float)
 {
-    serverTime = serverTime > std::numeric_limits<int64_t>::max() - kTickMilliseconds ? serverTime
-                                                                                      : serverTime + kTickMilliseconds;
+    serverTime = HireClock::tick(serverTime);
     for (MinerData* record : hiredMinersVector) {
-        if (!record->isHired)
-            continue;
-        const int64_t left = millisecondsLeft(record->endTime, serverTime);
-        const auto hours = static_cast<int32_t>((left / kHourMs) % 24);
-        const auto minutes = static_cast<int32_t>((left / kMinuteMs) % 60);
-        const auto secs = static_cast<int32_t>((left / kSecondMs) % 60);
-        if (hours >= 0 && minutes >= 0 && secs >= 0)
+        if (!record->isHired || !HireClock::split(HireClock::millisecondsLeft(record->endTime, serverTime)).ended())
             continue;
         record->isHired = false;
         unschedule(kCountdownKey);

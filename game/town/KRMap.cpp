@@ -239,7 +239,7 @@ void KRMap::createMiner(BaseSprite* map, MinerData* record, int index)
 
 void KRMap::addStatsBoard(BaseSprite* miner, MinerData& record, eng::Vec2 minerSize)
 {
-    const HireClock::Parts left = HireClock::split(record.endTime - serverTime);
+    const HireClock::Parts left = HireClock::split(HireClock::millisecondsLeft(record.endTime, serverTime));
     const float blocks = left.ended() ? HireClock::shiftBlocks(record) : HireClock::minedBlocks(record, left);
     record.minedBlocks = blocks;
 
@@ -265,7 +265,7 @@ void KRMap::addStatsBoard(BaseSprite* miner, MinerData& record, eng::Vec2 minerS
 
 void KRMap::updateMinerStats(float)
 {
-    serverTime += 1000;
+    serverTime = HireClock::tick(serverTime);
     BaseSprite* map = mapPicture();
     if (!map)
         return;
@@ -277,7 +277,7 @@ void KRMap::updateMinerStats(float)
         eng::Node* sign = stats ? stats->getChildByTag(TAG_BLOCKS_SIGN) : nullptr;
         if (!clock || !sign)
             continue;
-        const HireClock::Parts left = HireClock::split(record->endTime - serverTime);
+        const HireClock::Parts left = HireClock::split(HireClock::millisecondsLeft(record->endTime, serverTime));
         if (left.ended()) {
             endShift(miner, clock->getChildByTag(TAG_CLOCK_HAND), *record);
             record->minedBlocks = HireClock::shiftBlocks(*record);

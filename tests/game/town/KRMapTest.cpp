@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -61,6 +62,32 @@ TEST(HireClockTest, SplitsTheTimeLeftAndCountsTheBlocksOfWholeMinutes)
         EXPECT_EQ(HireClock::timeText(left), c.time);
         const float blocks = left.ended() ? HireClock::shiftBlocks(*miner) : HireClock::minedBlocks(*miner, left);
         EXPECT_EQ(HireClock::blocksText(blocks), c.blocks);
+    }
+}
+
+TEST(HireClockTest, TheClockAndTheTimeLeftHoldAtTheLimitsOfTheirType)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Step {
+        int64_t now;
+        int64_t next;
+    };
+    for (const Step& c : { Step { 0, 1000 }, Step { -1000, 0 }, Step { kMax - 1000, kMax }, Step { kMax - 999, kMax },
+                           Step { kMax, kMax }, Step { kMin, kMin + 1000 } }) {
+        SCOPED_TRACE(c.now);
+        EXPECT_EQ(HireClock::tick(c.now), c.next);
+    }
+    struct Left {
+        int64_t end;
+        int64_t now;
+        int64_t left;
+    };
+    for (const Left& c : { Left { 11000, 10000, 1000 }, Left { 0, kMax, -kMax }, Left { -1, kMax, kMin },
+                           Left { kMin, kMax, kMin }, Left { kMax, kMin, kMax }, Left { kMax, -1, kMax },
+                           Left { kMax, kMax, 0 }, Left { kMin, kMin, 0 } }) {
+        SCOPED_TRACE(testing::Message() << c.end << " - " << c.now);
+        EXPECT_EQ(HireClock::millisecondsLeft(c.end, c.now), c.left);
     }
 }
 
@@ -228,6 +255,43 @@ TEST_F(KRMapTest, AHireWithoutAnEndTimeShowsAnEndedShiftAndEndsAtTheFirstTick)
     director().advance(1.0f, towntest::kFrame);
     for (const MinerData* miner : map->miners())
         EXPECT_FALSE(miner->isHired) << miner->name;
+}
+
+TEST_F(KRMapTest, AServerClockAtEitherEndOfTheRangeTicksWithoutOverflow)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        const char* serverTime;
+        const char* endTime;
+        int64_t clockAfterTick;
+        bool hiredAfterTick;
+    };
+    const Case cases[] {
+        // Read saturated to the top of the type, where the tick leaves it.
+        { "1e19", "10", kMax, false },
+        { "1e19", "1e19", kMax, true },
+        { "9223372036854775807", "5", kMax, false },
+        { "-1e19", "1e19", kMin + 1000, true },
+        { "-1e19", "-1e19", kMin + 1000, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.serverTime) + " / " + c.endTime);
+        http->clear();
+        open(towntest::kSignedIn);
+        answerBoth(kFiveMiners, std::string(R"({"statusCode":200,"serverTime":)") + c.serverTime
+                                    + R"(,"hiredMiners":[{"minerId":"g","endTime":)" + c.endTime + "}]}");
+        ASSERT_NE(minerOf("Gorvin"), nullptr);
+        director().advance(1.0f, towntest::kFrame);
+        EXPECT_EQ(map->getServerTime(), c.clockAfterTick);
+        for (const MinerData* miner : map->miners()) {
+            if (miner->name == "Gorvin") {
+                EXPECT_EQ(miner->isHired, c.hiredAfterTick);
+            }
+        }
+        director().advance(1.0f, towntest::kFrame);
+        map->removeFromParent();
+    }
 }
 
 TEST_F(KRMapTest, ThePlacesComeFromTheSeededShuffles)
