@@ -44,6 +44,8 @@ constexpr TextRow kPriceRow { 0.41f, 0.365f };
 constexpr const char* kHireImage = "Hire_Button.png";
 constexpr eng::Vec2 kHireAt { 0.5f, 0.2f };
 constexpr float kHireWidth = 0.3f;
+// A hired miner's button keeps its one picture and is dimmed, as the caravan's bag the player has none of.
+constexpr uint8_t kHiredOpacity = 150;
 constexpr int kHireTitleSize = 50;
 // Of the button's size, and its height.
 constexpr eng::Vec2 kHireTitleAt { 0.5f, 0.52f };
@@ -173,8 +175,10 @@ void KRHireMinerCell::playHiredMinerAnimation(const MinerData* miner)
     BaseSprite* picture = minerPicture();
     if (!miner || !picture)
         return;
-    if (eng::Button* hire = hireButton())
+    if (eng::Button* hire = hireButton()) {
         hire->setEnabled(false);
+        hire->setOpacity(kHiredOpacity);
+    }
     picture->stopAllActions();
     picture->runAction(MinerAnimations::hired(miner->name));
     dropStamp(picture);

@@ -243,6 +243,8 @@ void KRHomeScene::openRewardInfo()
 void KRHomeScene::askNewGame()
 {
     KRPopUp* question = KRPopUp::showPopUpWith("", kNewGameQuestion, true, POPUP_CONFIRM, "Yes", "No");
+    if (!question)
+        return;
     question->setPopUpDelegate(this);
     addChild(question, Z_POPUP);
 }
