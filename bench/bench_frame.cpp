@@ -12,6 +12,8 @@
 // texture without alpha at the darkness's alpha (prepared once too).
 // mineFrameLogic runs the same frame through the null renderer (the tree walk,
 // actions, timers, a touch) at several tile counts.
+#include "tests/support/AllocationCount.h"
+
 #include "engine/assets/Texture.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -40,22 +42,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Allocations counted while `g_counting` is set, to show what a steady frame
-// allocates (the library's own delete frees what this new takes from malloc).
-namespace {
-std::atomic<bool> g_counting { false };
-std::atomic<std::size_t> g_allocations { 0 };
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
 
 namespace {
 
@@ -321,16 +307,17 @@ void mineFrameSoftware(benchmark::State& state)
         director.step(kFrame);
         double engine = 0, floor = 0, tuned = 0;
         int frame = 0;
-        g_allocations = 0;
+        // What a steady frame allocates, counted around the engine's part only.
+        test::AllocationCount::reset();
         for (auto _ : state) {
-            g_counting = true;
+            test::AllocationCount::start();
             engine += millisecondsOf([&] { director.step(kFrame); });
-            g_counting = false;
+            test::AllocationCount::stop();
             floor += millisecondsOf([&] { bare.draw(++frame, false); });
             tuned += millisecondsOf([&] { bare.draw(frame, true); });
         }
         state.counters["allocations/frame"]
-            = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+            = static_cast<double>(test::AllocationCount::stop()) / static_cast<double>(state.iterations());
         const auto frames = static_cast<double>(state.iterations());
         state.counters["engine_ms"] = engine / frames;
         state.counters["floor_ms"] = floor / frames;
@@ -353,8 +340,8 @@ void mineFrameLogic(benchmark::State& state)
     director.step(0);
     const eng::Vec2 button = mine.hudButton->convertToWorldSpace(mine.hudButton->getAnchorPointInPoints());
     int frame = 0;
-    g_allocations = 0;
-    g_counting = true;
+    test::AllocationCount::reset();
+    test::AllocationCount::start();
     for (auto _ : state) {
         // A tap on the HUD every other frame.
         if (++frame % 2)
@@ -363,8 +350,8 @@ void mineFrameLogic(benchmark::State& state)
             director.getTouchDispatcher().touchEnded(1, button);
         director.step(kFrame);
     }
-    g_counting = false;
-    state.counters["allocations/frame"] = static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+    state.counters["allocations/frame"]
+        = static_cast<double>(test::AllocationCount::stop()) / static_cast<double>(state.iterations());
     state.counters["draws/frame"] = static_cast<double>(director.getNullRenderer().getFrameCounts().drawCalls);
     state.SetComplexityN(tiles);
     director.reset();

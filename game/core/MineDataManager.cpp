@@ -2,6 +2,8 @@
 
 #include "game/core/MINESaveManage.h"
 
+#include "engine/services/Services.h"
+
 namespace {
 
 constexpr int kDefaultLife = 0;
@@ -46,12 +48,19 @@ void MineDataManager::deleteInstance()
 
 void MineDataManager::setShowTutorial(bool show)
 {
-    MINESaveManage::getInstance()->setBoolSave(BOOL_SHOW_TUTORIAL, show);
+    saves().setBoolSave(BOOL_SHOW_TUTORIAL, show);
+    showTutorial = show;
+    showTutorialStore = &eng::Services::store();
 }
 
 bool MineDataManager::getShowTutorial()
 {
-    return MINESaveManage::getInstance()->getBoolSave(BOOL_SHOW_TUTORIAL, true);
+    const eng::KeyValueStore* store = &eng::Services::store();
+    if (!showTutorial || showTutorialStore != store) {
+        showTutorial = saves().getBoolSave(BOOL_SHOW_TUTORIAL, true);
+        showTutorialStore = store;
+    }
+    return *showTutorial;
 }
 
 void MineDataManager::setLife(int life) { saves().setIntSave(INT_INT_LIFE, life); }

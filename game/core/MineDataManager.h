@@ -2,6 +2,12 @@
 
 #include "engine/base/Ref.h"
 
+#include <optional>
+
+namespace eng {
+class KeyValueStore;
+}
+
 // Holds the flag that blocks the town's and the HUD's input while a popup is up,
 // and the stored flag that makes the town show the shopkeeper's tutorial.
 class MineDataManager : public eng::Ref {
@@ -11,6 +17,8 @@ public:
     static MineDataManager* getInstance();
     static void deleteInstance();
 
+    // Written through to the store; read from memory after the first read, for
+    // the town asks at every tick.
     void setShowTutorial(bool show);
     bool getShowTutorial();
 
@@ -32,4 +40,9 @@ public:
 
 private:
     MineDataManager() = default;
+
+    // The tutorial flag as last read or written, and the store it belongs to (a
+    // store put in its place is read again).
+    std::optional<bool> showTutorial;
+    const eng::KeyValueStore* showTutorialStore { nullptr };
 };

@@ -355,7 +355,7 @@ private:
     void stopWalking();
     void enterMineWhenAtTheEntrance();
     void showBuildingButtons();
-    bool touchesBuilding(const char* name) const;
+    bool touchesBuilding(const std::string& name) const;
 
     // KRAuthenticationSceneButtons.cpp
     void bagTouched(eng::Ref* sender, eng::Widget::TouchEventType type, const char* bagType);

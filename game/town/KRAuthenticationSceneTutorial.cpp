@@ -35,6 +35,9 @@ constexpr const char* kSkipImage = "Skip.png";
 constexpr float kSkipHeightShare = 0.125f;
 constexpr eng::Vec2 kSkipAt { 0.9f, 0.1f };
 constexpr int kSkipZ = 1000;
+// The street and its popup lie under the UI layer, whose HUD row covers part of
+// Skip on a wide window: the shopkeeper's buttons are asked first while shown.
+constexpr float kTutorialButtonGlobalZ = 1;
 
 // The miner is in front of the shopkeeper between half and one and a half of his own widths.
 constexpr float kNearestWidths = 0.5f;
@@ -99,6 +102,7 @@ void KRAuthenticationScene::createMessage()
     tutorialSkipButton->setName(kTutorialSkipName);
     tutorialSkipButton->setAnchorPoint(kBottomRight);
     tutorialSkipButton->setVisible(false);
+    tutorialSkipButton->setGlobalZOrder(kTutorialButtonGlobalZ);
     worldLayer->addChild(tutorialSkipButton, kSkipZ);
 }
 
@@ -180,11 +184,13 @@ void KRAuthenticationScene::askForTutorial()
     yes->setName(kTutorialYesName);
     TownLayout::fitHeight(yes, kAnswerHeightShare * popup->getContentSize().height, kYesImage);
     yes->addTouchEventListener([this](eng::Ref*, eng::Widget::TouchEventType type) { yesTouched(type); });
+    yes->setGlobalZOrder(kTutorialButtonGlobalZ);
     popup->addChild(yes, kPopupChildZ);
     eng::Button* no = createButton(kNoImage, TownLayout::within(popup, kNoAt.x, kNoAt.y), kNoTag);
     no->setName(kTutorialNoName);
     no->setScale(yes->getScale());
     no->addTouchEventListener([this](eng::Ref*, eng::Widget::TouchEventType type) { noTouched(type); });
+    no->setGlobalZOrder(kTutorialButtonGlobalZ);
     popup->addChild(no, kPopupChildZ);
     TownLayout::fitHeight(popup, kPopupHeightShare * screenSize.height, kPopupImage);
 }

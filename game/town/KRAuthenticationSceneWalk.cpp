@@ -28,6 +28,13 @@ constexpr float kStreetMarginShare = 1.0f / 20;
 // The camera keeps the miner in the middle of the window.
 constexpr float kCameraCentreShare = 0.5f;
 
+// The tick looks the buildings up by name at every frame: the names are made once,
+// so a steady frame builds no string.
+const std::string kMineFront = KRAuthenticationScene::kMineFrontName;
+const std::string kShop = KRAuthenticationScene::kShopName;
+const std::string kCaravan = KRAuthenticationScene::kCaravanName;
+const std::string kJobBoard = KRAuthenticationScene::kJobBoardName;
+
 } // namespace
 
 void KRAuthenticationScene::arrowTouched(eng::Button* arrow, Direction direction, eng::Widget::TouchEventType type)
@@ -139,7 +146,7 @@ void KRAuthenticationScene::update(float)
 
 eng::Rect KRAuthenticationScene::mineEntryRect() const
 {
-    const eng::Node* entrance = worldLayer ? worldLayer->getChildByName(kMineFrontName) : nullptr;
+    const eng::Node* entrance = worldLayer ? worldLayer->getChildByName(kMineFront) : nullptr;
     if (!entrance)
         return {};
     const eng::Size drawn { entrance->getContentSize().width * entrance->getScaleX(),
@@ -164,7 +171,7 @@ void KRAuthenticationScene::enterMineWhenAtTheEntrance()
     eng::Director::getInstance().replaceScene(eng::TransitionFade::create(kMineFadeSeconds, mine));
 }
 
-bool KRAuthenticationScene::touchesBuilding(const char* name) const
+bool KRAuthenticationScene::touchesBuilding(const std::string& name) const
 {
     const eng::Node* building = worldLayer ? worldLayer->getChildByName(name) : nullptr;
     return player && building && player->getBoundingBox().intersectsRect(building->getBoundingBox());
@@ -172,17 +179,17 @@ bool KRAuthenticationScene::touchesBuilding(const char* name) const
 
 bool KRAuthenticationScene::checkIfEnterShop() const
 {
-    return touchesBuilding(kShopName);
+    return touchesBuilding(kShop);
 }
 
 bool KRAuthenticationScene::checkIfEnterCaravan() const
 {
-    return touchesBuilding(kCaravanName);
+    return touchesBuilding(kCaravan);
 }
 
 bool KRAuthenticationScene::checkIfNearBoard() const
 {
-    return touchesBuilding(kJobBoardName);
+    return touchesBuilding(kJobBoard);
 }
 
 void KRAuthenticationScene::showBuildingButtons()
@@ -190,13 +197,13 @@ void KRAuthenticationScene::showBuildingButtons()
     static constexpr int kShopTags[] { TAG_ENTER_SHOP, TAG_DRILL_MINE };
     static constexpr int kCaravanTags[] { TAG_SMALL_BAG, TAG_MEDIUM_BAG, TAG_CHOOSE_BAG };
     struct Building {
-        const char* name;
+        const std::string& name;
         std::span<const int> tags;
         bool near;
     };
     const Building buildings[] {
-        { kShopName, kShopTags, checkIfEnterShop() },
-        { kCaravanName, kCaravanTags, checkIfEnterCaravan() },
+        { kShop, kShopTags, checkIfEnterShop() },
+        { kCaravan, kCaravanTags, checkIfEnterCaravan() },
     };
     for (const Building& building : buildings) {
         eng::Node* node = worldLayer->getChildByName(building.name);

@@ -1,10 +1,20 @@
 #include "TownSceneFixture.h"
 
+#include "game/hud/KRHUDLayer.h"
+
+#include "tests/game/core/RecordingStore.h"
+#include "tests/support/AllocationCount.h"
+
 #include "game/core/GameUtils.h"
+#include "game/core/KRGameState.h"
 #include "game/core/MineDataManager.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -51,6 +61,24 @@ protected:
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
         return text;
+    }
+    // The node's box in window coordinates.
+    static eng::Rect onScreen(const eng::Node* node)
+    {
+        const eng::Vec2 low = node->convertToWorldSpace({ 0, 0 });
+        const eng::Vec2 high = node->convertToWorldSpace({ node->getContentSize().width, node->getContentSize().height });
+        return { low.x, low.y, high.x - low.x, high.y - low.y };
+    }
+    // Every shown widget under root.
+    static void widgetsUnder(eng::Node* root, std::vector<eng::Widget*>& out)
+    {
+        for (eng::Node* child : root->getChildren()) {
+            if (!child->isVisible())
+                continue;
+            if (auto* widget = dynamic_cast<eng::Widget*>(child))
+                out.push_back(widget);
+            widgetsUnder(child, out);
+        }
     }
     void welcome()
     {
@@ -102,6 +130,73 @@ TEST_F(KRAuthenticationSceneTutorialTest, TheWelcomeStopsAWalkAndTheReleaseLeave
     EXPECT_EQ(looping(SOUND_FOOTSTEP_GRASS), 0);
     release(right);
     EXPECT_EQ(town()->getWalkDirection(), DIRECTION_IDLE);
+}
+
+TEST_F(KRAuthenticationSceneTutorialTest, SkipAnswersAPressWhereTheHudsBottomRowLiesOverIt)
+{
+    welcome();
+    const eng::Rect skipBox = onScreen(skip());
+    std::vector<eng::Widget*> hudWidgets;
+    widgetsUnder(town()->getHudLayer(), hudWidgets);
+    std::optional<eng::Vec2> covered;
+    for (eng::Widget* widget : hudWidgets) {
+        const eng::Rect box = onScreen(widget);
+        if (!box.intersectsRect(skipBox))
+            continue;
+        const float left = std::max(box.getMinX(), skipBox.getMinX());
+        const float right = std::min(box.getMaxX(), skipBox.getMaxX());
+        const float bottom = std::max(box.getMinY(), skipBox.getMinY());
+        const float top = std::min(box.getMaxY(), skipBox.getMaxY());
+        covered = eng::Vec2 { (left + right) / 2, (bottom + top) / 2 };
+    }
+    // On this window a HUD button does cover part of Skip.
+    ASSERT_TRUE(covered.has_value());
+    touches().touchBegan(1, *covered);
+    frames(1);
+    touches().touchEnded(1, *covered);
+    frames(1);
+    EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_ASKING);
+    ASSERT_NE(popup(), nullptr);
+}
+
+TEST_F(KRAuthenticationSceneTutorialTest, AResetWhileTheTownIsShownBringsTheWelcomeAtTheNextTick)
+{
+    enterWithTutorial(false);
+    standBefore(minerWidth());
+    EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
+    // What a 401 does to the stored game while the town is up.
+    KRGameState::resetAllGameData();
+    frames(2);
+    EXPECT_TRUE(town()->getSpeechBubble()->isVisible());
+    EXPECT_FALSE(MineDataManager::getInstance()->getShowTutorial());
+    EXPECT_FALSE(store->getBool("BOOL_SHOW_TUTORIAL", true));
+}
+
+TEST_F(KRAuthenticationSceneTutorialTest, ASteadyTownFrameReadsNoStoreAndAllocatesNothing)
+{
+    for (const bool tutorial : { true, false }) {
+        SCOPED_TRACE(tutorial);
+        auto recording = std::make_shared<RecordingStore>();
+        eng::Services::setStore(recording);
+        enterWithTutorial(tutorial);
+        // Away from the shopkeeper and every building, the street still.
+        town()->getPlayer()->setPositionX(0.5f * kTile);
+        frames(3);
+        recording->ops.clear();
+        frames(30);
+        EXPECT_EQ(recording->ops, std::vector<std::string> {});
+        if (!test::AllocationCount::available())
+            continue;
+        KRAuthenticationScene* shown = town();
+        test::AllocationCount::reset();
+        test::AllocationCount::start();
+        shown->update(towntest::kFrame);
+        EXPECT_EQ(test::AllocationCount::stop(), 0u);
+        test::AllocationCount::reset();
+        test::AllocationCount::start();
+        frames(1);
+        EXPECT_EQ(test::AllocationCount::stop(), 0u) << "a whole frame";
+    }
 }
 
 TEST_F(KRAuthenticationSceneTutorialTest, YesLeadsThroughTheTenPagesToTheRewardAndTheLastWords)
