@@ -215,8 +215,11 @@ TEST_F(KRHireMinerTest, TheMinersReplyRebuildsTheCardsAndStampsTheHired)
 
     EXPECT_TRUE(board->miners().at(1)->isHired);
     EXPECT_FALSE(hireButton(card(1))->isEnabled());
+    // The one picture, dimmed.
+    EXPECT_EQ(hireButton(card(1))->getOpacity(), 150);
     EXPECT_TRUE(stamped(card(1)));
     EXPECT_TRUE(hireButton(card(0))->isEnabled());
+    EXPECT_EQ(hireButton(card(0))->getOpacity(), 255);
     EXPECT_FALSE(stamped(card(0)));
 }
 
