@@ -15,6 +15,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/MemorySecureStore.h"
@@ -24,6 +25,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -189,5 +191,63 @@ void walkingMineLogic(benchmark::State& state)
     benchmark::DoNotOptimize(mine->getPlayer()->getPosition());
 }
 BENCHMARK(walkingMineLogic)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// A mine whose first `dug` tiles, from the top row down, are dug out and carry a
+// ladder (the collapse's worst case: every large piece looks for a ladder under it),
+// in the collapse with all 100 pieces falling, spread over the grid, and the miner
+// out of their way.
+KRGamePlay* collapsingMine(MineBench& bench, int dug)
+{
+    KRGamePlay* mine = bench.enter();
+    std::vector<std::string> map;
+    for (int left = dug; left > 0; left -= test::TilesReplyBuilder::kColumns)
+        map.push_back(std::string(static_cast<std::size_t>(std::min(left, test::TilesReplyBuilder::kColumns)), 'H'));
+    mine->serverResponseCompletedWithData(REQ_GET_TILES, parsed(test::TilesReplyBuilder(map).json()));
+    MineBench::director().step(kFrame);
+    // A collapse tile that no map reaches.
+    mine->serverResponseCompletedWithData(
+        REQ_TILE_MINE, parsed(R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":3,"itemId":"tile-Collapse"}]})"));
+    for (int frame = 0; frame < 110; ++frame)
+        MineBench::director().step(kFrame);
+    while (!mine->getDebrisPool().empty())
+        mine->addDebrisToScene();
+    const eng::Size ground = mine->getGroundLayer()->getContentSize();
+    int spread = 0;
+    for (Debris* piece : mine->getFallingDebris()) {
+        ++spread;
+        piece->setPosition({ ground.width * static_cast<float>(spread % 10) / 10,
+                             ground.height * static_cast<float>(spread / 10) / 10 });
+    }
+    mine->getPlayer()->setPosition({ -5000, -5000 });
+    return mine;
+}
+
+// One step of the shower (every 0.3 s): the hit tests of the 100 pieces and the
+// ladders under the large ones; range(0) tiles are dug out.
+void collapseStep(benchmark::State& state)
+{
+    MineBench bench(false);
+    KRGamePlay* mine = collapsingMine(bench, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        mine->collapseMine(0.3f);
+    benchmark::DoNotOptimize(mine->getFallingDebris().size());
+}
+BENCHMARK(collapseStep)->ArgName("dug")->Arg(100)->Arg(775)->Arg(1700)->Unit(benchmark::kMicrosecond);
+
+// One frame of the mine's logic during the collapse (the null renderer): the tick,
+// the navigation, the pieces' fall, the shake and the collapse's steps as they come.
+void collapsingMineFrame(benchmark::State& state)
+{
+    MineBench bench(false);
+    KRGamePlay* mine = collapsingMine(bench, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        MineBench::director().step(kFrame);
+    benchmark::DoNotOptimize(mine->getPlayer()->getPosition());
+}
+BENCHMARK(collapsingMineFrame)->ArgName("dug")->Arg(100)->Arg(775)->Arg(1700)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "game/mine/Debris.h"
 #include "game/mine/GroundTile.h"
 #include "game/mine/GroundTileData.h"
+#include "game/mine/MineDugTiles.h"
 #include "game/mine/MineGrid.h"
+#include "game/mine/MineShake.h"
+#include "game/mine/MineTileRecords.h"
 
 #include "game/hud/KRCoinsRefreshDelegate.h"
 #include "game/hud/KRHUDLayerDelegate.h"
@@ -130,6 +133,8 @@ public:
     // The climb's moves carry this tag.
     static constexpr int kClimbMoveTag = 20004;
     static constexpr const char* kCollapseKey = "collapseMine";
+    // The shake's step, every frame.
+    static constexpr const char* kShakeKey = "shakeMine";
     // The debris hit's picture.
     static constexpr int kDebrisHitTag = 20010;
 
@@ -321,8 +326,9 @@ public:
     Direction getMovementState() const { return movementState; }
     const std::vector<TileTypeData>& getTileCatalogue() const { return tileCatalogue; }
     const std::vector<TileTypeData>& getPropCatalogue() const { return propCatalogue; }
-    const std::vector<eng::RefPtr<GroundTileData>>& getTileDataList() const { return tileDataList; }
-    const eng::RefVector<GroundTile>& getMinedTiles() const { return minedTiles; }
+    const std::vector<eng::RefPtr<GroundTileData>>& getTileDataList() const { return tileRecords.list(); }
+    const eng::RefVector<GroundTile>& getMinedTiles() const { return dugTiles.tiles(); }
+    const MineShake& getShake() const { return shake; }
     int getEntranceTileIndex() const { return entranceTile; }
     eng::Vec2 getRestPosition() const { return restPosition; }
 
@@ -416,6 +422,8 @@ private:
     void placeAboveTheTop(Debris* piece) const;
     void debrisHit(Debris* piece);
     void breakLadderUnder(Debris* piece, const eng::Rect& box);
+    // Where a falling piece breaks the tile's ladder: the middle of its top edge.
+    static eng::Vec2 ladderTopOf(const GroundTile* tile);
     void resumeMinerAfterHit();
 
     // KRGamePlayHud.cpp
@@ -479,8 +487,8 @@ private:
     std::vector<TileTypeData> tileCatalogue;
     std::vector<TileTypeData> propCatalogue;
     // Null where the reply's entry was malformed: that tile keeps its state.
-    std::vector<eng::RefPtr<GroundTileData>> tileDataList;
-    eng::RefVector<GroundTile> minedTiles;
+    MineTileRecords tileRecords;
+    MineDugTiles dugTiles;
     eng::Size gridSize;
     bool tilesLoaded { false };
 
@@ -552,6 +560,7 @@ private:
     eng::RefVector<Debris> fallingDebris;
     eng::LayerColor* flashLayer { nullptr };
     bool collapseStarted { false };
+    MineShake shake;
 
     // What the tile-mine reply's finds queue for the banners (CollectionAnimation_Type values).
     std::vector<int> collectionQueue;

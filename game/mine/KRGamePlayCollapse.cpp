@@ -17,7 +17,6 @@
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/Hide.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/MoveBy.h"
 #include "engine/scene/MoveTo.h"
 #include "engine/scene/RemoveSelf.h"
 #include "engine/scene/RepeatForever.h"
@@ -30,6 +29,7 @@
 #include "engine/ui/Animate.h"
 #include "engine/ui/ScrollView.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -205,27 +205,30 @@ void KRGamePlay::debrisHit(Debris* piece)
                                       }) }));
 }
 
+eng::Vec2 KRGamePlay::ladderTopOf(const GroundTile* tile)
+{
+    return { tile->getPositionX(), tile->getPositionY() + 0.5f * tile->getContentSize().height * tile->getScaleY() };
+}
+
 void KRGamePlay::breakLadderUnder(Debris* piece, const eng::Rect& box)
 {
-    for (GroundTile* dug : minedTiles) {
-        const std::optional<int> index = MineGrid::indexOf(dug->getName());
-        GroundTile* tile = index ? getTileByIndex(*index) : nullptr;
-        auto* ladder = tile ? tile->getChildByTag<eng::Sprite>(kLadderTag) : nullptr;
-        if (!ladder)
-            continue;
-        const eng::Vec2 top { tile->getPositionX(),
-                              tile->getPositionY() + 0.5f * tile->getContentSize().height * tile->getScaleY() };
-        if (!box.containsPoint(top))
-            continue;
-        // The start tile's ladder is the way out: it never breaks.
-        if (*index == MineGrid::kStartIndex)
-            return;
-        updateTileProp(*index, PROP_LADDER, PROP_OP_BROKEN);
-        if (ladder->getNumberOfRunningActions() == 0) {
-            ladder->runAction(breakLadderAction());
-            changeDebrisPosition(piece);
-        }
+    // A tile's top lies on its row's upper edge, its middle within a cell of its column
+    // however it is shaken: only the cells under the box and one round them can be hit.
+    const auto cell = [this](float at) { return MineGrid::lineOf(at, tileEdge); };
+    const int hit = dugTiles.firstDugIn(
+        cell(box.getMinX()) - 1, cell(box.getMaxX()) + 1, cell(box.getMinY()) - 1, cell(box.getMaxY()) + 1,
+        [&](int index) {
+            GroundTile* tile = getTileByIndex(index);
+            return tile && tile->getChildByTag(kLadderTag) && box.containsPoint(ladderTopOf(tile));
+        });
+    // The start tile's ladder is the way out: it never breaks.
+    if (hit < 0 || hit == MineGrid::kStartIndex)
         return;
+    auto* ladder = getTileByIndex(hit)->getChildByTag<eng::Sprite>(kLadderTag);
+    updateTileProp(hit, PROP_LADDER, PROP_OP_BROKEN);
+    if (ladder->getNumberOfRunningActions() == 0) {
+        ladder->runAction(breakLadderAction());
+        changeDebrisPosition(piece);
     }
 }
 
@@ -280,16 +283,16 @@ void KRGamePlay::mineShakeAnimation()
     scrollView->runAction(backAndForth(eng::ScaleTo::create(0.1f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f)));
     scrollView->runAction(backAndForth(eng::MoveTo::create(0.05f, { -30, 0 }), eng::MoveTo::create(0.05f, { 0, 0 })));
     scrollView->runAction(backAndForth(eng::RotateTo::create(0.1f, -0.5f), eng::RotateTo::create(0.1f, 0.5f)));
-    for (eng::Node* child : groundLayer->getChildren()) {
-        auto* tile = dynamic_cast<GroundTile*>(child);
-        if (!tile || tile->getName().find("Ground_") == std::string::npos || !tile->isSolid())
+    for (int index = 0; index < MineGrid::kTileCount; ++index) {
+        GroundTile* tile = getTileByIndex(index);
+        if (!tile || !tile->isSolid())
             continue;
-        const auto b = static_cast<float>(eng::Random::uniformInt(0, 10));
-        const auto c = static_cast<float>(eng::Random::uniformInt(5, 10));
-        const auto t = static_cast<float>(eng::Random::uniformReal(0.1, 1.0));
-        tile->runAction(backAndForth(eng::MoveBy::create(t, { -b, 0 }), eng::MoveBy::create(t, { b, 0 })));
-        tile->runAction(backAndForth(eng::RotateTo::create(t, -c), eng::RotateTo::create(t, c)));
+        const auto distance = static_cast<float>(eng::Random::uniformInt(0, 10));
+        const auto angle = static_cast<float>(eng::Random::uniformInt(5, 10));
+        const auto leg = static_cast<float>(eng::Random::uniformReal(0.1, 1.0));
+        shake.add({ tile, tile->getPosition(), distance, angle, leg });
     }
+    schedule([this](float dt) { shake.step(dt); }, kShakeKey);
 }
 
 void KRGamePlay::debrisAttackAnimation(eng::Vec2 position)

@@ -194,11 +194,7 @@ void KRGamePlay::applyUpdatedTile(const picojson::value& value, int& lastIndex)
         record->setTileType(GameUtils::getTileType(itemId, tileCatalogue));
     if (record->getTileType() == TILE_COLLAPSE)
         startMineCollapse();
-    for (eng::RefPtr<GroundTileData>& kept : tileDataList)
-        if (kept && kept->index == *index) {
-            kept = record;
-            break;
-        }
+    tileRecords.replace(record);
     if (GroundTile* tile = getTileByIndex(*index)) {
         if (auto* ladder = tile->getChildByTag<eng::Sprite>(kLadderTag))
             ladder->runAction(breakLadderAction());
@@ -207,7 +203,7 @@ void KRGamePlay::applyUpdatedTile(const picojson::value& value, int& lastIndex)
             GroundTile* dug = addSensorAndRemoveTile(tile);
             dug->setTileType(record->getTileType());
             dug->setTileData(record);
-            minedTiles.pushBack(dug);
+            dugTiles.add(*index, dug);
         } else {
             // The record's status never makes a dug-out tile solid again.
             tile->updateTileData(record);

@@ -87,7 +87,7 @@ void KRGamePlay::setTilesProperties(const std::vector<eng::RefPtr<GroundTileData
         } else if (prop == PROP_LADDER) {
             addLadderToTile(dug);
         }
-        minedTiles.pushBack(dug);
+        dugTiles.add(static_cast<int>(position), dug);
     }
     if (lanternCount == 0)
         addPlayerVisibility();

@@ -87,10 +87,10 @@ void KRGamePlay::applyTilesReply(const MineTilesReply& reply)
 
 void KRGamePlay::applyTileRecords(const MineTilesReply& reply)
 {
-    tileDataList.reserve(tileDataList.size() + reply.items.size());
+    tileRecords.reserve(tileRecords.list().size() + reply.items.size());
     for (const MineTilesReply::Item& item : reply.items) {
         if (!item.valid) {
-            tileDataList.emplace_back(nullptr);
+            tileRecords.append(nullptr);
             continue;
         }
         eng::RefPtr<GroundTileData> record = GroundTileData::create(item.index, item.status, item.itemId);
@@ -101,9 +101,9 @@ void KRGamePlay::applyTileRecords(const MineTilesReply& reply)
         }
         if (item.propId)
             record->setPropType(GameUtils::getPropType(*item.propId, propCatalogue));
-        tileDataList.push_back(std::move(record));
+        tileRecords.append(std::move(record));
     }
-    setTilesProperties(tileDataList);
+    setTilesProperties(tileRecords.list());
 }
 
 void KRGamePlay::applyCounts(const MineTilesReply& reply)

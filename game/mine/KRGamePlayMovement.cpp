@@ -78,19 +78,20 @@ void KRGamePlay::checkNavigation()
     onLadder = false;
     ladderTileIndex = -1;
     const eng::Vec2 miner = player->getPosition();
-    bool held = false;
-    for (GroundTile* dug : minedTiles) {
-        const std::optional<int> index = MineGrid::indexOf(dug->getName());
-        GroundTile* tile = index ? getTileByIndex(*index) : nullptr;
-        if (!tile || !tile->getBoundingBox().containsPoint(miner))
-            continue;
-        held = true;
-        currentTileIndex = *index;
+    // A shaken tile strays less than a cell: the dug tile that holds him is in his cell or next to it.
+    const int minerColumn = MineGrid::lineOf(miner.x, tileEdge);
+    const int minerRow = MineGrid::lineOf(miner.y, tileEdge);
+    const int holding = dugTiles.firstDugIn(minerColumn - 1, minerColumn + 1, minerRow - 1, minerRow + 1, [&](int index) {
+        GroundTile* tile = getTileByIndex(index);
+        return tile && tile->getBoundingBox().containsPoint(miner);
+    });
+    const bool held = holding >= 0;
+    if (held) {
+        currentTileIndex = holding;
         updateAroundTiles(currentTileIndex);
-        onBottomRow = *index < MineGrid::kColumns;
-        onLadder = tile->getChildByTag(kLadderTag) != nullptr;
-        ladderTileIndex = onLadder ? *index : -1;
-        break;
+        onBottomRow = holding < MineGrid::kColumns;
+        onLadder = getTileByIndex(holding)->getChildByTag(kLadderTag) != nullptr;
+        ladderTileIndex = onLadder ? holding : -1;
     }
     // Inside no dug-out tile (a mine whose start is not dug out): the solid tiles
     // round the cell he is in still hold and stop him.

@@ -3,6 +3,7 @@
 #include "game/mine/GroundTile.h"
 
 #include <charconv>
+#include <cmath>
 
 std::string MineGrid::nameOf(int index)
 {
@@ -20,6 +21,14 @@ std::optional<int> MineGrid::indexOf(std::string_view name)
     if (error != std::errc() || end != digits.data() + digits.size() || !isValidIndex(index))
         return std::nullopt;
     return index;
+}
+
+int MineGrid::lineOf(float at, float edge)
+{
+    const float line = edge > 0 ? std::floor(at / edge) : 0;
+    if (!(line >= 0))
+        return -1;
+    return line < kColumns ? static_cast<int>(line) : kColumns;
 }
 
 eng::Vec2 MineGrid::centreOf(int index, float edge)

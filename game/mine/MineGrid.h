@@ -35,6 +35,9 @@ public:
     static std::string nameOf(int index);
     // The digits after "Ground_tile"; nothing for any other name or an index outside the grid.
     static std::optional<int> indexOf(std::string_view name);
+    // The column (or row) that holds a coordinate of the grid layer, for the tile edge e;
+    // any coordinate beyond the grid, infinite or not a number gives -1 or kColumns.
+    static int lineOf(float at, float edge);
     // The tile's centre in the grid layer's space, for the tile edge e.
     static eng::Vec2 centreOf(int index, float edge);
 

@@ -115,6 +115,19 @@ TEST_F(MineCollapseTest, ACollapseTileStartsTheShowerAfterItsBanner)
     EXPECT_EQ(mine->getChildByName("Animation"), nullptr);
     ASSERT_NE(mine->getFlashLayer(), nullptr);
     EXPECT_GT(mine->getScrollView()->getNumberOfRunningActions(), 0u);
+    // Every solid tile sways, driven by the one step a frame rather than actions of its own.
+    std::size_t solid = 0;
+    for (int index = 0; index < MineGrid::kTileCount; ++index)
+        if (tile(index)->isSolid()) {
+            ++solid;
+            EXPECT_EQ(tile(index)->getNumberOfRunningActions(), 0u) << index;
+        }
+    EXPECT_EQ(mine->getShake().size(), solid);
+    EXPECT_TRUE(mine->isScheduled(KRGamePlay::kShakeKey));
+    const eng::Vec2 rest = MineGrid::centreOf(kFarLadder + 10, kEdge);
+    run(0.3f);
+    EXPECT_LE(std::abs(tile(kFarLadder + 10)->getPositionX() - rest.x), 10.0f);
+    EXPECT_LE(std::abs(tile(kFarLadder + 10)->getRotation()), 10.0f);
 }
 
 TEST_F(MineCollapseTest, AllPiecesFallWithinThirtySecondsAndComeBackAtTheTop)
