@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  picojson-dev libcurl4-openssl-dev libsqlite3-dev libpugixml-dev libcpp-httplib-dev
+  picojson-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libpugixml-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core ca-certificates
   clang libclang-rt-dev
