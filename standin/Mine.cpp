@@ -44,6 +44,12 @@ picojson::value bagItem(const std::string& name, int count)
     return picojson::value(object);
 }
 
+bool isMapPiece(char symbol)
+{
+    const Catalogue::TileContent* tile = Catalogue::tileBySymbol(symbol);
+    return tile && std::string(tile->name).find("_Map") != std::string::npos;
+}
+
 bool isText(const picojson::value& value, std::size_t size)
 {
     return value.is<std::string>() && value.get<std::string>().size() == size;
@@ -79,9 +85,6 @@ Mine Mine::generate(std::uint32_t seed)
 
     std::uniform_int_distribution<int> anyColumn(2, kColumns - 1);
     std::uniform_int_distribution<int> deepRow(1, kRows - 6);
-    for (const std::string& piece : Catalogue::mapPieces())
-        mine.m_contents[static_cast<std::size_t>(index(deepRow(random), anyColumn(random)))]
-            = Catalogue::tileByName(piece)->symbol;
 
     // Dug pockets: three with a bag a miner left behind, two lit by a lantern.
     for (int pocket = 0; pocket < 5; ++pocket) {
@@ -93,18 +96,26 @@ Mine Mine::generate(std::uint32_t seed)
         else
             mine.setProp(at, kLantern);
     }
+    // The map's five pieces, each on a solid tile of its own.
+    for (const std::string& piece : Catalogue::mapPieces()) {
+        int at = index(deepRow(random), anyColumn(random));
+        while (mine.isDug(at) || isMapPiece(mine.content(at)))
+            at = index(deepRow(random), anyColumn(random));
+        mine.m_contents[static_cast<std::size_t>(at)] = Catalogue::tileByName(piece)->symbol;
+    }
 
-    // What the first dive meets, in reach of the start: gold and silver to its
-    // right, then water; a bag and a lit pocket under them; a collapse further down.
+    // What the first dive meets along the start's row: gold, silver, a bag a
+    // miner left, water and coal; solid ground under them but for a lit pocket,
+    // and a collapse further down.
     struct Fixed {
         int row;
         int column;
         char symbol;
     };
     static constexpr Fixed kNearStart[] {
-        { kRows - 2, 1, 'G' }, { kRows - 2, 2, kDirt }, { kRows - 2, 3, 'S' }, { kRows - 2, 4, 'W' },
+        { kRows - 2, 1, 'G' }, { kRows - 2, 2, 'S' }, { kRows - 2, 3, kDirt }, { kRows - 2, 4, 'W' },
         { kRows - 2, 5, 'C' }, { kRows - 3, 0, kDirt }, { kRows - 3, 1, kDirt }, { kRows - 3, 2, kDirt },
-        { kRows - 3, 3, kDirt }, { kRows - 4, 1, 'X' },
+        { kRows - 3, 3, kDirt }, { kRows - 3, 4, kDirt }, { kRows - 3, 5, kDirt }, { kRows - 4, 1, 'X' },
     };
     for (const Fixed& tile : kNearStart)
         mine.m_contents[static_cast<std::size_t>(index(tile.row, tile.column))] = tile.symbol;
@@ -113,10 +124,13 @@ Mine Mine::generate(std::uint32_t seed)
         mine.dig(at);
     }
     mine.setProp(kStartIndex, kLadder);
-    const int bagPocket = index(kRows - 3, 2);
-    const int litPocket = index(kRows - 3, 3);
-    mine.dig(bagPocket);
-    mine.dig(litPocket);
+    const int bagPocket = index(kRows - 2, 3);
+    const int litPocket = index(kRows - 3, 5);
+    for (int pocket : { bagPocket, litPocket }) {
+        mine.m_bags.erase(pocket);
+        mine.setProp(pocket, kNoProp);
+        mine.dig(pocket);
+    }
     mine.m_bags[bagPocket] = Bag { { "Gold", 2 }, { "Silver", 1 }, { "Coal", 3 } };
     mine.setProp(litPocket, kLantern);
     return mine;

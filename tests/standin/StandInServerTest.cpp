@@ -334,8 +334,8 @@ TEST_F(StandInServerTest, DeathLeavesHalfTheFindsInABagWhereTheMinerFell)
 {
     const std::string token = signUp("ann@mail.example");
     ASSERT_EQ(call("POST", "/v1/tile-mine", R"({"index":"1565","userPosition":"1564","withDynamite":"false"})", token).statusCode(), 200);
-    // Three gold: the dug one and the bag in the pocket under the start's right.
-    ASSERT_EQ(call("POST", "/v1/collect-bag", R"({"index":1498})", token).statusCode(), 200);
+    // Three gold: the dug one and the bag on the start's row.
+    ASSERT_EQ(call("POST", "/v1/collect-bag", R"({"index":1567})", token).statusCode(), 200);
     const double gold = countOf(call("GET", "/v1/user-stats", "", token).body.get("stats").get("rewards"), "rewardId", "tile-gold");
     ASSERT_GE(gold, 2);
     EXPECT_EQ(call("POST", "/v1/die-user", R"({"index":1565})", token).statusCode(), 200);
