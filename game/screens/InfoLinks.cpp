@@ -24,6 +24,12 @@ std::string InfoLinks::text(const char* setting)
     return eng::Services::buildSettings().getLink(setting);
 }
 
+std::string InfoLinks::text(const char* setting, const std::string& before, const std::string& after)
+{
+    const std::string value = text(setting);
+    return value.empty() ? value : before + value + after;
+}
+
 std::string InfoLinks::text(std::span<const Link> links, int tag)
 {
     const Link* link = find(links, tag);

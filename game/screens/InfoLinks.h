@@ -19,6 +19,9 @@ public:
 
     // The setting's value, "" when the build supplies none.
     static std::string text(const char* setting);
+    // The setting's value between the two texts; "" when the build supplies
+    // none, so that a missing setting leaves no sentence with a hole in it.
+    static std::string text(const char* setting, const std::string& before, const std::string& after);
     // The value of the tag's setting in the table, "" when there is none.
     static std::string text(std::span<const Link> links, int tag);
     // Opens the address of the tag's setting; false when the tag is not in the

@@ -34,7 +34,7 @@ const Frame::CellStyle kCellStyle { false, 21, eng::Color3B::WHITE, { 0.03f, 0.5
 std::string labelOf(int tag)
 {
     if (tag == KRCredits::TAG_CREATOR)
-        return InfoLinks::text(InfoLinks::kCompanyName) + ".";
+        return InfoLinks::text(InfoLinks::kCompanyName, "", ".");
     return InfoLinks::text(KRCredits::kLinks, tag);
 }
 

@@ -167,8 +167,8 @@ void KRRewardInfo::setupUI()
         createTable(view, Frame::at(inner, kLeft, top), rowSize, kShares[row].rank, kShares[row].share);
     }
 
-    const std::string footnote = "* Apple is not a sponsor of any rewards or sweepstakes offered by "
-        + InfoLinks::text(InfoLinks::kCompanyName) + ". *";
+    const std::string footnote = InfoLinks::text(
+        InfoLinks::kCompanyName, "* Apple is not a sponsor of any rewards or sweepstakes offered by ", ". *");
     eng::Label* note = addText(view, footnote, false, "arial.ttf", 26, Frame::at(inner, kLeft, top - kFootnoteGap),
                                kMiddleLeft);
     note->setDimensions(kRowWidth * innerWidth, 0);

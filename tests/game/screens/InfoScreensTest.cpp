@@ -247,6 +247,10 @@ TEST_F(InfoScreensTest, CellsShowWhatTheyOpenAndAMissingSettingShowsAndOpensNoth
     press(find(credits, KRCredits::TAG_CREATOR));
     press(find(credits, KRCredits::TAG_BREAD_SOUND));
     EXPECT_EQ(opener->openedUrls(), std::vector<std::string> { "https://music.example/" });
+
+    // Without a maker's name the cell is empty, not a full stop alone.
+    settings->setLink(InfoLinks::kCompanyName, "");
+    EXPECT_EQ(labelOf(open(KRCredits::createScreen()), KRCredits::TAG_CREATOR), "");
 }
 
 TEST_F(InfoScreensTest, TheBlockerSwallowsTapsOutsideThePanelAndALinkOpensAsOftenAsItIsPressed)

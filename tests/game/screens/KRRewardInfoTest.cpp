@@ -110,6 +110,17 @@ TEST_F(KRRewardInfoTest, TheTextsAreTheirOwnAndTheContentOpensAtItsHeading)
     EXPECT_EQ(screen->getChildByTag(TAG_PANEL), nullptr);
 }
 
+TEST_F(KRRewardInfoTest, WithoutAMakersNameTheFootnoteIsEmpty)
+{
+    settings->setLink(InfoLinks::kCompanyName, "");
+    screen = open(KRRewardInfo::createScreen());
+    for (eng::Node* child : screen->panel->getChildren())
+        if (auto* found = dynamic_cast<eng::ScrollView*>(child))
+            view = found;
+    ASSERT_FALSE(labels().empty());
+    EXPECT_EQ(labels().back()->getString(), "");
+}
+
 TEST_F(KRRewardInfoTest, CloseLeavesThePopUpFlagAsItWas)
 {
     for (const bool flag : { true, false }) {
