@@ -2,8 +2,10 @@
 
 #include "engine/assets/Utf8.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Touch.h"
 
+#include <algorithm>
 
 namespace eng {
 
@@ -47,9 +49,11 @@ bool EditBox::initWithSizeAndBackground(Size size, Scale9Sprite* background)
         m_background->setAnchorPoint({ 0, 0 });
         addChild(m_background, -1);
     }
+    m_textWindow = ClippingNode::create();
+    addChild(m_textWindow);
     m_label = Label::createWithTTF({}, m_fontName, m_fontSize);
     m_label->setAnchorPoint({ 0, 0.5f });
-    addChild(m_label);
+    m_textWindow->addChild(m_label);
     Widget::setContentSize(size);
     refreshLabel();
     return true;
@@ -75,14 +79,27 @@ void EditBox::layoutChildren()
         return;
     const float width = std::max(0.0f, size.width - 2 * kTextMargin);
     if (isMultiline()) {
+        m_textWindow->setStencil(nullptr);
         m_label->setAnchorPoint({ 0, 1 });
         m_label->setPosition(kTextMargin, size.height - kTextMargin);
         m_label->setDimensions(width, 0);
-    } else {
-        m_label->setAnchorPoint({ 0, 0.5f });
-        m_label->setPosition(kTextMargin, size.height / 2);
-        m_label->setDimensions(0, 0);
+        return;
     }
+    if (!m_textWindow->getStencil())
+        m_textWindow->setStencil(LayerColor::create(Color4B::WHITE, width, size.height));
+    Node* inside = m_textWindow->getStencil();
+    inside->setContentSize({ width, size.height });
+    inside->setPosition(kTextMargin, 0);
+    m_label->setAnchorPoint({ 0, 0.5f });
+    m_label->setDimensions(0, 0);
+    m_label->setPosition(kTextMargin - textScroll(width), size.height / 2);
+}
+
+float EditBox::textScroll(float innerWidth) const
+{
+    if (!m_editing || m_text.empty())
+        return 0;
+    return std::max(0.0f, m_label->getContentSize().width - innerWidth);
 }
 
 void EditBox::setText(const std::string& text)
@@ -102,6 +119,7 @@ void EditBox::setFont(const std::string& fontName, float fontSize)
     m_fontName = fontName;
     m_fontSize = fontSize;
     m_label->setFont(fontName, fontSize);
+    layoutChildren();
 }
 
 void EditBox::setFontColor(Color4B color)
@@ -152,6 +170,7 @@ void EditBox::openKeyboard()
     if (m_editing)
         return;
     m_editing = true;
+    layoutChildren();
     FrameGuard guard(this);
     m_touchObserver = Director::getInstance().getTouchDispatcher().addBeganObserver([this](const Touch& touch) {
         if (!hitTest(touch.getLocation()))
@@ -175,6 +194,7 @@ void EditBox::endEditing(EditBoxDelegate::EndAction action)
         return;
     m_editing = false;
     stopWatchingTouches();
+    layoutChildren();
     FrameGuard guard(this);
     if (m_delegate)
         m_delegate->editBoxEditingDidEndWithAction(this, action);

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Widget.h"
+#include "engine/ui/ClippingNode.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -22,6 +23,10 @@ namespace eng {
 //   setText is the program's own and is kept as given.
 // - Return: pressReturn ends editing with RETURN, then calls editBoxReturn.
 // - A password box shows one bullet per character and keeps the text.
+// - Drawing: a single-line box shows its text only inside its margins, from the
+//   start while idle and scrolled to the end (where the caret is) while editing,
+//   as the platforms' own fields do; a multi-line box wraps instead. The label
+//   always holds the whole text.
 // The enumerations keep the platform's numbering, so stored or passed ints map
 // straight onto them. Anchored at its centre.
 class EditBox : public Widget {
@@ -86,6 +91,8 @@ public:
     // What the label shows: the placeholder, the text, or its bullets.
     const std::string& getDisplayedText() const { return m_label->getString(); }
     Label* getTextLabel() const { return m_label; }
+    // Where the text shows: a single-line box's margins, everywhere for a multi-line one.
+    ClippingNode* getTextWindow() const { return m_textWindow; }
 
     void onTouchEnded(Touch* touch) override;
     void onExit() override;
@@ -101,10 +108,13 @@ private:
     bool isMultiline() const { return m_inputMode == InputMode::ANY; }
     void refreshLabel();
     void layoutChildren();
+    // How far a single-line text is scrolled left so that its end shows.
+    float textScroll(float innerWidth) const;
     void stopWatchingTouches();
     void changeText(std::string text);
 
     Scale9Sprite* m_background { nullptr }; // children, kept alive by the tree
+    ClippingNode* m_textWindow { nullptr }; // child, kept alive by the tree; holds the label
     Label* m_label { nullptr };
     std::string m_text;
     std::string m_placeholder;

@@ -13,6 +13,7 @@
 #include "game/core/BaseLayer.h"
 #include "game/core/BaseScene.h"
 #include "game/core/KRGameState.h"
+#include "game/core/KRPlayerProfileData.h"
 #include "game/core/ResourceSetup.h"
 
 #include "engine/scene/Director.h"
@@ -79,7 +80,11 @@ protected:
 TEST_F(SocialScreensShotTest, Settings)
 {
     KRGameState::setTimeZone("Asia/Seoul");
-    show([] { return KRSettingsScreen::createScreen(); });
+    show([] {
+        // A name longer than its field stays inside it.
+        KRPlayerProfileData::getInstance()->setPlayerUserName("bartholomew.the.very.long.named.miner.of.korvel");
+        return KRSettingsScreen::createScreen();
+    });
     saveShot("settings.png");
     expectInside(dynamic_cast<KRSettingsScreen*>(screen)->panel);
 }

@@ -168,4 +168,53 @@ TEST_F(EditBoxTest, PasswordShowsBulletsAndEmptyTextShowsThePlaceholder)
     EXPECT_EQ(box->getTextLabel()->getBMFontSize(), 28);
 }
 
+TEST_F(EditBoxTest, ASingleLineBoxDrawsItsTextInsideItsMarginsAndKeepsTheCaretsEndInView)
+{
+    const std::string longText(80, 'w');
+    // The box covers 330..630; its text shows within 338..622.
+    const float left = 330 + EditBox::kTextMargin;
+    const float right = 630 - EditBox::kTextMargin;
+    const auto labelLeft = [&] { return box->getTextLabel()->convertToWorldSpace({ 0, 0 }).x; };
+    const auto labelRight = [&] {
+        return box->getTextLabel()->convertToWorldSpace({ box->getTextLabel()->getContentSize().width, 0 }).x;
+    };
+    ClippingNode* window = box->getTextWindow();
+    ASSERT_NE(window, nullptr);
+
+    box->setText(longText);
+    ASSERT_GT(box->getTextLabel()->getContentSize().width, right - left);
+    EXPECT_FLOAT_EQ(labelLeft(), left);
+    for (const float x : { left - 2, right + 2, 700.0f })
+        EXPECT_FALSE(window->isContentVisibleAt({ x, 320 })) << x;
+    EXPECT_TRUE(window->isContentVisibleAt({ left + 2, 320 }));
+    EXPECT_TRUE(window->isContentVisibleAt({ right - 2, 320 }));
+
+    // While editing, the end shows, and it follows each change; idle again, the start.
+    box->openKeyboard();
+    EXPECT_FLOAT_EQ(labelRight(), right);
+    box->insertText("w");
+    EXPECT_FLOAT_EQ(labelRight(), right);
+    box->deleteBackward();
+    box->deleteBackward();
+    EXPECT_FLOAT_EQ(labelRight(), right);
+    box->closeKeyboard();
+    EXPECT_FLOAT_EQ(labelLeft(), left);
+    // The text is whole whatever shows of it.
+    EXPECT_EQ(box->getText(), std::string(79, 'w'));
+    EXPECT_EQ(box->getDisplayedText(), std::string(79, 'w'));
+
+    // A text that fits stays at the start while editing.
+    box->setText("short");
+    box->openKeyboard();
+    EXPECT_FLOAT_EQ(labelLeft(), left);
+    box->closeKeyboard();
+
+    // A multi-line box wraps within its margins and clips nothing.
+    box->setInputMode(EditBox::InputMode::ANY);
+    box->setText(longText);
+    EXPECT_EQ(window->getStencil(), nullptr);
+    EXPECT_FLOAT_EQ(box->getTextLabel()->getDimensions().width, right - left);
+    EXPECT_FLOAT_EQ(labelLeft(), left);
+}
+
 } // namespace
