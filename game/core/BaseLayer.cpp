@@ -2,6 +2,7 @@
 
 #include "game/core/BackgroundSprite.h"
 #include "game/core/LayoutScale.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
@@ -58,6 +59,14 @@ BaseLayer* BaseLayer::create()
 {
     auto* layer = new BaseLayer();
     return eng::autoreleaseIfInitialized(layer, layer->init());
+}
+
+BaseLayer::~BaseLayer() { PopUpFlag::release(*this); }
+
+void BaseLayer::onExit()
+{
+    PopUpFlag::release(*this);
+    Layer::onExit();
 }
 
 bool BaseLayer::init()

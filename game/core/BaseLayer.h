@@ -34,7 +34,10 @@ public:
     using TouchCallback = eng::Widget::TouchEventCallback;
 
     static BaseLayer* create();
+    ~BaseLayer() override;
     bool init() override;
+    // A popup the flag was raised for takes it down as it leaves (PopUpFlag).
+    void onExit() override;
     virtual void menuCallBack(eng::Ref* sender);
 
     // Centred on the window at local z -1000, fully opaque.

@@ -35,14 +35,18 @@ public:
     void setSilver(int silver);
     int getSilver();
 
-    // One flag for the whole game, not a counter; not stored.
+    // One flag for the whole game, not a counter; not stored. Read and written
+    // through PopUpFlag, which keeps the rule of who lowers it.
     bool isPopUpOpen { false };
 
 private:
+    friend class PopUpFlag;
     MineDataManager() = default;
 
     // The tutorial flag as last read or written, and the store it belongs to (a
     // store put in its place is read again).
     std::optional<bool> showTutorial;
     const eng::KeyValueStore* showTutorialStore { nullptr };
+    // The popup the flag was raised for, if any; compared, never followed.
+    const void* popUpHolder { nullptr };
 };

@@ -8,8 +8,9 @@ enum Scene_Type : int {
     SCENE_START = 16,
 };
 
-// Tells which scene runs. Only the town, the mine and the hospital write it, on
-// entry; the home, intro and story screens leave the last value in place.
+// Tells which scene runs. Written only as the town and the mine make their HUD
+// (KRHUDLayer::createFor, so that it is set before the HUD is built) and by the
+// hospital on entry; the home, intro and story screens leave the last value in place.
 struct WBXAppManager {
     // Made on first use and kept for the process.
     static WBXAppManager* sharedInstance();

@@ -146,6 +146,12 @@ KRHUDLayer* KRHUDLayer::create()
     return eng::autoreleaseIfInitialized(layer, layer->init());
 }
 
+KRHUDLayer* KRHUDLayer::createFor(Scene_Type scene)
+{
+    WBXAppManager::sharedInstance()->currentScene = scene;
+    return create();
+}
+
 eng::Scene* KRHUDLayer::createScene()
 {
     BaseScene* scene = BaseScene::create();

@@ -9,6 +9,7 @@
 
 #include "game/core/BaseLayer.h"
 #include "game/core/KRPopUpDelegate.h"
+#include "game/core/WBXAppManager.h"
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Widget.h"
@@ -32,8 +33,9 @@ class Sprite;
 // on to `hudLayerDelegate`; the HUD itself handles only the tool panel, the info
 // pop-out, the outbound links and the token withdrawal.
 //
-// Built for the scene code in WBXAppManager::currentScene when it is made, so the
-// scene sets that first.
+// Built for the scene code in WBXAppManager::currentScene when it is made. A
+// scene makes its HUD with createFor, which writes its code there first, so that
+// the HUD and every screen that reads the code later agree on the scene.
 class KRHUDLayer : public BaseLayer,
                    public KRToolBoxPopupDelegate,
                    public KRPopUpDelegate,
@@ -41,6 +43,8 @@ class KRHUDLayer : public BaseLayer,
                    public WBXLoginPopUpDelegate {
 public:
     static KRHUDLayer* create();
+    // The carrying scene's HUD: makes its code the current scene, then builds.
+    static KRHUDLayer* createFor(Scene_Type scene);
     // A scene holding a new HUD, for looking at the HUD alone; it has no delegate.
     static eng::Scene* createScene();
     bool init() override;

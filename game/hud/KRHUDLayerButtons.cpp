@@ -5,7 +5,7 @@
 #include "game/hud/KRToolBoxPopup.h"
 
 #include "game/core/GameUtils.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
@@ -62,7 +62,7 @@ constexpr LinkButton kLinks[] {
 
 void KRHUDLayer::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    if (MineDataManager::getInstance()->isPopUpOpen)
+    if (PopUpFlag::isRaised())
         return;
     if (type == eng::Widget::TouchEventType::BEGAN) {
         SoundManager::playSoundByTag(SOUND_BUTTON_CLICK, kSoundVolume, false);

@@ -4,7 +4,7 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Factory.h"
@@ -136,7 +136,7 @@ void KRMinedItems::onExit()
 
 void KRMinedItems::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     if (releasedButtonTag(sender, type) != TAG_CLOSE)
         return;
     eng::Director::getInstance().resume();

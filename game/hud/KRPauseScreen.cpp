@@ -15,7 +15,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/KRSettingsScreenDelegate.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
@@ -309,7 +309,7 @@ void KRPauseScreen::onExit()
 void KRPauseScreen::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
     // Cleared at every phase: the screens opened from here take touches while the flag is down.
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     const std::optional<int> tag = releasedButtonTag(sender, type);
     if (!tag)
         return;

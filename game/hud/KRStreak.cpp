@@ -12,7 +12,7 @@
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Factory.h"
@@ -219,6 +219,6 @@ void KRStreak::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type
 {
     if (releasedButtonTag(sender, type) != TAG_POPUP_OK)
         return;
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     removeFromParent();
 }

@@ -13,7 +13,7 @@
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/LayoutScale.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/PopupResult.h"
 #include "game/core/WBXAppManager.h"
 
@@ -341,7 +341,7 @@ void KRTreasureMapHunt::buttonCallback(eng::Ref* sender, eng::Widget::TouchEvent
 {
     const std::optional<int> tag = releasedButtonTag(sender, type);
     if (tag == TAG_POPUP_OK) {
-        MineDataManager::getInstance()->isPopUpOpen = false;
+        PopUpFlag::lower();
         removeFromParent();
     } else if (tag == TAG_MAP_COLLECT) {
         if (KRPlayerProfileData::getInstance()->getPlayerwalletAddress().empty())

@@ -11,10 +11,9 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SoundManager.h"
-#include "game/core/WBXAppManager.h"
 #include "game/server/KRServerListener.h"
 #include "game/server/SignedInRequest.h"
 
@@ -89,9 +88,8 @@ void KRGamePlay::onEnter()
 {
     BaseLayer::onEnter();
     // A popup goes with the scene it was over: a flag the town left set would keep this HUD silent.
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     KRGameState::setMiniGameStatus(false);
-    WBXAppManager::sharedInstance()->currentScene = SCENE_MINE;
     SoundManager::playMusicByTag(MUSIC_MINE_SCENE, kMusicVolume, true);
     setupTile();
     setupPlayer();

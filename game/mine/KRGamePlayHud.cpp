@@ -8,7 +8,7 @@
 #include "game/hud/KRTreasureMapHunt.h"
 
 #include "game/core/KRGameState.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/ToolBoxItem.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr const char* kNoPicksText = "You have 0 iron picks available!";
 
 void KRGamePlay::setupHudLayer()
 {
-    hudLayer = KRHUDLayer::create();
+    hudLayer = KRHUDLayer::createFor(SCENE_MINE);
     if (!hudLayer)
         return;
     hudLayer->hudLayerDelegate = this;
@@ -51,7 +51,7 @@ void KRGamePlay::openHudScreen(BaseLayer* screen, const char* name, int z)
         return;
     screen->setName(name);
     uiLayer->addChild(screen, z);
-    MineDataManager::getInstance()->isPopUpOpen = true;
+    PopUpFlag::raiseFor(*screen);
 }
 
 void KRGamePlay::hudButtonDelegate(int id)

@@ -1,7 +1,7 @@
 #include "game/screens/InfoScreenFrame.h"
 
 #include "game/core/LayoutScale.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -83,7 +83,7 @@ void InfoScreenFrame::handleTouch(BaseLayer& screen, eng::Ref* sender, eng::Widg
                                   std::span<const InfoLinks::Link> links, bool clearsPopUpFlag)
 {
     if (clearsPopUpFlag)
-        MineDataManager::getInstance()->isPopUpOpen = false;
+        PopUpFlag::lower();
     const std::optional<int> tag = BaseLayer::releasedButtonTag(sender, type);
     if (!tag)
         return;

@@ -11,7 +11,7 @@
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/MessageBox.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
@@ -123,7 +123,7 @@ void KRCustomerSupport::onExit()
 
 void KRCustomerSupport::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     const std::optional<int> tag = releasedButtonTag(sender, type);
     if (tag == SUPPORT_SUBMIT)
         submit();

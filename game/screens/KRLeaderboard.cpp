@@ -9,7 +9,7 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -140,7 +140,7 @@ bool KRLeaderboard::requestRanking(const char* query)
 
 void KRLeaderboard::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     const std::optional<int> tag = releasedButtonTag(sender, type);
     if (tag == TAG_THIS_MONTH)
         showFilter(kThisMonth, kMonthQuery);
@@ -162,7 +162,7 @@ void KRLeaderboard::showFilter(const char* heading, const char* query)
 void KRLeaderboard::close()
 {
     PausePanel::show(this);
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     removeFromParent();
 }
 

@@ -5,7 +5,7 @@
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/services/BuildSettings.h"
 #include "engine/services/Services.h"
@@ -85,7 +85,7 @@ void KRRateUS::onEnter()
 
 void KRRateUS::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     const std::optional<int> tag = releasedButtonTag(sender, type);
     const bool reviewShown = tag == TAG_SUBMIT
         && eng::Services::urlOpener().openUrl(eng::Services::buildSettings().getLink(kReviewLink));

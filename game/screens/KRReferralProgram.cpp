@@ -5,7 +5,7 @@
 #include "game/core/GameUtils.h"
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/FadeIn.h"
@@ -171,7 +171,7 @@ void KRReferralProgram::buttonCallback(eng::Ref* sender, eng::Widget::TouchEvent
         bridge.sendMessage(kShareMessage, { { kTextParameter, inviteText(KRGameState::getReferralCode()) } });
         break;
     case TAG_CLOSE_BUTTON:
-        MineDataManager::getInstance()->isPopUpOpen = false;
+        PopUpFlag::lower();
         removeFromParent();
         break;
     default: break;

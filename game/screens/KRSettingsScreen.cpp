@@ -13,7 +13,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
@@ -215,7 +215,7 @@ void KRSettingsScreen::onExit()
 
 void KRSettingsScreen::buttonCallbackK(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     const std::optional<int> tag = releasedButtonTag(sender, type);
     if (!tag)
         return;

@@ -10,7 +10,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/MessageBox.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/ui/EditBox.h"
@@ -43,7 +43,7 @@ void wipe(std::string& text)
 
 void clearPopUpOpen()
 {
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
 }
 
 } // namespace

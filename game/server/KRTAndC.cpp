@@ -9,7 +9,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/LayoutScale.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 
 #include "engine/services/BuildSettings.h"
 #include "engine/services/Services.h"
@@ -124,7 +124,7 @@ void KRTAndC::onExit()
 
 void KRTAndC::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    MineDataManager::getInstance()->isPopUpOpen = false;
+    PopUpFlag::lower();
     const std::optional<int> tag = releasedButtonTag(sender, type);
     if (!tag)
         return;

@@ -14,7 +14,7 @@
 #include "game/core/KRAds.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
 
@@ -72,8 +72,7 @@ void KRAuthenticationScene::onEnter()
     BaseLayer::onEnter();
     // A popup goes with the scene it was over: the mine left with its streak or mined
     // items open would otherwise keep the town's HUD silent and its street still for good.
-    MineDataManager::getInstance()->isPopUpOpen = false;
-    WBXAppManager::sharedInstance()->currentScene = SCENE_TOWN;
+    PopUpFlag::lower();
     KRGameState::setBagChanged(false);
     walkSoundId = static_cast<unsigned int>(-1);
 
@@ -127,7 +126,7 @@ void KRAuthenticationScene::onExit()
 
 void KRAuthenticationScene::setupHUDLayer()
 {
-    hudLayer = KRHUDLayer::create();
+    hudLayer = KRHUDLayer::createFor(SCENE_TOWN);
     if (!hudLayer) {
         eng::log("The town's HUD could not be made");
         return;
@@ -174,7 +173,7 @@ void KRAuthenticationScene::showLoginPopup()
     popup->setPopUpDelegate(this);
     popup->setTag(TAG_LOGIN_POPUP);
     uiLayer->addChild(popup, kAccountPopupZ);
-    MineDataManager::getInstance()->isPopUpOpen = true;
+    PopUpFlag::raiseFor(*popup);
     popup->runAction(eng::EaseBounceIn::create(eng::MoveTo::create(kLoginSlideSeconds, { 0, 0 })));
     SoundManager::playSoundByTag(SOUND_POPUP_SWIPE, kSoundVolume, false);
 }

@@ -13,7 +13,7 @@
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
@@ -162,7 +162,7 @@ void KRAuthenticationScene::showMessage(const std::string& text)
 
 void KRAuthenticationScene::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
-    if (MineDataManager::getInstance()->isPopUpOpen)
+    if (PopUpFlag::isRaised())
         return;
     if (!pressSoundsReleaseActs(type, SOUND_BUTTON_CLICK))
         return;

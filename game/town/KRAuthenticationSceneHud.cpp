@@ -20,7 +20,7 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
-#include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TilePropOperation.h"
 #include "game/core/ToolBoxItem.h"
@@ -80,7 +80,7 @@ constexpr Consumable kWater { PROP_DRINKING_WATER, &KRGameState::getWaterContain
 
 void KRAuthenticationScene::hudButtonDelegate(int id)
 {
-    if (MineDataManager::getInstance()->isPopUpOpen)
+    if (PopUpFlag::isRaised())
         return;
     if (id == TOOL_BREAD || id == TOOL_WATER_CONTAINER)
         eatOrDrink(id == TOOL_BREAD ? PROP_FOOD : PROP_DRINKING_WATER);
@@ -101,7 +101,7 @@ void KRAuthenticationScene::openHudScreen(int id)
         }
         screen->setName(entry.name);
         uiLayer->addChild(screen, kHudScreenZ);
-        MineDataManager::getInstance()->isPopUpOpen = true;
+        PopUpFlag::raiseFor(*screen);
         return;
     }
 }

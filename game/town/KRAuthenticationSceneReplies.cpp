@@ -11,6 +11,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/MinerData.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/PopupResult.h"
 
 #include "engine/scene/CallFunc.h"
@@ -100,8 +101,10 @@ void KRAuthenticationScene::serverResponseComplete(int)
 
 void KRAuthenticationScene::replaceAccountPopup(AuthWindow window)
 {
-    uiLayer->removeChildByTag(TAG_LOGIN_POPUP);
     KRLoginPopUp* popup = KRLoginPopUp::createPopup(window);
+    if (eng::Node* replaced = uiLayer->getChildByTag(TAG_LOGIN_POPUP); replaced && popup)
+        PopUpFlag::handOver(*replaced, *popup);
+    uiLayer->removeChildByTag(TAG_LOGIN_POPUP);
     if (!popup)
         return;
     popup->setPosition({ 0, 0 });

@@ -4,6 +4,7 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TutorialData.h"
 
@@ -122,7 +123,7 @@ void KRAuthenticationScene::messageFromShopKeeper()
     speechBubble->setVisible(true);
     tutorialSkipButton->setVisible(true);
     MineDataManager::getInstance()->setShowTutorial(false);
-    MineDataManager::getInstance()->isPopUpOpen = true;
+    PopUpFlag::raise();
     player->stopAllActions();
     unschedule(kWalkKey);
 }
@@ -133,7 +134,7 @@ void KRAuthenticationScene::skipTouched(eng::Widget::TouchEventType type)
         return;
     switch (tutorialSkipButton->getTag()) {
     case TUTORIAL_FIRST_VISIT:
-        MineDataManager::getInstance()->isPopUpOpen = true;
+        PopUpFlag::raise();
         tutorialSkipButton->setTag(TUTORIAL_ASKING);
         askForTutorial();
         speechBubble->setVisible(false);
@@ -146,7 +147,7 @@ void KRAuthenticationScene::skipTouched(eng::Widget::TouchEventType type)
     case TUTORIAL_LAST_MESSAGE:
         speechBubble->setVisible(false);
         tutorialSkipButton->setVisible(false);
-        MineDataManager::getInstance()->isPopUpOpen = false;
+        PopUpFlag::lower();
         break;
     default: showNextTutorial(); break;
     }
@@ -250,7 +251,7 @@ void KRAuthenticationScene::showNextTutorial()
         updateMessage(TUTORIAL_REWARD_MESSAGE);
         return;
     }
-    MineDataManager::getInstance()->isPopUpOpen = true;
+    PopUpFlag::raise();
     updateTutorialMessage(page.message, page.image, page.title);
     tutorialSkipButton->setTag(index + 1);
 }

@@ -4,6 +4,7 @@
 #include "game/mine/KRPlayer.h"
 
 #include "game/core/MineDataManager.h"
+#include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
@@ -43,7 +44,7 @@ void KRAuthenticationScene::arrowTouched(eng::Button* arrow, Direction direction
     switch (type) {
     case Type::BEGAN:
         // A popup holds the street; the arrows wake again when it clears the flag.
-        if (!MineDataManager::getInstance()->isPopUpOpen)
+        if (!PopUpFlag::isRaised())
             startWalking(arrow, direction);
         break;
     case Type::ENDED:

@@ -65,8 +65,7 @@ protected:
     // A HUD for the scene code, carried as the town carries it.
     KRHUDLayer* makeHud(int sceneCode)
     {
-        WBXAppManager::sharedInstance()->currentScene = sceneCode;
-        hud = KRHUDLayer::create();
+        hud = KRHUDLayer::createFor(static_cast<Scene_Type>(sceneCode));
         hud->hudLayerDelegate = carrier;
         hud->setName("HUD_LAYER");
         carrier->addChild(hud, 100);

@@ -528,7 +528,8 @@ TEST_F(KRAuthenticationSceneDataTest, ALogoutLeavesTheTownOnTheLoginForm)
     ASSERT_NE(loginForm(), nullptr);
     EXPECT_EQ(loginForm()->getPosition(), eng::Vec2(0, 0));
     EXPECT_EQ(plays(SOUND_POPUP_SWIPE), swipes);
-    EXPECT_TRUE(MineDataManager::getInstance()->isPopUpOpen);
+    // The pause screen took the flag down as it went; the login form leaves it as it is.
+    EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
     // Other codes change nothing.
     town()->settingButtonCallback(1);
     EXPECT_NE(loginForm(), nullptr);
