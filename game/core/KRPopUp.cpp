@@ -2,6 +2,7 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/LayoutScale.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/ui/Button.h"
@@ -20,7 +21,7 @@ constexpr float kPanelYTablet = 0.5f;
 constexpr float kPanelHeight = 0.5f;
 
 // Texts, placed by fractions of the panel.
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 constexpr eng::Vec2 kCentred { 0.5f, 0.5f };
 constexpr eng::Vec2 kTitleAt { 0.5f, 0.84f };
 constexpr eng::Color3B kTitleColour { 90, 9, 0 };

@@ -8,6 +8,7 @@
 #include "game/core/BaseScene.h"
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
+#include "game/core/SharedArt.h"
 #include "game/core/WBXAppManager.h"
 
 #include "engine/base/Log.h"
@@ -81,7 +82,7 @@ constexpr const char* kCoinBoxImage = "CoinBox.png";
 constexpr const char* kTokenBoxImage = "GlinterIconBg.png";
 constexpr float kCounterBoxHeight = 0.5f;
 constexpr eng::Vec2 kCounterLabelAt { 0.9f, 0.5f };
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 constexpr int kCounterFontSize = 60;
 
 constexpr const char* kWithdrawEnabledImage = "Withdraw_enable.png";

@@ -14,6 +14,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/KRPopUp.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/assets/Animation.h"
@@ -58,7 +59,7 @@ constexpr float kHeadingWidth = 0.75f;
 constexpr const char* kPromptText = "Enter Glinter withdraw amount";
 constexpr eng::Vec2 kPromptAt { 0.113757f, 0.7f };
 constexpr eng::Color3B kPromptColour { 70, 9, 0 };
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 constexpr int kPromptSize = 30;
 constexpr int kPromptTag = 987;
 constexpr const char* kFieldImage = "Text_fld.png";

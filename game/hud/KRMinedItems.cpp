@@ -5,6 +5,7 @@
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
 #include "game/core/PopUpFlag.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Factory.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const char* const kFont = "Evogria.ttf";
+const char* const kFont = SharedArt::kFont;
 const char* const kPanelImage = "Popup_Tool.png";
 const char* const kCellImage = "Collection_count_BG.png";
 const char* const kCloseImage = "Cross_Button.png";

@@ -17,6 +17,7 @@
 #include "game/core/KRSettingsScreenDelegate.h"
 #include "game/core/PopUpFlag.h"
 #include "game/core/ScreenFactories.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 #include "game/core/WBXAppManager.h"
 
@@ -34,7 +35,7 @@
 
 namespace {
 
-const char* const kFont = "Evogria.ttf";
+const char* const kFont = SharedArt::kFont;
 const char* const kBitmapFont = "arial.fnt";
 const eng::Color3B kDarkBrown { 70, 9, 0 };
 constexpr int kRowFontSize = 30;

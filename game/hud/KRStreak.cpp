@@ -13,6 +13,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopUpFlag.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Factory.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const char* const kFont = "Evogria.ttf";
+const char* const kFont = SharedArt::kFont;
 constexpr int kPlainTag = 8;
 constexpr int kTextTag = 987;
 constexpr int kDayFontSize = 45;

@@ -5,6 +5,7 @@
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
 #include "game/core/LayoutScale.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -59,7 +60,7 @@ constexpr eng::Vec2 kBadgeAt { 0.95f, 0.95f };
 // Of the cell's width.
 constexpr float kBadgeHeight = 0.25f;
 constexpr float kPictureHeight = 0.85f;
-constexpr const char* kCountFont = "Evogria.ttf";
+constexpr const char* kCountFont = SharedArt::kFont;
 constexpr int kCountSize = 22;
 constexpr std::size_t kCellsInBox = 3;
 

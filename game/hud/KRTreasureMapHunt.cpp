@@ -15,6 +15,7 @@
 #include "game/core/LayoutScale.h"
 #include "game/core/PopUpFlag.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SharedArt.h"
 #include "game/core/WBXAppManager.h"
 
 #include "engine/assets/TextureCache.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-const char* const kFont = "Evogria.ttf";
+const char* const kFont = SharedArt::kFont;
 const eng::Color3B kGold { 255, 215, 0 };
 const eng::Color3B kDarkBrown { 70, 9, 0 };
 const eng::Color3B kOffWhite { 250, 249, 246 };

@@ -5,6 +5,7 @@
 #include "game/hud/KRHUDLayer.h"
 
 #include "game/core/KRGameState.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 #include "game/server/JsonReply.h"
 #include "game/server/ServerRequest.h"
@@ -140,7 +141,7 @@ void KRGamePlay::playCartCollectionAnimation(const std::string& image, const std
     light->setGlobalZOrder(kOverGlobalZ - 1);
     sprite->addChild(light);
     eng::Label* caption = createTTFLabel(text, { size.width / 2, 0 }, { 0.5f, 1 }, sprite, kBannerTextColour,
-                                         "Evogria.ttf", kBannerFontSize, -1);
+                                         SharedArt::kFont, kBannerFontSize, -1);
     caption->setGlobalZOrder(kOverGlobalZ + 1);
     const float scale = size.height > 0 ? kBannerWindowShare * screenSize.height / size.height : 1;
     sprite->setScale(scale);

@@ -4,6 +4,7 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/scene/LayerColor.h"
@@ -140,7 +141,7 @@ void KRGamePlay::addHammerBadge(eng::Button* hammer)
     badge->setScale(0.42f * size.width / badge->getBoundingBox().size.height);
     hammer->addChild(badge, 0);
     eng::Label* count = createTTFLabel("0", { 0.97f * size.width, 0.982f * size.height }, { 0.5f, 0.5f }, hammer,
-                                       kBadgeTextColour, "Evogria.ttf", kBadgeFontSize, kBadgeLabelTag);
+                                       kBadgeTextColour, SharedArt::kFont, kBadgeFontSize, kBadgeLabelTag);
     count->setName(kBadgeLabelName);
     const float labelHeight = count->getContentSize().height;
     if (labelHeight > 0)

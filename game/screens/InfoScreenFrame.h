@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/BaseLayer.h"
+#include "game/core/SharedArt.h"
 #include "game/screens/InfoLinks.h"
 
 #include "engine/base/Geometry.h"
@@ -25,7 +26,7 @@ public:
 
     static constexpr const char* kPanelImage = "LeaderBoardPopup.png";
     static constexpr const char* kCloseImage = "Cross_Button.png";
-    static constexpr const char* kFont = "Evogria.ttf";
+    static constexpr const char* kFont = SharedArt::kFont;
     // The heading sprite and the link cells' icons.
     static constexpr int TAG_HEADING = 8;
     // Section titles and fixed texts.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+
+#include "game/core/SharedArt.h"
 #include "engine/scene/Widget.h"
 
 #include <string>
@@ -40,5 +42,5 @@ public:
 
     // The dark brown of the panels' texts and the font they are set in.
     static constexpr eng::Color3B kBrown { 70, 9, 0 };
-    static constexpr const char* kFont = "Evogria.ttf";
+    static constexpr const char* kFont = SharedArt::kFont;
 };

@@ -1,6 +1,7 @@
 #include "game/server/KRLoginPopUp.h"
 
 #include "game/core/LayoutScale.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
@@ -20,7 +21,7 @@ constexpr int TAG_DECORATION = 8;
 constexpr int TAG_FORM_LABEL = 987;
 constexpr int TAG_BLOCKER_BUTTON = 0;
 
-const char* const kFont = "Evogria.ttf";
+const char* const kFont = SharedArt::kFont;
 const eng::Color3B kDarkBrown { 70, 9, 0 };
 const char* const kPanelImage = "popup.png";
 const char* const kSignUpPanelImage = "popup_signUp2.png";

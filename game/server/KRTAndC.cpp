@@ -10,6 +10,7 @@
 #include "game/core/KRPopUp.h"
 #include "game/core/LayoutScale.h"
 #include "game/core/PopUpFlag.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/services/BuildSettings.h"
 #include "engine/services/Services.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-const char* const kFont = "Evogria.ttf";
+const char* const kFont = SharedArt::kFont;
 const char* const kUnderlineImage = "T&CText_Underline.png";
 const eng::Color3B kDarkBrown { 70, 9, 0 };
 constexpr int kLinkFontSize = 35;

@@ -16,6 +16,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Factory.h"
@@ -35,7 +36,7 @@ using ShopLayout::scaleToWidth;
 using ShopLayout::within;
 
 constexpr const char* kPanelImage = "BackPackPopup.png";
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 constexpr int kHintFontSize = 50;
 constexpr int kCountFontSize = 65;
 constexpr const char* kUsedPickText = "You Cannot Move Used Axe To Caravan";

@@ -6,6 +6,7 @@
 #include "game/core/BaseLayer.h"
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
+#include "game/core/SharedArt.h"
 #include "game/core/ShopItemData.h"
 #include "game/core/SoundManager.h"
 
@@ -20,7 +21,7 @@ using ShopLayout::within;
 
 constexpr const char* kButtonImage = "Bluebox.png";
 constexpr const char* kBadgeImage = "Count_Base.png";
-constexpr const char* kCountFont = "Evogria.ttf";
+constexpr const char* kCountFont = SharedArt::kFont;
 constexpr int kCountFontSize = 33;
 const eng::Color3B kBrown { 70, 9, 0 };
 constexpr const char* kTitleFont = "arial.fnt";

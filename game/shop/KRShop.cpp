@@ -16,6 +16,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
@@ -39,7 +40,7 @@ constexpr const char* kPanelImage = "ShopPopup.png";
 constexpr const char* kCloseImage = "Close_Button_Red.png";
 constexpr const char* kStripImage = "Buy_sell_bg.png";
 constexpr const char* kMessageBaseImage = "Text_Base_storage.png";
-constexpr const char* kMessageFont = "Evogria.ttf";
+constexpr const char* kMessageFont = SharedArt::kFont;
 constexpr int kMessageFontSize = 50;
 constexpr float kSoundVolume = 10.0f;
 

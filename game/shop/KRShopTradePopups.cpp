@@ -5,6 +5,7 @@
 
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/LayerColor.h"
@@ -22,7 +23,7 @@ using ShopLayout::scaleToHeight;
 using ShopLayout::scaleToWidth;
 using ShopLayout::within;
 
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 const eng::Color3B kBrown { 70, 9, 0 };
 constexpr eng::Color4B kDim { 0, 0, 0, 170 };
 constexpr const char* kBlockerImage = "PlainBg.jpg";

@@ -14,6 +14,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopUpFlag.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
@@ -40,7 +41,7 @@ constexpr float kDrillPopupGlobalZ = 1001;
 constexpr const char* kDrillPanelImage = "DrillMinePopup.png";
 constexpr eng::Vec2 kTopRight { 1, 1 };
 constexpr float kDrillPanelX = 1.3f;
-constexpr const char* kDrillFont = "Evogria.ttf";
+constexpr const char* kDrillFont = SharedArt::kFont;
 constexpr eng::Vec2 kDrillWarningAt { 0.5f, 0.7f };
 constexpr int kDrillWarningSize = 40;
 constexpr float kDrillWarningWidthShare = 0.95f;

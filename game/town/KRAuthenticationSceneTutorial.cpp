@@ -5,6 +5,7 @@
 #include "game/core/GameUtils.h"
 #include "game/core/MineDataManager.h"
 #include "game/core/PopUpFlag.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TutorialData.h"
 
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int kNoTag = -1;
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 constexpr eng::Color3B kWhite { 255, 255, 255 };
 constexpr eng::Color3B kTitleColour { 70, 9, 0 };
 constexpr eng::Vec2 kBottomRight { 1, 0 };

@@ -6,6 +6,7 @@
 
 #include "game/core/BaseLayer.h"
 #include "game/core/MinerData.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/scene/CallFunc.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 constexpr eng::Color3B kTextColour { 50, 50, 50 };
 constexpr eng::Vec2 kMiddleLeft { 0, 0.5f };
 constexpr eng::Vec2 kMiddleBottom { 0.5f, 0 };

@@ -15,6 +15,7 @@
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Random.h"
@@ -76,7 +77,7 @@ constexpr float kHandTurnSeconds = 2.0f;
 constexpr float kHandTurn = 360;
 constexpr eng::Vec2 kLabelAt { 0.615f, 0.45f };
 constexpr eng::Vec2 kBlocksLabelAt { 0.615f, 0.5f };
-constexpr const char* kFont = "Evogria.ttf";
+constexpr const char* kFont = SharedArt::kFont;
 constexpr int kLabelSize = 16;
 constexpr eng::Vec2 kCentred { 0.5f, 0.5f };
 constexpr eng::Vec2 kMiddleBottom { 0.5f, 0 };
