@@ -9,4 +9,5 @@ public:
     SharedArt() = delete;
 
     static constexpr const char* kFont = "Evogria.ttf";
+    static constexpr const char* kCrossImage = "Cross_Button.png";
 };

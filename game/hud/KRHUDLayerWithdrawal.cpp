@@ -67,7 +67,7 @@ constexpr eng::Vec2 kFieldAt { 0.5f, 0.5f };
 constexpr const char* kContinueImage = "Continue.png";
 constexpr eng::Vec2 kContinueAt { 0.5f, 0.202658f };
 constexpr float kContinueHeight = 0.15f;
-constexpr const char* kCrossImage = "Cross_Button.png";
+constexpr const char* kCrossImage = SharedArt::kCrossImage;
 constexpr eng::Vec2 kCrossAt { 0.960317f, 0.9701f };
 constexpr float kCrossWidth = 0.12f;
 

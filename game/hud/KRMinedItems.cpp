@@ -19,7 +19,7 @@ namespace {
 const char* const kFont = SharedArt::kFont;
 const char* const kPanelImage = "Popup_Tool.png";
 const char* const kCellImage = "Collection_count_BG.png";
-const char* const kCloseImage = "Cross_Button.png";
+const char* const kCloseImage = SharedArt::kCrossImage;
 const char* const kCartImage = "CollectionCart.png";
 constexpr int kTextTag = 987;
 

@@ -34,7 +34,7 @@ constexpr int kDayFontSize = 45;
 
 const char* const kPanelImage = "streakPopUp.png";
 const char* const kHeadingImage = "streakHeading.png";
-const char* const kCloseImage = "Cross_Button.png";
+const char* const kCloseImage = SharedArt::kCrossImage;
 const char* const kBadgeImage = "streakFull.png";
 const char* const kMinerImage = "player.png";
 const char* const kBoxImage = "Box.png";

@@ -43,7 +43,7 @@ constexpr eng::Vec2 kHintAt { 0.5f, 0.47f };
 constexpr const char* kTextFont = "arial.fnt";
 constexpr int kTextSize = 30;
 constexpr const char* kDoneImage = "Done_Button.png";
-constexpr const char* kCrossImage = "Cross_Button.png";
+constexpr const char* kCrossImage = SharedArt::kCrossImage;
 constexpr eng::Vec2 kCrossAt { 0.9f, 0.89f };
 constexpr const char* kBagImage = "Open_Bag.png";
 constexpr float kBagWidth = 0.25f;

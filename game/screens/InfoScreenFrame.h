@@ -25,7 +25,7 @@ public:
     InfoScreenFrame() = delete;
 
     static constexpr const char* kPanelImage = "LeaderBoardPopup.png";
-    static constexpr const char* kCloseImage = "Cross_Button.png";
+    static constexpr const char* kCloseImage = SharedArt::kCrossImage;
     static constexpr const char* kFont = SharedArt::kFont;
     // The heading sprite and the link cells' icons.
     static constexpr int TAG_HEADING = 8;

@@ -5,12 +5,13 @@
 #include "game/core/BaseLayer.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/LayoutScale.h"
+#include "game/core/SharedArt.h"
 
 #include "engine/ui/Button.h"
 
 namespace {
 
-constexpr const char* kCloseImage = "Cross_Button.png";
+constexpr const char* kCloseImage = SharedArt::kCrossImage;
 constexpr float kCloseWidth = 0.13f;
 constexpr float kCloseInset = 0.2f;
 

@@ -30,7 +30,7 @@ public:
     static void fitWidth(eng::Node* node, float length, const std::string& asset);
     static void fitHeight(eng::Node* node, float length, const std::string& asset);
 
-    // The panel's close cross "Cross_Button.png" with the tag, on the panel's
+    // The panel's close cross (SharedArt::kCrossImage) with the tag, on the panel's
     // top-right corner (a fifth of its own size inside it), 0.13 of the panel wide.
     static eng::Button* addCornerClose(eng::Node* panel, int tag, TouchCallback callback);
 

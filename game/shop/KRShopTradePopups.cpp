@@ -28,7 +28,7 @@ const eng::Color3B kBrown { 70, 9, 0 };
 constexpr eng::Color4B kDim { 0, 0, 0, 170 };
 constexpr const char* kBlockerImage = "PlainBg.jpg";
 constexpr const char* kPanelImage = "Popup_Tool.png";
-constexpr const char* kCrossImage = "Cross_Button.png";
+constexpr const char* kCrossImage = SharedArt::kCrossImage;
 constexpr const char* kCoinImage = "Coin.png";
 constexpr const char* kBoxImage = "Text_Box.png";
 constexpr const char* kSignImage = "Plus_Minus.png";
