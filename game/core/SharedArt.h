@@ -10,4 +10,5 @@ public:
 
     static constexpr const char* kFont = "Evogria.ttf";
     static constexpr const char* kCrossImage = "Cross_Button.png";
+    static constexpr eng::Color3B kDarkBrown { 70, 9, 0 };
 };

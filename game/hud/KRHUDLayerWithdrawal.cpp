@@ -58,7 +58,7 @@ constexpr eng::Vec2 kHeadingAt { 0.5f, 0.97f };
 constexpr float kHeadingWidth = 0.75f;
 constexpr const char* kPromptText = "Enter Glinter withdraw amount";
 constexpr eng::Vec2 kPromptAt { 0.113757f, 0.7f };
-constexpr eng::Color3B kPromptColour { 70, 9, 0 };
+constexpr eng::Color3B kPromptColour = SharedArt::kDarkBrown;
 constexpr const char* kFont = SharedArt::kFont;
 constexpr int kPromptSize = 30;
 constexpr int kPromptTag = 987;

@@ -37,7 +37,7 @@ namespace {
 
 const char* const kFont = SharedArt::kFont;
 const char* const kBitmapFont = "arial.fnt";
-const eng::Color3B kDarkBrown { 70, 9, 0 };
+const eng::Color3B kDarkBrown = SharedArt::kDarkBrown;
 constexpr int kRowFontSize = 30;
 constexpr int kPlainTag = 8;
 constexpr int kBitmapTextTag = 1111;

@@ -37,7 +37,7 @@ namespace {
 
 const char* const kFont = SharedArt::kFont;
 const eng::Color3B kGold { 255, 215, 0 };
-const eng::Color3B kDarkBrown { 70, 9, 0 };
+const eng::Color3B kDarkBrown = SharedArt::kDarkBrown;
 const eng::Color3B kOffWhite { 250, 249, 246 };
 constexpr int kPlainTag = 8;
 constexpr int kTextTag = -1;

@@ -50,7 +50,7 @@ constexpr const char* kBannerName = "Animation";
 constexpr float kBannerGapSeconds = 2;
 constexpr float kBannerWindowShare = 0.4f;
 constexpr float kLightShare = 1.8f;
-constexpr eng::Color3B kBannerTextColour { 70, 9, 0 };
+constexpr eng::Color3B kBannerTextColour = SharedArt::kDarkBrown;
 constexpr int kBannerFontSize = 40;
 constexpr float kPulseScale = 1.1f;
 constexpr float kPulseUpSeconds = 0.2f;

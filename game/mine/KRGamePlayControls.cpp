@@ -61,7 +61,7 @@ constexpr const char* kBadgeImage = "Axe_Count_Cirle.png";
 constexpr int kBadgeTag = 122;
 constexpr int kBadgeLabelTag = 121;
 constexpr const char* kBadgeLabelName = "HitCount";
-constexpr eng::Color3B kBadgeTextColour { 70, 9, 0 };
+constexpr eng::Color3B kBadgeTextColour = SharedArt::kDarkBrown;
 constexpr int kBadgeFontSize = 27;
 
 using TouchType = eng::Widget::TouchEventType;

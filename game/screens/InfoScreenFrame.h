@@ -33,7 +33,7 @@ public:
     static constexpr int TAG_TEXT = 987;
     // Cell labels, and every text of the reward information.
     static constexpr int TAG_CELL_LABEL = -1;
-    static constexpr eng::Color3B kDarkBrown { 70, 9, 0 };
+    static constexpr eng::Color3B kDarkBrown = SharedArt::kDarkBrown;
 
     enum class Fit { WIDTH, HEIGHT };
 

@@ -41,6 +41,6 @@ public:
     static void releaseServer(KRServerDelegate* screen);
 
     // The dark brown of the panels' texts and the font they are set in.
-    static constexpr eng::Color3B kBrown { 70, 9, 0 };
+    static constexpr eng::Color3B kBrown = SharedArt::kDarkBrown;
     static constexpr const char* kFont = SharedArt::kFont;
 };

@@ -22,7 +22,7 @@ constexpr int TAG_FORM_LABEL = 987;
 constexpr int TAG_BLOCKER_BUTTON = 0;
 
 const char* const kFont = SharedArt::kFont;
-const eng::Color3B kDarkBrown { 70, 9, 0 };
+const eng::Color3B kDarkBrown = SharedArt::kDarkBrown;
 const char* const kPanelImage = "popup.png";
 const char* const kSignUpPanelImage = "popup_signUp2.png";
 const char* const kFieldImage = "Text_fld.png";

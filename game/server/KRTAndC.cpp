@@ -25,7 +25,7 @@ namespace {
 
 const char* const kFont = SharedArt::kFont;
 const char* const kUnderlineImage = "T&CText_Underline.png";
-const eng::Color3B kDarkBrown { 70, 9, 0 };
+const eng::Color3B kDarkBrown = SharedArt::kDarkBrown;
 constexpr int kLinkFontSize = 35;
 // What the referral pays on top of the coins the player already has.
 constexpr double kReferralBonus = 50.0;

@@ -23,7 +23,7 @@ constexpr const char* kButtonImage = "Bluebox.png";
 constexpr const char* kBadgeImage = "Count_Base.png";
 constexpr const char* kCountFont = SharedArt::kFont;
 constexpr int kCountFontSize = 33;
-const eng::Color3B kBrown { 70, 9, 0 };
+const eng::Color3B kBrown = SharedArt::kDarkBrown;
 constexpr const char* kTitleFont = "arial.fnt";
 constexpr int kTitleFontSize = 80;
 constexpr float kClickVolume = 10.0f;

@@ -24,7 +24,7 @@ using ShopLayout::scaleToWidth;
 using ShopLayout::within;
 
 constexpr const char* kFont = SharedArt::kFont;
-const eng::Color3B kBrown { 70, 9, 0 };
+const eng::Color3B kBrown = SharedArt::kDarkBrown;
 constexpr eng::Color4B kDim { 0, 0, 0, 170 };
 constexpr const char* kBlockerImage = "PlainBg.jpg";
 constexpr const char* kPanelImage = "Popup_Tool.png";

@@ -20,7 +20,7 @@ namespace {
 constexpr int kNoTag = -1;
 constexpr const char* kFont = SharedArt::kFont;
 constexpr eng::Color3B kWhite { 255, 255, 255 };
-constexpr eng::Color3B kTitleColour { 70, 9, 0 };
+constexpr eng::Color3B kTitleColour = SharedArt::kDarkBrown;
 constexpr eng::Vec2 kBottomRight { 1, 0 };
 constexpr eng::Vec2 kMiddle { 0.5f, 0.5f };
 constexpr eng::Vec2 kMiddleLeft { 0, 0.5f };
