@@ -256,13 +256,17 @@ TEST_F(InfoScreensTest, CellsShowWhatTheyOpenAndAMissingSettingShowsAndOpensNoth
 TEST_F(InfoScreensTest, TheBlockerSwallowsTapsOutsideThePanelAndALinkOpensAsOftenAsItIsPressed)
 {
     configureEveryLink();
+    // Opposite corners of the window, outside the panel: a blocker anywhere but over the whole window misses one.
+    const eng::Vec2 corners[] = { { 40, 40 }, { kWinWidth - 40, kWinHeight - 40 } };
     int pressedBelow = 0;
-    eng::Button* below = BaseLayer::createButton("PlainBg.jpg", 1, { 40, 40 }, scene,
-        [&](eng::Ref*, eng::Widget::TouchEventType) { ++pressedBelow; }, 0.1f);
-    ASSERT_NE(below, nullptr);
+    for (const eng::Vec2 at : corners)
+        ASSERT_NE(BaseLayer::createButton("PlainBg.jpg", 1, at, scene,
+                                          [&](eng::Ref*, eng::Widget::TouchEventType) { ++pressedBelow; }, 0.1f),
+                  nullptr);
     KRNFTDetails* screen = open(KRNFTDetails::createScreen());
 
-    tap({ 40, 40 });
+    for (const eng::Vec2 at : corners)
+        tap(at);
     EXPECT_EQ(pressedBelow, 0);
     EXPECT_EQ(screen->getParent(), scene);
 

@@ -63,11 +63,20 @@ TEST_F(KRRateUSTest, CancelOrASubmitThatOpensNothingSetsTheCounterThatBringsTheQ
 TEST_F(KRRateUSTest, ATouchOutsideThePanelDoesNothing)
 {
     MineDataManager::getInstance()->isPopUpOpen = true;
-    const eng::Vec2 corner { 10, 10 };
-    director().getTouchDispatcher().touchBegan(1, corner);
-    frames(1);
-    director().getTouchDispatcher().touchEnded(1, corner);
-    frames(1);
+    // Opposite corners of the window: a blocker anywhere but over the whole window misses one.
+    const eng::Vec2 corners[] = { { 10, 10 }, { servertest::kWinWidth - 10, servertest::kWinHeight - 10 } };
+    int pressedBelow = 0;
+    for (const eng::Vec2 at : corners)
+        BaseLayer::createButton("PlainBg.jpg", 1, at, scene,
+                                [&](eng::Ref*, eng::Widget::TouchEventType) { ++pressedBelow; }, 0.05f)
+            ->setLocalZOrder(-1);
+    for (const eng::Vec2 at : corners) {
+        director().getTouchDispatcher().touchBegan(1, at);
+        frames(1);
+        director().getTouchDispatcher().touchEnded(1, at);
+        frames(1);
+    }
+    EXPECT_EQ(pressedBelow, 0);
     EXPECT_TRUE(isOpen(popup));
     EXPECT_TRUE(opener->openedUrls().empty());
     EXPECT_EQ(KRGameState::getRateReviewCount(), 0);

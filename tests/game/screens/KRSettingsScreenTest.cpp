@@ -84,33 +84,30 @@ TEST_F(KRSettingsScreenTest, TheNameQuestionIsAskedOnlyForAChangedName)
 {
     struct Case {
         const char* stored;
-        const char* typed; // null: the field as opened
-        const char* sent;  // null: closes at once
+        bool edited;      // typed "Digger" over the field, asked when the editing ends
+        const char* sent; // null: closes at once
     };
     const Case cases[] = {
-        { "", nullptr, R"({"userName":"YOUR NAME"})" },
-        { "Digger", nullptr, nullptr },
-        { "Digger", "", R"({"userName":"digger"})" },
+        { "", false, R"({"userName":"YOUR NAME"})" },
+        { "Digger", false, nullptr },
+        // Edited back to the same letters in lower case: it differs from the stored name.
+        { "Digger", true, R"({"userName":"digger"})" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.stored) + "|" + (c.typed ? c.typed : "-"));
+        SCOPED_TRACE(std::string(c.stored) + (c.edited ? " edited" : ""));
         KRPlayerProfileData::getInstance()->setPlayerUserName(c.stored);
         http->clear();
         pausePanel->setVisible(false);
         openSettings();
-        if (c.typed) {
-            // Edited back to the same letters in lower case: it differs from the stored name.
+        EXPECT_EQ(nameBoxOf()->getText(), std::string(c.stored).empty() ? "YOUR NAME" : c.stored);
+        if (c.edited) {
             nameBoxOf()->setText("");
             typeName("Digger");
             nameBoxOf()->closeKeyboard();
             director().advance(0.6f, servertest::kFrame);
-            ASSERT_NE(question(), nullptr);
-            tap(question(), TAG_POPUP_CANCEL);
+        } else {
+            closeAndSettle();
         }
-        EXPECT_EQ(nameBoxOf()->getText(), std::string(c.stored).empty() ? "YOUR NAME" : c.stored);
-        if (c.typed)
-            continue;
-        closeAndSettle();
         if (!c.sent) {
             EXPECT_FALSE(isOpen(screen));
             EXPECT_TRUE(pausePanel->isVisible());
@@ -129,9 +126,28 @@ TEST_F(KRSettingsScreenTest, TheNameQuestionIsAskedOnlyForAChangedName)
         answerLast(userReply(R"({"userName":"YOUR NAME"})"));
         frames(1);
         EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerUserName(), "YOUR NAME");
-        EXPECT_FALSE(isOpen(screen));
-        EXPECT_TRUE(pausePanel->isVisible());
+        // A question asked at the end of editing leaves the screen open; one asked by close closes it.
+        EXPECT_EQ(isOpen(screen), c.edited);
+        EXPECT_EQ(pausePanel->isVisible(), !c.edited);
+        if (c.edited)
+            screen->removeFromParent();
     }
+}
+
+TEST_F(KRSettingsScreenTest, AQuestionAnsweredBeforeTheEditingsCheckIsNotAskedAgainOverTheBusyIndicator)
+{
+    KRPlayerProfileData::getInstance()->setPlayerUserName("Digger");
+    openSettings();
+    tap(nameBoxOf());
+    nameBoxOf()->insertText("s");
+    // The press on close ends the editing, which asks again half a second later, and asks at once.
+    closeAndSettle();
+    ASSERT_NE(question(), nullptr);
+    tap(question(), TAG_POPUP_OK);
+    ASSERT_TRUE(isBusy(screen));
+    director().advance(1.0f, servertest::kFrame);
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_EQ(http->requests().size(), 1u);
 }
 
 TEST_F(KRSettingsScreenTest, EditingThenCloseAsksOnceAndNoPutsTheStoredNameBack)
@@ -390,6 +406,32 @@ TEST_F(KRSettingsScreenTest, AChosenZoneIsSentAndShownOnlyFromTheReply)
     answerLast(userReply(R"({"timeZone":"Etc/GMT+12"})"));
     EXPECT_EQ(KRGameState::getTimeZone(), "Etc/GMT+12");
     EXPECT_EQ(screen->timeZoneLabel->getString(), "(GMT-12:00) International Date Line West");
+}
+
+TEST_F(KRSettingsScreenTest, TheOpenTimeZoneListTakesEveryTouchOnItOutsideItsRows)
+{
+    openSettings();
+    tap(screen, S::SETTINGS_TIME_ZONE_FIELD);
+    settle();
+    eng::Node* list = panel()->getChildByTag(S::SETTINGS_TIME_ZONE_LIST);
+    ASSERT_NE(list, nullptr);
+    const eng::Size size = list->getContentSize();
+    // The list's frame, outside the scrolling rows, in two opposite corners.
+    for (const eng::Vec2 share : { eng::Vec2 { 0.02f, 0.02f }, eng::Vec2 { 0.98f, 0.98f } }) {
+        SCOPED_TRACE(share.x);
+        const eng::Vec2 at = list->convertToWorldSpace({ share.x * size.width, share.y * size.height });
+        int pressedBelow = 0;
+        eng::Button* below = BaseLayer::createButton("PlainBg.jpg", 1, panel()->convertToNodeSpace(at), panel(),
+            [&](eng::Ref*, eng::Widget::TouchEventType) { ++pressedBelow; }, 0.05f);
+        below->setLocalZOrder(-1);
+        director().getTouchDispatcher().touchBegan(1, at);
+        frames(1);
+        director().getTouchDispatcher().touchEnded(1, at);
+        frames(1);
+        EXPECT_EQ(pressedBelow, 0);
+        EXPECT_NE(panel()->getChildByTag(S::SETTINGS_TIME_ZONE_LIST), nullptr);
+        below->removeFromParent();
+    }
 }
 
 TEST_F(KRSettingsScreenTest, LogoutResetsTheGameDataBeforeTellingTheSceneLayer)
