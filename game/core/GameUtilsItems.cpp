@@ -13,17 +13,16 @@
 
 namespace {
 
-using S = KRGameState;
 using Count = int (*)();
 
-int ownedPicks() { return S::picksFromHits(S::getAxeCount()); }
-int picksInBag() { return S::picksFromHits(S::getAxeCountInBag()); }
+int ownedPicks() { return KRGameState::picksFromHits(KRGameState::getAxeCount()); }
+int picksInBag() { return KRGameState::picksFromHits(KRGameState::getAxeCountInBag()); }
 
 // The token balance as a whole count, truncated toward zero; a balance beyond
 // the range of int (or not a number) must not reach the conversion.
 int glinterCount()
 {
-    const float balance = std::trunc(S::getGlinter());
+    const float balance = std::trunc(KRGameState::getGlinter());
     if (std::isnan(balance))
         return 0;
     if (balance >= static_cast<float>(INT_MAX))
@@ -48,27 +47,34 @@ constexpr const char* kGlinterNameFormat = "%0.2f GLINTERS";
 // Indexed by the item's value + 1.
 constexpr ItemRow kItems[] = {
     { SHOP_ITEM_NONE, "", "", -1, -1, nullptr, nullptr },
-    { SHOP_ITEM_DRINKING_WATER, "WATER", "Water_Container2.png", 8, 6, &S::getWaterContainerCount,
-        &S::getWaterContainerCountInBag },
-    { SHOP_ITEM_BREAD, "BREAD", "Food2.png", 8, 1, &S::getBreadCount, &S::getBreadCountInBag },
+    { SHOP_ITEM_DRINKING_WATER, "WATER", "Water_Container2.png", 8, 6, &KRGameState::getWaterContainerCount,
+        &KRGameState::getWaterContainerCountInBag },
+    { SHOP_ITEM_BREAD, "BREAD", "Food2.png", 8, 1, &KRGameState::getBreadCount, &KRGameState::getBreadCountInBag },
     { SHOP_ITEM_IRON_PICK_1, "IRON PICK x 1", "pickaxe2.png", 20, 25, &ownedPicks, &picksInBag },
     { SHOP_ITEM_IRON_PICK_5, "IRON PICK x 5", "pickaxe2.png", 225, -1, &ownedPicks, &picksInBag },
-    { SHOP_ITEM_LADDER_1, "LADDER x 1", "ladder2.png", 12, 6, &S::getLadderCount, &S::getLadderCountInBag },
-    { SHOP_ITEM_LADDER_5, "LADDER x 5", "ladder2.png", 54, -1, &S::getLadderCount, &S::getLadderCountInBag },
-    { SHOP_ITEM_LANTERN, "LANTERN", "Lantern2.png", 20, 10, &S::getLanternCount, &S::getLanternCountInBag },
-    { SHOP_ITEM_DYNAMITE, "DYNAMITE", "tnt2.png", 200, 100, &S::getDynamiteCount, &S::getDynamiteCountInBag },
-    { SHOP_ITEM_COAL, "COAL", "Coal.png", -1, 10, &S::getCoalCount, &S::getCoalCount },
-    { SHOP_ITEM_SILVER_ORE, "SILVER ORE", "SilverOre.png", -1, 20, &S::getSilverCount, &S::getSilverCount },
-    { SHOP_ITEM_GOLD_ORE, "GOLD ORE", "GoldenOre.png", -1, 30, &S::getGoldCount, &S::getGoldCount },
-    { SHOP_ITEM_SMALL_BACKPACK, "SMALL BACKPACK", "Open_Bag.png", 100, 50, &S::getSmallBackpackCount,
-        &S::getSmallBackpackCount },
-    { SHOP_ITEM_MEDIUM_BACKPACK, "MEDIUM BACKPACK", "Open_Bag.png", 150, 75, &S::getMediumBackpackCount,
-        &S::getMediumBackpackCount },
-    { SHOP_ITEM_WATER_TOWER, "WATER TOWER", "Water.png", 1000, 500, &S::getWaterTowerCount, &S::getWaterTowerCount },
-    { SHOP_ITEM_STORAGE_SHED, "STORAGE SHED", "Storage.png", 1200, 600, &S::getStorageShedCount,
-        &S::getStorageShedCount },
-    { SHOP_ITEM_WATER_LIFT, "WATER LIFT", "Water.png", 2000, 1000, &S::getManualLiftCount, &S::getManualLiftCount },
-    { SHOP_ITEM_WATER, "WATER", "Water.png", 25, 20, &S::getWaterCount, &S::getWaterCount },
+    { SHOP_ITEM_LADDER_1, "LADDER x 1", "ladder2.png", 12, 6, &KRGameState::getLadderCount,
+        &KRGameState::getLadderCountInBag },
+    { SHOP_ITEM_LADDER_5, "LADDER x 5", "ladder2.png", 54, -1, &KRGameState::getLadderCount,
+        &KRGameState::getLadderCountInBag },
+    { SHOP_ITEM_LANTERN, "LANTERN", "Lantern2.png", 20, 10, &KRGameState::getLanternCount,
+        &KRGameState::getLanternCountInBag },
+    { SHOP_ITEM_DYNAMITE, "DYNAMITE", "tnt2.png", 200, 100, &KRGameState::getDynamiteCount,
+        &KRGameState::getDynamiteCountInBag },
+    { SHOP_ITEM_COAL, "COAL", "Coal.png", -1, 10, &KRGameState::getCoalCount, &KRGameState::getCoalCount },
+    { SHOP_ITEM_SILVER_ORE, "SILVER ORE", "SilverOre.png", -1, 20, &KRGameState::getSilverCount,
+        &KRGameState::getSilverCount },
+    { SHOP_ITEM_GOLD_ORE, "GOLD ORE", "GoldenOre.png", -1, 30, &KRGameState::getGoldCount, &KRGameState::getGoldCount },
+    { SHOP_ITEM_SMALL_BACKPACK, "SMALL BACKPACK", "Open_Bag.png", 100, 50, &KRGameState::getSmallBackpackCount,
+        &KRGameState::getSmallBackpackCount },
+    { SHOP_ITEM_MEDIUM_BACKPACK, "MEDIUM BACKPACK", "Open_Bag.png", 150, 75, &KRGameState::getMediumBackpackCount,
+        &KRGameState::getMediumBackpackCount },
+    { SHOP_ITEM_WATER_TOWER, "WATER TOWER", "Water.png", 1000, 500, &KRGameState::getWaterTowerCount,
+        &KRGameState::getWaterTowerCount },
+    { SHOP_ITEM_STORAGE_SHED, "STORAGE SHED", "Storage.png", 1200, 600, &KRGameState::getStorageShedCount,
+        &KRGameState::getStorageShedCount },
+    { SHOP_ITEM_WATER_LIFT, "WATER LIFT", "Water.png", 2000, 1000, &KRGameState::getManualLiftCount,
+        &KRGameState::getManualLiftCount },
+    { SHOP_ITEM_WATER, "WATER", "Water.png", 25, 20, &KRGameState::getWaterCount, &KRGameState::getWaterCount },
     { SHOP_ITEM_GLINTERS, kGlinterNameFormat, "GlinterIcon.png", 25, 20, &glinterCount, &glinterCount },
     // The price is in tokens.
     { SHOP_ITEM_RANDOM_NFT, "Random NFT", "RandomNFT.png", 100, -1, nullptr, nullptr },
@@ -114,7 +120,7 @@ constexpr NamedValue<ShopItem> kItemNames[] = {
 
 std::string glinterName()
 {
-    const double rate = S::getCoinToGlinterValue();
+    const double rate = KRGameState::getCoinToGlinterValue();
     const int size = std::snprintf(nullptr, 0, kGlinterNameFormat, rate);
     std::string name(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
     std::snprintf(name.data(), name.size() + 1, kGlinterNameFormat, rate);

@@ -8,8 +8,6 @@
 
 namespace {
 
-using S = KRGameState;
-
 constexpr NamedValue<Tile_Type> kTileNames[] = {
     { "gold", TILE_GOLD },
     { "water", TILE_WATER },
@@ -51,34 +49,34 @@ struct CountSetter {
 };
 
 constexpr CountSetter<TileProp> kHomeCounts[] = {
-    { PROP_LANTERN, &S::setLanternCount },
-    { PROP_LADDER, &S::setLadderCount },
-    { PROP_IRON_PICK, &S::setAxeCount },
-    { PROP_DYNAMITE, &S::setDynamiteCount },
-    { PROP_FOOD, &S::setBreadCount },
-    { PROP_SMALL_BACKPACK, &S::setSmallBackpackCount },
-    { PROP_MEDIUM_BACKPACK, &S::setMediumBackpackCount },
-    { PROP_DRINKING_WATER, &S::setWaterContainerCount },
+    { PROP_LANTERN, &KRGameState::setLanternCount },
+    { PROP_LADDER, &KRGameState::setLadderCount },
+    { PROP_IRON_PICK, &KRGameState::setAxeCount },
+    { PROP_DYNAMITE, &KRGameState::setDynamiteCount },
+    { PROP_FOOD, &KRGameState::setBreadCount },
+    { PROP_SMALL_BACKPACK, &KRGameState::setSmallBackpackCount },
+    { PROP_MEDIUM_BACKPACK, &KRGameState::setMediumBackpackCount },
+    { PROP_DRINKING_WATER, &KRGameState::setWaterContainerCount },
 };
 
 constexpr CountSetter<TileProp> kBackpackCounts[] = {
-    { PROP_LANTERN, &S::setLanternCountInBag },
-    { PROP_LADDER, &S::setLadderCountInBag },
-    { PROP_IRON_PICK, &S::setAxeCountInBag },
-    { PROP_DYNAMITE, &S::setDynamiteCountInBag },
-    { PROP_FOOD, &S::setBreadCountInBag },
-    { PROP_DRINKING_WATER, &S::setWaterContainerCountInBag },
+    { PROP_LANTERN, &KRGameState::setLanternCountInBag },
+    { PROP_LADDER, &KRGameState::setLadderCountInBag },
+    { PROP_IRON_PICK, &KRGameState::setAxeCountInBag },
+    { PROP_DYNAMITE, &KRGameState::setDynamiteCountInBag },
+    { PROP_FOOD, &KRGameState::setBreadCountInBag },
+    { PROP_DRINKING_WATER, &KRGameState::setWaterContainerCountInBag },
 };
 
 constexpr CountSetter<Tile_Type> kRewardCounts[] = {
-    { TILE_GOLD, &S::setGoldCount },
-    { TILE_SILVER, &S::setSilverCount },
-    { TILE_COAL, &S::setCoalCount },
-    { TILE_TL_MAP, &S::setTL_MapCount },
-    { TILE_BL_MAP, &S::setBL_MapCount },
-    { TILE_M_MAP, &S::setM_MapCount },
-    { TILE_TR_MAP, &S::setTR_MapCount },
-    { TILE_BR_MAP, &S::setBR_MapCount },
+    { TILE_GOLD, &KRGameState::setGoldCount },
+    { TILE_SILVER, &KRGameState::setSilverCount },
+    { TILE_COAL, &KRGameState::setCoalCount },
+    { TILE_TL_MAP, &KRGameState::setTL_MapCount },
+    { TILE_BL_MAP, &KRGameState::setBL_MapCount },
+    { TILE_M_MAP, &KRGameState::setM_MapCount },
+    { TILE_TR_MAP, &KRGameState::setTR_MapCount },
+    { TILE_BR_MAP, &KRGameState::setBR_MapCount },
 };
 
 template <class Key, std::size_t N>
@@ -92,7 +90,7 @@ void storeCount(const CountSetter<Key> (&table)[N], Key key, int count)
     }
 }
 
-int picksInBag() { return S::picksFromHits(S::getAxeCountInBag()); }
+int picksInBag() { return KRGameState::picksFromHits(KRGameState::getAxeCountInBag()); }
 
 struct ToolRow {
     int id;
@@ -103,13 +101,13 @@ struct ToolRow {
 // TNT shares the dynamite picture but is never counted.
 constexpr ToolRow kTools[] = {
     { TOOL_PICK_AXE, "pickaxe2.png", &picksInBag },
-    { TOOL_DYNAMITE, "tnt2.png", &S::getDynamiteCountInBag },
-    { TOOL_LADDER, "ladder2.png", &S::getLadderCountInBag },
-    { TOOL_LANTERN, "Lantern2.png", &S::getLanternCountInBag },
-    { TOOL_PULLEY, "Pully2.png", &S::getPulleyCountInBag },
+    { TOOL_DYNAMITE, "tnt2.png", &KRGameState::getDynamiteCountInBag },
+    { TOOL_LADDER, "ladder2.png", &KRGameState::getLadderCountInBag },
+    { TOOL_LANTERN, "Lantern2.png", &KRGameState::getLanternCountInBag },
+    { TOOL_PULLEY, "Pully2.png", &KRGameState::getPulleyCountInBag },
     { TOOL_TNT, "tnt2.png", nullptr },
-    { TOOL_BREAD, "Food2.png", &S::getBreadCountInBag },
-    { TOOL_WATER_CONTAINER, "Water_Container2.png", &S::getWaterContainerCountInBag },
+    { TOOL_BREAD, "Food2.png", &KRGameState::getBreadCountInBag },
+    { TOOL_WATER_CONTAINER, "Water_Container2.png", &KRGameState::getWaterContainerCountInBag },
 };
 
 const ToolRow* toolFor(int id)

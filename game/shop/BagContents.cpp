@@ -9,23 +9,23 @@
 
 namespace {
 
-using S = KRGameState;
-
 constexpr int kHitsPerPick = 30;
 
 constexpr CarriedItem kCarried[] = {
-    { "Food", SHOP_ITEM_BREAD, &S::getBreadCountInBag, &S::setBreadCountInBag, &S::getBreadCount,
-      &S::setBreadCount, 1 },
-    { "Iron_Pick_1", SHOP_ITEM_IRON_PICK_1, &S::getAxeCountInBag, &S::setAxeCountInBag,
-      &S::getAxeCount, &S::setAxeCount, kHitsPerPick },
-    { "Ladder_1", SHOP_ITEM_LADDER_1, &S::getLadderCountInBag, &S::setLadderCountInBag,
-      &S::getLadderCount, &S::setLadderCount, 1 },
-    { "Lantern", SHOP_ITEM_LANTERN, &S::getLanternCountInBag, &S::setLanternCountInBag,
-      &S::getLanternCount, &S::setLanternCount, 1 },
-    { "Dynamite", SHOP_ITEM_DYNAMITE, &S::getDynamiteCountInBag, &S::setDynamiteCountInBag,
-      &S::getDynamiteCount, &S::setDynamiteCount, 1 },
-    { "Drinking_Water", SHOP_ITEM_DRINKING_WATER, &S::getWaterContainerCountInBag,
-      &S::setWaterContainerCountInBag, &S::getWaterContainerCount, &S::setWaterContainerCount, 1 },
+    { "Food", SHOP_ITEM_BREAD, &KRGameState::getBreadCountInBag, &KRGameState::setBreadCountInBag,
+        &KRGameState::getBreadCount,
+      &KRGameState::setBreadCount, 1 },
+    { "Iron_Pick_1", SHOP_ITEM_IRON_PICK_1, &KRGameState::getAxeCountInBag, &KRGameState::setAxeCountInBag,
+      &KRGameState::getAxeCount, &KRGameState::setAxeCount, kHitsPerPick },
+    { "Ladder_1", SHOP_ITEM_LADDER_1, &KRGameState::getLadderCountInBag, &KRGameState::setLadderCountInBag,
+      &KRGameState::getLadderCount, &KRGameState::setLadderCount, 1 },
+    { "Lantern", SHOP_ITEM_LANTERN, &KRGameState::getLanternCountInBag, &KRGameState::setLanternCountInBag,
+      &KRGameState::getLanternCount, &KRGameState::setLanternCount, 1 },
+    { "Dynamite", SHOP_ITEM_DYNAMITE, &KRGameState::getDynamiteCountInBag, &KRGameState::setDynamiteCountInBag,
+      &KRGameState::getDynamiteCount, &KRGameState::setDynamiteCount, 1 },
+    { "Drinking_Water", SHOP_ITEM_DRINKING_WATER, &KRGameState::getWaterContainerCountInBag,
+      &KRGameState::setWaterContainerCountInBag, &KRGameState::getWaterContainerCount,
+          &KRGameState::setWaterContainerCount, 1 },
 };
 static_assert(std::size(kCarried) == BagContents::kCarriedCount);
 
@@ -56,7 +56,7 @@ int BagContents::countItems()
     int total = 0;
     for (const CarriedItem& carried : kCarried) {
         const int bag = carried.inBag();
-        total = saturatingAdd(total, carried.unit == 1 ? bag : S::picksFromHits(bag));
+        total = saturatingAdd(total, carried.unit == 1 ? bag : KRGameState::picksFromHits(bag));
     }
     return total;
 }

@@ -30,7 +30,6 @@ std::vector<structBagItem> KRBackPack::bagItemsVector;
 
 namespace {
 
-using S = KRGameState;
 using ShopLayout::scaleToHeight;
 using ShopLayout::scaleToWidth;
 using ShopLayout::within;
@@ -150,7 +149,8 @@ void KRBackPack::build()
     BaseSprite* strip = createSprite(kCapacityStrip.image, kCapacityStrip.tag, within(board, kCapacityStrip.at),
                                      board, 0);
     strip->setAnchorPoint({ 0.5f, 1 });
-    createTTFLabel(formatted(kCapacityText, S::getBagMaxCapacity()), within(strip, { 0.5f, 0.5f }), { 0.5f, 0.5f },
+    createTTFLabel(formatted(kCapacityText,
+        KRGameState::getBagMaxCapacity()), within(strip, { 0.5f, 0.5f }), { 0.5f, 0.5f },
                    strip, eng::Color3B::BLACK, kFont, kHintFontSize, TAG_TEXT);
     scaleToWidth(strip, kCapacityStrip.width * boardSize.width, kCapacityStrip.image);
 
@@ -207,7 +207,7 @@ void KRBackPack::showCount()
 {
     BaseSprite* board = panel();
     if (auto* label = board ? board->getChildByTag<eng::Label>(TAG_COUNT_LABEL) : nullptr)
-        label->setString(formatted(kCountText, S::getInBagItemCount(), S::getBagMaxCapacity()));
+        label->setString(formatted(kCountText, KRGameState::getInBagItemCount(), KRGameState::getBagMaxCapacity()));
 }
 
 long KRBackPack::numberOfCellsInTableView(eng::TableView*)
@@ -240,12 +240,12 @@ void KRBackPack::tableCellTouched(eng::TableView*, eng::TableViewCell*) { }
 
 void KRBackPack::setInBagItemCountTotal()
 {
-    S::setInBagItemCount(S::isBagChanged() ? 0 : BagContents::countItems());
+    KRGameState::setInBagItemCount(KRGameState::isBagChanged() ? 0 : BagContents::countItems());
 }
 
 void KRBackPack::updateBackPackCount(int change)
 {
-    S::setInBagItemCount(BagContents::saturatingAdd(S::getInBagItemCount(), change));
+    KRGameState::setInBagItemCount(BagContents::saturatingAdd(KRGameState::getInBagItemCount(), change));
     showCount();
 }
 
@@ -254,7 +254,7 @@ void KRBackPack::onEnter()
     BaseLayer::onEnter();
     GameUtils::popUpAnimation(this);
     getShopItems();
-    if (S::isBagChanged())
+    if (KRGameState::isBagChanged())
         setBagItemCountToZeroRemote();
 }
 
@@ -378,7 +378,7 @@ void KRBackPack::handleSaved()
         refreshHud();
         reloadTables();
         showCount();
-        S::setBagChanged(false);
+        KRGameState::setBagChanged(false);
         return;
     }
     for (structBagItem& item : bagItemsVector)
@@ -412,8 +412,8 @@ void KRBackPack::rollBackAndShow()
 
 void KRBackPack::setBagItemCountToZeroLocal()
 {
-    if (S::isBagChanged())
-        S::setInBagItemCount(0);
+    if (KRGameState::isBagChanged())
+        KRGameState::setInBagItemCount(0);
     for (const CarriedItem& carried : BagContents::items()) {
         carried.setInCaravan(BagContents::saturatingAdd(carried.inCaravan(), carried.inBag()));
         carried.setInBag(0);
@@ -428,8 +428,8 @@ void KRBackPack::setOldCount()
         saved.inBag[i] = carried[i].inBag();
         saved.inCaravan[i] = carried[i].inCaravan();
     }
-    saved.inBagTotal = S::getInBagItemCount();
-    saved.capacity = S::getBagMaxCapacity();
+    saved.inBagTotal = KRGameState::getInBagItemCount();
+    saved.capacity = KRGameState::getBagMaxCapacity();
 }
 
 void KRBackPack::resetDataOnError()
@@ -439,8 +439,8 @@ void KRBackPack::resetDataOnError()
         carried[i].setInBag(saved.inBag[i]);
         carried[i].setInCaravan(saved.inCaravan[i]);
     }
-    S::setInBagItemCount(saved.inBagTotal);
-    S::setBagMaxCapacity(saved.capacity);
+    KRGameState::setInBagItemCount(saved.inBagTotal);
+    KRGameState::setBagMaxCapacity(saved.capacity);
     // A retried Done must not send the counts of moves that are now undone.
     for (structBagItem& item : bagItemsVector) {
         const CarriedItem* match = BagContents::forPropName(item.name);

@@ -31,7 +31,6 @@
 
 namespace {
 
-using S = KRGameState;
 using ShopLayout::scaleToHeight;
 using ShopLayout::scaleToWidth;
 using ShopLayout::within;
@@ -84,24 +83,24 @@ struct CountWriter {
     void (*store)(int);
 };
 constexpr CountWriter kCountWriters[] = {
-    { SHOP_ITEM_DRINKING_WATER, &S::setWaterContainerCountInBag },
-    { SHOP_ITEM_BREAD, &S::setBreadCountInBag },
+    { SHOP_ITEM_DRINKING_WATER, &KRGameState::setWaterContainerCountInBag },
+    { SHOP_ITEM_BREAD, &KRGameState::setBreadCountInBag },
     // In hits.
-    { SHOP_ITEM_IRON_PICK_1, &S::setAxeCountInBag },
-    { SHOP_ITEM_IRON_PICK_5, &S::setAxeCountInBag },
-    { SHOP_ITEM_LADDER_1, &S::setLadderCountInBag },
-    { SHOP_ITEM_LADDER_5, &S::setLadderCountInBag },
-    { SHOP_ITEM_LANTERN, &S::setLanternCountInBag },
-    { SHOP_ITEM_DYNAMITE, &S::setDynamiteCountInBag },
-    { SHOP_ITEM_COAL, &S::setCoalCount },
-    { SHOP_ITEM_SILVER_ORE, &S::setSilverCount },
-    { SHOP_ITEM_GOLD_ORE, &S::setGoldCount },
-    { SHOP_ITEM_SMALL_BACKPACK, &S::setSmallBackpackCount },
-    { SHOP_ITEM_MEDIUM_BACKPACK, &S::setMediumBackpackCount },
-    { SHOP_ITEM_WATER_TOWER, &S::setWaterTowerCount },
-    { SHOP_ITEM_STORAGE_SHED, &S::setStorageShedCount },
-    { SHOP_ITEM_WATER_LIFT, &S::setManualLiftCount },
-    { SHOP_ITEM_WATER, &S::setWaterCount },
+    { SHOP_ITEM_IRON_PICK_1, &KRGameState::setAxeCountInBag },
+    { SHOP_ITEM_IRON_PICK_5, &KRGameState::setAxeCountInBag },
+    { SHOP_ITEM_LADDER_1, &KRGameState::setLadderCountInBag },
+    { SHOP_ITEM_LADDER_5, &KRGameState::setLadderCountInBag },
+    { SHOP_ITEM_LANTERN, &KRGameState::setLanternCountInBag },
+    { SHOP_ITEM_DYNAMITE, &KRGameState::setDynamiteCountInBag },
+    { SHOP_ITEM_COAL, &KRGameState::setCoalCount },
+    { SHOP_ITEM_SILVER_ORE, &KRGameState::setSilverCount },
+    { SHOP_ITEM_GOLD_ORE, &KRGameState::setGoldCount },
+    { SHOP_ITEM_SMALL_BACKPACK, &KRGameState::setSmallBackpackCount },
+    { SHOP_ITEM_MEDIUM_BACKPACK, &KRGameState::setMediumBackpackCount },
+    { SHOP_ITEM_WATER_TOWER, &KRGameState::setWaterTowerCount },
+    { SHOP_ITEM_STORAGE_SHED, &KRGameState::setStorageShedCount },
+    { SHOP_ITEM_WATER_LIFT, &KRGameState::setManualLiftCount },
+    { SHOP_ITEM_WATER, &KRGameState::setWaterCount },
 };
 
 // The reply's keys that may name the traded item, the later ones deciding.
@@ -129,7 +128,7 @@ bool KRShop::init()
 {
     if (!BaseLayer::init())
         return false;
-    S::setInBagItemCount(BagContents::countItems());
+    KRGameState::setInBagItemCount(BagContents::countItems());
     return true;
 }
 
@@ -225,8 +224,8 @@ void KRShop::updateMessage(int message)
     if (!label)
         return;
     if (message == MESSAGE_BUY) {
-        const int items = S::getInBagItemCount();
-        const int capacity = S::getBagMaxCapacity();
+        const int items = KRGameState::getInBagItemCount();
+        const int capacity = KRGameState::getBagMaxCapacity();
         label->setString(format(kBuyText, capacity - items, items, capacity));
     } else if (message == MESSAGE_SELL) {
         label->setString(kSellText);
@@ -400,11 +399,11 @@ void KRShop::handleTrade(const picojson::object& reply)
     }
     if (const std::optional<double> coins = answer.getNumber("coins")) {
         SoundManager::playSoundByTag(SOUND_CURRENCY_TRANSACTION, kSoundVolume, false);
-        S::setCoins(static_cast<float>(JsonReply::toInt(*coins).value_or(0)));
+        KRGameState::setCoins(static_cast<float>(JsonReply::toInt(*coins).value_or(0)));
     }
     if (const std::optional<double> glinters = answer.getNumber("glinters")) {
         SoundManager::playSoundByTag(SOUND_CURRENCY_TRANSACTION, kSoundVolume, false);
-        S::setGlinter(static_cast<float>(*glinters));
+        KRGameState::setGlinter(static_cast<float>(*glinters));
     }
     if (shopDelegate)
         shopDelegate->shopBuyButtonCallback(POPUP_RESULT_UPDATED);
@@ -424,7 +423,7 @@ void KRShop::updateInventoryWithCount(ShopItem item, int count)
         writer->store(count);
     // Counted afresh rather than moved by the change, which would count ores,
     // buildings and NFTs as bag items and could go below zero.
-    S::setInBagItemCount(BagContents::countItems());
+    KRGameState::setInBagItemCount(BagContents::countItems());
     if (isBuyMode)
         updateMessage(MESSAGE_BUY);
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-using S = KRGameState;
 using ShopLayout::scaleToHeight;
 using ShopLayout::scaleToWidth;
 using ShopLayout::within;
@@ -105,11 +104,11 @@ void KRShop::priceButtonCallback(int row, eng::Sprite*)
         return;
     eng::log("itemData->itemType: %d: ", static_cast<int>(item->itemType));
     const bool nft = item->itemType == SHOP_ITEM_RANDOM_NFT;
-    if (isBuyMode && nft && S::getGlinter() < static_cast<float>(item->buyPrice)) {
+    if (isBuyMode && nft && KRGameState::getGlinter() < static_cast<float>(item->buyPrice)) {
         showMessage(kNoGlinterText);
         return;
     }
-    if (isBuyMode && !nft && S::getCoins() <= 0) {
+    if (isBuyMode && !nft && KRGameState::getCoins() <= 0) {
         showMessage(kNoCoinsText);
         return;
     }
@@ -229,8 +228,8 @@ std::string KRShop::refusalToAddOne() const
     if (isBuyMode) {
         if (isBackpack(serverName) || serverName == kGlinters)
             return "";
-        const int64_t filled = int64_t { S::getInBagItemCount() } + quantity;
-        return filled < S::getBagMaxCapacity() ? "" : kBagFullText;
+        const int64_t filled = int64_t { KRGameState::getInBagItemCount() } + quantity;
+        return filled < KRGameState::getBagMaxCapacity() ? "" : kBagFullText;
     }
     const int held = GameUtils::getItemCountInBag(selectedItem->itemType);
     if (quantity < held)
@@ -263,17 +262,18 @@ std::string KRShop::refusalToTrade() const
 {
     const std::string& serverName = selectedItem->serverName;
     if (isBuyMode) {
-        if (serverName == kMediumBackpack && !(quantity == 1 && S::getMediumBackpackCount() <= 0))
+        if (serverName == kMediumBackpack && !(quantity == 1 && KRGameState::getMediumBackpackCount() <= 0))
             return kOneMediumText;
-        if (serverName == kSmallBackpack && !(quantity == 1 && S::getSmallBackpackCount() <= 0))
+        if (serverName == kSmallBackpack && !(quantity == 1 && KRGameState::getSmallBackpackCount() <= 0))
             return kOneSmallText;
         return "";
     }
     if (!isBackpack(serverName))
         return "";
-    if (serverName == S::getBagPackType())
+    if (serverName == KRGameState::getBagPackType())
         return kBagInUseText;
-    if (int64_t { quantity } == int64_t { S::getSmallBackpackCount() } + S::getMediumBackpackCount())
+    if (int64_t { quantity }
+        == int64_t { KRGameState::getSmallBackpackCount() } + KRGameState::getMediumBackpackCount())
         return kLastBagText;
     return "";
 }
