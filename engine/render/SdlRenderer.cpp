@@ -19,10 +19,16 @@ namespace {
 
 const char* const kTag = "render";
 constexpr int kBytesPerPixel = Image::kBytesPerPixel;
-// Caption size at a 640-pixel-high frame; larger frames get larger captions.
-constexpr float kCaptionPixels = 12;
+// A placeholder's caption names its box for whoever looks at a picture without
+// the art, and keeps out of the way of the game's own texts, which centre
+// themselves in their boxes or start at their left edge: small, faint, in the
+// bottom-right corner, and only in a box at least this many captions tall (a
+// button's or a field's text fills a slimmer box; the dump still names it).
+constexpr float kCaptionPixels = 10;
 constexpr float kCaptionReferenceHeight = 640;
 constexpr float kCaptionMargin = 2;
+constexpr float kCaptionsPerBoxHeight = 3;
+constexpr float kCaptionOpacity = 0.5f;
 // Below this height a caption is unreadable and only clutters the box.
 constexpr float kMinimumCaptionHeight = 5;
 // Captions of many sizes (a zoom) are made again rather than kept for good.
@@ -200,7 +206,10 @@ void SdlRenderer::toPixels(const Vertex* vertices, std::size_t count, std::vecto
     const float height = static_cast<float>(m_frameHeight);
     for (std::size_t i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
-        out[i].position = { v.position.x * m_scaleX, height - v.position.y * m_scaleY };
+        // On whole pixels: SDL cuts a rectangle's position and size to whole
+        // pixels apart, which leaves a one-pixel seam between neighbours that
+        // meet between pixels (the pieces of a nine-slice).
+        out[i].position = { std::round(v.position.x * m_scaleX), std::round(height - v.position.y * m_scaleY) };
         out[i].color = toSdl(v.color);
         out[i].tex_coord = { v.texCoord.x, v.texCoord.y };
     }
@@ -390,10 +399,10 @@ void SdlRenderer::flushCaption()
         return;
     const float boxWidth = pending.maxX - pending.minX - 2 * kCaptionMargin;
     const float boxHeight = pending.maxY - pending.minY - 2 * kCaptionMargin;
-    // A box too small for the caption gets it written smaller, not scaled down.
-    const float scale = std::min({ 1.0f, boxWidth / static_cast<float>(full->getPixelsWide()),
-        boxHeight / static_cast<float>(full->getPixelsHigh()) });
-    if (static_cast<float>(full->getPixelsHigh()) * scale < kMinimumCaptionHeight)
+    // A box too narrow for the caption gets it written smaller, not scaled down.
+    const float scale = std::min(1.0f, boxWidth / static_cast<float>(full->getPixelsWide()));
+    const float captionHeight = static_cast<float>(full->getPixelsHigh()) * scale;
+    if (captionHeight < kMinimumCaptionHeight || boxHeight < kCaptionsPerBoxHeight * captionHeight)
         return;
     Texture* caption = captionFor(name, static_cast<int>(std::floor(static_cast<float>(fullSize) * scale)));
     SDL_Texture* sdlCaption = caption ? uploaded(*caption) : nullptr;
@@ -401,9 +410,9 @@ void SdlRenderer::flushCaption()
         return;
     const int width = caption->getPixelsWide();
     const int height = caption->getPixelsHigh();
-    const SDL_Rect place { static_cast<int>(std::lround((pending.minX + pending.maxX - static_cast<float>(width)) / 2)),
-        static_cast<int>(std::lround((pending.minY + pending.maxY - static_cast<float>(height)) / 2)), width, height };
-    SDL_SetTextureAlphaMod(sdlCaption, pending.alpha);
+    const SDL_Rect place { static_cast<int>(std::lround(pending.maxX - kCaptionMargin - static_cast<float>(width))),
+        static_cast<int>(std::lround(pending.maxY - kCaptionMargin - static_cast<float>(height))), width, height };
+    SDL_SetTextureAlphaMod(sdlCaption, static_cast<Uint8>(std::lround(pending.alpha * kCaptionOpacity)));
     SDL_RenderCopy(m_renderer, sdlCaption, nullptr, &place);
     SDL_SetTextureAlphaMod(sdlCaption, 255);
 }

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -136,17 +138,46 @@ TEST_F(SdlRendererTest, TexturesUploadOnceAreTintedAndAreFreedWithTheTextureOrTh
     EXPECT_EQ(renderer->getUploadedTextureCount(), 0u);
 }
 
-TEST_F(SdlRendererTest, PlaceholderIsABoxInItsNameColourWithTheNameInside)
+// Pixels in [x0, x1) x [y0, y1) of the frame that are not the box's colour.
+int captionPixelsIn(const std::function<Color4B(int, int)>& pixel, Color4B box, int x0, int y0, int x1, int y1)
 {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            count += near(pixel(x, y), box, 30) ? 0 : 1;
+    return count;
+}
+
+TEST_F(SdlRendererTest, APlaceholdersCaptionIsInItsBottomRightCornerAndLeavesTheMiddleToTheGamesTexts)
+{
+    const auto pixelAt = [&](int x, int y) { return pixel(x, y); };
     eng::RefPtr<eng::Texture> missing = eng::Texture::createPlaceholder("common/Play_Btn.png", { 64, 64 });
     drawQuad(*renderer, kWholeDesign, kWhite, missing.get());
-    const eng::Color3B box = eng::PlaceholderArt::colorForName("common/Play_Btn.png");
-    EXPECT_TRUE(near(pixel(1, 1), Color4B(box)));
-    EXPECT_TRUE(near(pixel(98, 48), Color4B(box)));
-    int caption = 0;
-    for (int x = 0; x < kFrameWidth; ++x)
-        caption += near(pixel(x, kFrameHeight / 2), Color4B(box), 30) ? 0 : 1;
-    EXPECT_GT(caption, 4) << "no caption drawn across the middle row";
+    const Color4B box(eng::PlaceholderArt::colorForName("common/Play_Btn.png"));
+    EXPECT_TRUE(near(pixel(1, 1), box));
+    EXPECT_TRUE(near(pixel(98, 48), box)) << "a margin around the caption";
+    EXPECT_GT(captionPixelsIn(pixelAt, box, kFrameWidth / 2, kFrameHeight * 2 / 3, kFrameWidth, kFrameHeight), 4);
+    EXPECT_EQ(captionPixelsIn(pixelAt, box, 0, 0, kFrameWidth, kFrameHeight / 2 + 5), 0)
+        << "where the game centres its labels, the box is its own colour";
+
+    // A box shorter than three captions, whose text would fill it, is left without one.
+    renderer->beginFrame(kDesign);
+    frame = {};
+    drawQuad(*renderer, { 0, 0, 200, 50 }, kWhite, missing.get());
+    EXPECT_EQ(captionPixelsIn(pixelAt, box, 0, kFrameHeight / 2, kFrameWidth, kFrameHeight), 0);
+}
+
+TEST_F(SdlRendererTest, NeighbourRectanglesThatMeetBetweenPixelsLeaveNoSeam)
+{
+    // The pieces of a nine-slice meet wherever its stretch puts them.
+    for (const float edge : { 100.7f, 101.0f, 101.2f, 99.5f }) {
+        renderer->beginFrame(kDesign);
+        frame = {};
+        drawQuad(*renderer, { 0, 0, edge, 100 }, kRed);
+        drawQuad(*renderer, { edge, 0, 200 - edge, 100 }, kRed);
+        for (int x = 0; x < kFrameWidth; ++x)
+            ASSERT_TRUE(near(pixel(x, kFrameHeight / 2), kRed)) << "a seam at " << x << " for an edge at " << edge;
+    }
 }
 
 TEST_F(SdlRendererTest, PiecesOfOnePlaceholderShareOneCaptionAndCopiesGetTheirOwn)
@@ -161,27 +192,24 @@ TEST_F(SdlRendererTest, PiecesOfOnePlaceholderShareOneCaptionAndCopiesGetTheirOw
         };
         renderer->drawTriangles(texture, quad, 4, kIndices, 6);
     };
+    const auto pixelAt = [&](int x, int y) { return pixel(x, y); };
     eng::RefPtr<eng::Texture> missing = eng::Texture::createPlaceholder("ab.png", { 64, 64 });
     const Color4B box(eng::PlaceholderArt::colorForName("ab.png"));
-    const auto captionPixelsInColumn = [&](int x) {
-        int count = 0;
-        for (int y = 0; y < kFrameHeight; ++y)
-            count += near(pixel(x, y), box, 30) ? 0 : 1;
-        return count;
-    };
-    // Two halves of one image: one caption across the seam.
+    const auto leftCorner = [&] { return captionPixelsIn(pixelAt, box, kFrameWidth / 4, kFrameHeight / 2, kFrameWidth / 2, kFrameHeight); };
+    const auto rightCorner = [&] { return captionPixelsIn(pixelAt, box, 3 * kFrameWidth / 4, kFrameHeight / 2, kFrameWidth, kFrameHeight); };
+    // Two halves of one image: one caption, in the corner of the whole.
     piece(missing.get(), { 0, 0, 100, 100 }, 0, 0.5f);
     piece(missing.get(), { 100, 0, 100, 100 }, 0.5f, 1);
-    EXPECT_GT(captionPixelsInColumn(kFrameWidth / 2), 0);
+    EXPECT_EQ(leftCorner(), 0);
+    EXPECT_GT(rightCorner(), 0);
 
-    // Two whole copies side by side: a caption in each, none on the seam.
+    // Two whole copies side by side: a caption in each one's corner.
     renderer->beginFrame(kDesign);
     frame = {};
     piece(missing.get(), { 0, 0, 100, 100 }, 0, 1);
     piece(missing.get(), { 100, 0, 100, 100 }, 0, 1);
-    EXPECT_EQ(captionPixelsInColumn(kFrameWidth / 2), 0);
-    EXPECT_GT(captionPixelsInColumn(kFrameWidth / 4), 0);
-    EXPECT_GT(captionPixelsInColumn(3 * kFrameWidth / 4), 0);
+    EXPECT_GT(leftCorner(), 0);
+    EXPECT_GT(rightCorner(), 0);
 }
 
 TEST(PlaceholderArtTest, ColourDependsOnlyOnTheNameAndTheCaptionDropsTheFolder)
