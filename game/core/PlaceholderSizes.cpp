@@ -363,8 +363,11 @@ constexpr FixedSize kShopSizes[] {
     { "Sell_press.png", { 280, 90 } },
     { "Text_Base_storage.png", { 1300, 100 } },
     { "shopPanel.png", { 770, 140 } },
-    { "PriceBtn.png", { 180, 72 } },
-    { "GlinterPriceImg.png", { 180, 72 } },
+    // A row's price button sits 0.6 of its own width in from the panel's edge at
+    // 0.2 of the panel's width: no wider than that share, it clears the longest
+    // name; tall enough for its price title, shrunk to 0.3 of its width.
+    { "PriceBtn.png", { 140, 84 } },
+    { "GlinterPriceImg.png", { 140, 84 } },
     { "Popup_Tool.png", { 1000, 700 } },
     { "Cross_Button.png", { 100, 100 } },
     { "Coin.png", { 100, 100 } },

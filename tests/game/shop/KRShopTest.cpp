@@ -222,6 +222,34 @@ TEST_F(KRShopTest, RowsShowTheModesPriceAndSellOnlyWhatTheBagHolds)
     EXPECT_EQ(find<eng::Label>(priceButton(1), KRShopCell::TAG_TITLE)->getString(), "10");
 }
 
+TEST_F(KRShopTest, ARowKeepsItsNameAndItsPriceEachInItsOwnBoxWithoutTheArt)
+{
+    const int prices[] = { 8, 20, 200, 2000 };
+    for (const int price : prices) {
+        SCOPED_TRACE(price);
+        eng::RefPtr<ShopItemData> item(GameUtils::getShopItemDetails(SHOP_ITEM_IRON_PICK_1));
+        item->release();
+        item->buyPrice = price;
+        eng::RefPtr<KRShopCell> row(KRShopCell::createCell());
+        row->setUpUI(item.get(), { 770, 140 }, true);
+        eng::Node* panel = row->getChildByTag(KRShopCell::TAG_PANEL);
+        auto* button = find<eng::Button>(row.get(), KRShopCell::TAG_PRICE_BUTTON);
+        eng::Node* name = panel->getChildByTag(KRShopCell::TAG_TITLE);
+        eng::Node* title = button->getChildByTag(KRShopCell::TAG_TITLE);
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(title, nullptr);
+        const eng::Rect nameBox = name->getBoundingBox();
+        const eng::Rect buttonBox = button->getBoundingBox();
+        const eng::Rect titleBox = title->getBoundingBox();
+        const eng::Size buttonSize = button->getContentSize();
+        EXPECT_LE(nameBox.getMaxX(), buttonBox.getMinX());
+        EXPECT_GE(titleBox.getMinX(), 0);
+        EXPECT_LE(titleBox.getMaxX(), buttonSize.width);
+        EXPECT_GE(titleBox.getMinY(), 0);
+        EXPECT_LE(titleBox.getMaxY(), buttonSize.height);
+    }
+}
+
 TEST_F(KRShopTest, ThePriceButtonOpensTheQuantityPopupWhoseCountStaysWithinTheFreeSpace)
 {
     S::setCoins(50);
