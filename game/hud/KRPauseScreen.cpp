@@ -16,6 +16,7 @@
 #include "game/core/KRPopUp.h"
 #include "game/core/KRSettingsScreenDelegate.h"
 #include "game/core/PopUpFlag.h"
+#include "game/core/SaturatingCount.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
@@ -197,7 +198,8 @@ void KRPauseScreen::addStatistics(eng::ScrollView* scroll)
     eng::Node* dirtCell = addStatisticsCell(section, { kDirtX * size.width, rockAt.y }, "Dirt_Hit.png", "Dirt", dirt);
     // Rock and dirt are counted apart from the total, so the rest is what was neither.
     eng::Node* rewardCell = addStatisticsCell(section, { rockAt.x, kRewardY * size.height }, "Resource_Hit.png",
-                                              "Reward", mined - rock - dirt);
+                                              "Reward",
+                                              SaturatingCount::difference(SaturatingCount::difference(mined, rock), dirt));
     dirtCell->setScale(rockCell->getScale());
     rewardCell->setScale(rockCell->getScale());
 

@@ -174,7 +174,7 @@ void KRStreak::serverResponseCompletedWithData(int tag, picojson::object reply)
     if (tag != REQ_GET_GAME_DATA)
         return;
     const std::optional<JsonReply> data = JsonReply(reply).getObject("data");
-    const std::optional<int> day = data ? data->getInt("streakDay") : std::nullopt;
+    const std::optional<int> day = data ? data->getCount("streakDay") : std::nullopt;
     if (!day) {
         eng::log("The game data carries no streak day");
         return;

@@ -15,6 +15,7 @@
 #include "game/core/LayoutScale.h"
 #include "game/core/PopUpFlag.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SaturatingCount.h"
 #include "game/core/SharedArt.h"
 #include "game/core/WBXAppManager.h"
 
@@ -296,7 +297,7 @@ void KRTreasureMapHunt::serverResponseCompletedWithData(int tag, picojson::objec
         return;
     // The claim takes one of each piece.
     for (const PieceData& data : kPieces)
-        data.setCount(data.count() - 1);
+        data.setCount(SaturatingCount::difference(data.count(), 1));
     // The moves of the old map hold its pieces; they must not run on after it is gone.
     stopActionByTag(kPieceAnimationTag);
     m_collectedMap->removeFromParent();

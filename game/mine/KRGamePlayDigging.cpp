@@ -236,7 +236,7 @@ void KRGamePlay::onTileMineReply(const picojson::object& object)
             KRGameState::setGlinter(static_cast<float>(*glinters));
         }
     }
-    if (const std::optional<int> streak = reply.getInt("streakDay")) {
+    if (const std::optional<int> streak = reply.getCount("streakDay")) {
         eng::log("STREAK DAY %d", *streak);
         KRGameState::setStreakDay(*streak);
     }
@@ -245,11 +245,11 @@ void KRGamePlay::onTileMineReply(const picojson::object& object)
         applyUpdatedTile(entry, lastIndex);
     if (reply.getBool("isDead").value_or(false))
         runHospitalScene();
-    if (const std::optional<int> count = reply.getInt("totalMinedTilesCount"))
+    if (const std::optional<int> count = reply.getCount("totalMinedTilesCount"))
         KRGameState::setMinedTilesCount(*count);
-    if (const std::optional<int> count = reply.getInt("totalDirtMinedCount"))
+    if (const std::optional<int> count = reply.getCount("totalDirtMinedCount"))
         KRGameState::setMinedDirtCount(*count);
-    if (const std::optional<int> count = reply.getInt("totalRockMinedCount"))
+    if (const std::optional<int> count = reply.getCount("totalRockMinedCount"))
         KRGameState::setMinedRockCount(*count);
     const StoredFinds before = StoredFinds::now();
     applyRewardsAndBag(reply);
@@ -286,7 +286,7 @@ void KRGamePlay::applyRewards(const JsonReply& reply)
         for (const picojson::value& value : *rewards) {
             const std::optional<JsonReply> entry = JsonReply::asObject(value);
             const std::optional<std::string> id = entry ? entry->getString("rewardId") : std::nullopt;
-            const std::optional<int> count = entry ? entry->getInt("count") : std::nullopt;
+            const std::optional<int> count = entry ? entry->getCount("count") : std::nullopt;
             if (id && count)
                 GameUtils::updateRewardCount(GameUtils::getTileType(*id, tileCatalogue), *count);
         }

@@ -208,7 +208,7 @@ void KRGamePlay::applyBagPackItems(const JsonReply& reply)
     for (const picojson::value& value : *bag) {
         const std::optional<JsonReply> entry = JsonReply::asObject(value);
         const std::optional<std::string> id = entry ? entry->getString("propId") : std::nullopt;
-        const std::optional<int> count = entry ? entry->getInt("count") : std::nullopt;
+        const std::optional<int> count = entry ? entry->getCount("count") : std::nullopt;
         if (id && count)
             GameUtils::updateBackPackItemCount(GameUtils::getPropType(*id, propCatalogue), *count);
     }

@@ -61,7 +61,7 @@ Counts readCounts(const picojson::array& entries, const char* idKey)
         if (!entry)
             continue;
         std::optional<std::string> id = entry->getString(idKey);
-        const std::optional<int> count = entry->getInt("count");
+        const std::optional<int> count = entry->getCount("count");
         if (id && count)
             counts.push_back({ std::move(*id), *count });
     }

@@ -2,6 +2,8 @@
 
 #include "engine/base/Numbers.h"
 
+#include <algorithm>
+
 const picojson::value* JsonReply::find(const std::string& key) const
 {
     auto it = m_object->find(key);
@@ -29,6 +31,12 @@ std::optional<int> JsonReply::getInt(const std::string& key) const
 {
     const picojson::value* value = find(key);
     return value ? asInt(*value) : std::nullopt;
+}
+
+std::optional<int> JsonReply::getCount(const std::string& key) const
+{
+    const std::optional<int> value = getInt(key);
+    return value ? std::max(*value, 0) : value;
 }
 
 std::optional<bool> JsonReply::getBool(const std::string& key) const

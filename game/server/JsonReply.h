@@ -22,6 +22,10 @@ public:
     std::optional<double> getNumber(const std::string& key) const;
     // A number truncated toward zero and saturated to the int range.
     std::optional<int> getInt(const std::string& key) const;
+    // A count or a capacity that a reply writes: an int as above, floored at 0.
+    // Every reply handler reads counts through this, so that nothing from the
+    // server stores a count below zero.
+    std::optional<int> getCount(const std::string& key) const;
     std::optional<bool> getBool(const std::string& key) const;
     std::optional<JsonReply> getObject(const std::string& key) const;
     // Null when absent or not an array.

@@ -1,10 +1,9 @@
 #include "game/shop/BagContents.h"
 
 #include "game/core/KRGameState.h"
+#include "game/core/SaturatingCount.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -56,12 +55,7 @@ int BagContents::countItems()
     int total = 0;
     for (const CarriedItem& carried : kCarried) {
         const int bag = carried.inBag();
-        total = saturatingAdd(total, carried.unit == 1 ? bag : KRGameState::picksFromHits(bag));
+        total = SaturatingCount::sum(total, carried.unit == 1 ? bag : KRGameState::picksFromHits(bag));
     }
     return total;
-}
-
-int BagContents::saturatingAdd(int a, int b)
-{
-    return static_cast<int>(std::clamp<int64_t>(int64_t { a } + b, INT_MIN, INT_MAX));
 }

@@ -33,6 +33,4 @@ public:
     static const CarriedItem* forPropName(const std::string& name);
     // The items in the bag: supplies one each, picks as whole picks.
     static int countItems();
-    // a + b within the range of int.
-    static int saturatingAdd(int a, int b);
 };

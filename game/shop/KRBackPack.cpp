@@ -16,6 +16,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SaturatingCount.h"
 #include "game/core/SharedArt.h"
 
 #include "engine/base/Log.h"
@@ -245,7 +246,7 @@ void KRBackPack::setInBagItemCountTotal()
 
 void KRBackPack::updateBackPackCount(int change)
 {
-    KRGameState::setInBagItemCount(BagContents::saturatingAdd(KRGameState::getInBagItemCount(), change));
+    KRGameState::setInBagItemCount(SaturatingCount::sum(KRGameState::getInBagItemCount(), change));
     showCount();
 }
 
@@ -415,7 +416,7 @@ void KRBackPack::setBagItemCountToZeroLocal()
     if (KRGameState::isBagChanged())
         KRGameState::setInBagItemCount(0);
     for (const CarriedItem& carried : BagContents::items()) {
-        carried.setInCaravan(BagContents::saturatingAdd(carried.inCaravan(), carried.inBag()));
+        carried.setInCaravan(SaturatingCount::sum(carried.inCaravan(), carried.inBag()));
         carried.setInBag(0);
     }
     setOldCount();
@@ -478,7 +479,7 @@ void KRBackPack::updateInventory(ShopItem item)
     markMoved(*carried);
     // One item for each unit moved; a partly used pick that joins another in
     // the bag adds no whole pick.
-    updateBackPackCount(BagContents::countItems() - picksBefore);
+    updateBackPackCount(SaturatingCount::difference(BagContents::countItems(), picksBefore));
     reloadTables();
     for (eng::TableView* table : { bagTable, caravanTable })
         table->setContentOffset(savedOffset);

@@ -16,6 +16,7 @@
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SaturatingCount.h"
 #include "game/core/SharedArt.h"
 #include "game/core/SoundManager.h"
 
@@ -226,7 +227,7 @@ void KRShop::updateMessage(int message)
     if (message == MESSAGE_BUY) {
         const int items = KRGameState::getInBagItemCount();
         const int capacity = KRGameState::getBagMaxCapacity();
-        label->setString(format(kBuyText, capacity - items, items, capacity));
+        label->setString(format(kBuyText, SaturatingCount::difference(capacity, items), items, capacity));
     } else if (message == MESSAGE_SELL) {
         label->setString(kSellText);
     }

@@ -15,6 +15,7 @@
 #include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
+#include "game/core/SaturatingCount.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -46,7 +47,7 @@ void forEachCount(const JsonReply& reply, const char* key, const char* idKey,
 {
     forEachObject(reply, key, [&](const JsonReply& item) {
         const std::optional<std::string> id = item.getString(idKey);
-        const std::optional<int> count = item.getInt("count");
+        const std::optional<int> count = item.getCount("count");
         if (id && count)
             visit(*id, *count);
     });
@@ -107,7 +108,7 @@ void KRAuthenticationScene::onGameDataReply(const JsonReply& reply)
                 KRGameState::setCoinToGlinterValue(static_cast<float>(*rate));
         } else if (*name == kMediumBagType || *name == kSmallBagType) {
             const bool medium = *name == kMediumBagType;
-            if (const std::optional<int> capacity = item.getInt("capacity"))
+            if (const std::optional<int> capacity = item.getCount("capacity"))
                 medium ? KRGameState::setMediumBackpackCapacity(*capacity)
                        : KRGameState::setSmallBackpackCapacity(*capacity);
             medium ? KRGameState::setMediumBackpackId(*id) : KRGameState::setSmallBackpackId(*id);
@@ -123,7 +124,7 @@ void KRAuthenticationScene::onGameDataReply(const JsonReply& reply)
         KRGameState::setTimeZone(*zone);
         eng::log("TIME ZONE %s", zone->c_str());
     }
-    if (const std::optional<int> day = data->getInt("streakDay")) {
+    if (const std::optional<int> day = data->getCount("streakDay")) {
         KRGameState::setStreakDay(*day);
         eng::log("STREAK DAY %d", *day);
     }
@@ -158,11 +159,11 @@ void KRAuthenticationScene::onUserStatsReply(const JsonReply& reply)
         KRGameState::setGlinter(static_cast<float>(*glinters));
         refreshHudBalances();
     }
-    if (const std::optional<int> mined = stats->getInt("totalMinedTilesCount"))
+    if (const std::optional<int> mined = stats->getCount("totalMinedTilesCount"))
         KRGameState::setMinedTilesCount(*mined);
-    if (const std::optional<int> dirt = stats->getInt("totalDirtMinedCount"))
+    if (const std::optional<int> dirt = stats->getCount("totalDirtMinedCount"))
         KRGameState::setMinedDirtCount(*dirt);
-    if (const std::optional<int> rock = stats->getInt("totalRockMinedCount"))
+    if (const std::optional<int> rock = stats->getCount("totalRockMinedCount"))
         KRGameState::setMinedRockCount(*rock);
     applyProgressBar(*stats, false);
     forEachCount(*stats, "bagPackItems", "propId", [this](const std::string& id, int count) {
@@ -200,7 +201,7 @@ void KRAuthenticationScene::applyProgressBar(const JsonReply& stats, bool afterE
         hudLayer->setWaterPercentage(static_cast<float>(*water));
     if (const std::optional<double> health = bars->getNumber("health")) {
         if (afterEating)
-            KRGameState::setBreadCountInBag(std::max(0, KRGameState::getBreadCountInBag() - 1));
+            KRGameState::setBreadCountInBag(std::max(0, SaturatingCount::difference(KRGameState::getBreadCountInBag(), 1)));
         hudLayer->setHealthPercentage(static_cast<float>(*health));
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -81,6 +82,9 @@ TEST_F(KRPauseScreenTest, TheStatisticsShowTheStoredCountsAndTheRestAsTheReward)
         { 120, 30, 50, { "30", "50", "40" } },
         { 10, 30, 50, { "30", "50", "-70" } },
         { 0, 0, 0, { "0", "0", "0" } },
+        // Stored counts at the ends of the int range: the reward saturates.
+        { INT_MIN, 1, 1, { "1", "1", "-2147483648" } },
+        { INT_MAX, INT_MIN, 0, { "-2147483648", "0", "2147483647" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mined);

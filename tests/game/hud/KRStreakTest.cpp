@@ -98,7 +98,9 @@ TEST_F(KRStreakTest, TheStreakDayTicksThatManyBoxesAndIsStored)
         const char* ticks;
     } cases[] = {
         { "0", 0, "......." }, { "3", 3, "xxx...." }, { "7", 7, "xxxxxxx" },
-        { "12", 12, "xxxxxxx" }, { "2.9", 2, "xx....." }, { "-4", -4, "......." },
+        { "12", 12, "xxxxxxx" }, { "2.9", 2, "xx....." },
+        // A day below zero from the server is stored as 0.
+        { "-4", 0, "......." }, { "-2147483648", 0, "......." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day);

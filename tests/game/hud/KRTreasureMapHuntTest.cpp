@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 
 #include <array>
+#include <climits>
 
 namespace {
 
@@ -91,6 +92,16 @@ TEST_F(KRTreasureMapHuntTest, TheCountsDecideThePiecesAndTheMessage)
     openMap({ 1, 1, -1, 1, 1 });
     EXPECT_EQ(shownPieces(), (std::vector<std::string> { "X1", "X1", "-", "X1", "X1" }));
     EXPECT_TRUE(map->allPiecesFound());
+}
+
+// A stored count at the bottom of the int range is one the claim cannot lower further.
+TEST_F(KRTreasureMapHuntTest, AClaimOverTheLowestStoredCountSaturates)
+{
+    openMap({ 1, INT_MIN, 2, 1, 1 });
+    ASSERT_TRUE(map->allPiecesFound());
+    claim();
+    answerLast(R"({"statusCode":200,"msg":"Request submitted"})");
+    EXPECT_EQ(stored(), (Counts { 0, INT_MIN, 1, 0, 0 }));
 }
 
 TEST_F(KRTreasureMapHuntTest, WithEveryPieceTheTownOffersTheClaimAndTheMineSaysToLeave)

@@ -248,6 +248,29 @@ TEST_F(MineDiggingTest, ADigReplysBagShowsInTheHudsToolCounts)
     EXPECT_EQ(ladders->getChildByName<eng::Label>(KRHUDLayer::kToolCountName)->getString(), "1");
 }
 
+TEST_F(MineDiggingTest, ADigReplysCountsBelowZeroAreStoredAsZero)
+{
+    KRGameState::setStreakDay(3);
+    KRGameState::setDynamiteCountInBag(5);
+    standAndTarget(kGold);
+    digOut(kGold, R"(,"streakDay":-2,"totalMinedTilesCount":-2147483648,"totalDirtMinedCount":-4,)"
+                  R"("totalRockMinedCount":-1,"rewards":[{"rewardId":"tile-Gold","count":-7}],)"
+                  R"("bagPackItems":[{"propId":"prop-Dynamite","count":-2147483648},)"
+                  R"({"propId":"prop-Iron_Pick_1","count":-30}]})");
+    const std::pair<const char*, int (*)()> counts[] = {
+        { "streak day", &KRGameState::getStreakDay },
+        { "mined tiles", &KRGameState::getMinedTilesCount },
+        { "mined dirt", &KRGameState::getMinedDirtCount },
+        { "mined rock", &KRGameState::getMinedRockCount },
+        { "gold", &KRGameState::getGoldCount },
+        { "dynamite in the bag", &KRGameState::getDynamiteCountInBag },
+        { "pick hits", &KRGameState::getAxeCountInBag },
+    };
+    for (const auto& [name, count] : counts)
+        EXPECT_EQ(count(), 0) << name;
+    EXPECT_EQ(badge(), "0");
+}
+
 // A 401 has emptied the token and the stored game: the server's notice shows, even for
 // the background sync, the HUD shows what is left, and its Ok leaves for the town.
 void MineDiggingTest::expectTheSignOutNoticeLeavesForTheTown()

@@ -98,21 +98,32 @@ TEST_F(MineLoadingTest, AFullMapShowsEveryContentPropAndBag)
     EXPECT_FALSE(isBusy());
 }
 
-TEST_F(MineLoadingTest, CountsAreReplacedAndTruncated)
+TEST_F(MineLoadingTest, CountsAreReplacedTruncatedAndFlooredAtZero)
 {
     KRGameState::setLadderCountInBag(40);
     KRGameState::setGoldCount(40);
     KRGameState::setLanternCount(40);
+    KRGameState::setLanternCountInBag(40);
+    KRGameState::setAxeCountInBag(40);
+    KRGameState::setCoalCount(40);
+    KRGameState::setTL_MapCount(40);
     picojson::object reply = TilesReplyBuilder().object();
-    reply["bagPackItems"] = parse(R"([{"propId":"prop-Ladder_1","count":2.9},{"propId":"prop-Lantern"},7])");
-    reply["rewards"] = parse(R"([{"rewardId":"tile-Gold","count":3},{"rewardId":"tile-Silver","count":"5"}])");
+    reply["bagPackItems"] = parse(R"([{"propId":"prop-Ladder_1","count":2.9},{"propId":"prop-Lantern"},7,)"
+                                  R"({"propId":"prop-Lantern","count":-3},)"
+                                  R"({"propId":"prop-Iron_Pick_1","count":-2147483648}])");
+    reply["rewards"] = parse(R"([{"rewardId":"tile-Gold","count":3},{"rewardId":"tile-Silver","count":"5"},)"
+                             R"({"rewardId":"tile-Coal","count":-7},{"rewardId":"tile-TL_Map","count":-1}])");
     reply["totalItems"] = parse(R"([{"itemId":"prop-Lantern","count":-1.5}])");
     enterMine();
     answer(0, picojson::value(reply).serialize());
     EXPECT_EQ(KRGameState::getLadderCountInBag(), 2);
     EXPECT_EQ(KRGameState::getGoldCount(), 3);
     EXPECT_EQ(KRGameState::getSilverCount(), 0);
-    EXPECT_EQ(KRGameState::getLanternCount(), -1);
+    EXPECT_EQ(KRGameState::getLanternCount(), 0);
+    EXPECT_EQ(KRGameState::getLanternCountInBag(), 0);
+    EXPECT_EQ(KRGameState::getAxeCountInBag(), 0);
+    EXPECT_EQ(KRGameState::getCoalCount(), 0);
+    EXPECT_EQ(KRGameState::getTL_MapCount(), 0);
 }
 
 TEST_F(MineLoadingTest, BagsKeepTheLastCountOfAnOreAndOnlyLieOnTiles)

@@ -66,6 +66,17 @@ TEST_F(MineToolsTest, ALadderGoesOnTheSelectedTileOnlyFromTheReply)
     EXPECT_EQ(mine->getSelectedTileIndex(), -1);
 }
 
+TEST_F(MineToolsTest, AToolReplysCountBelowZeroIsStoredAsZero)
+{
+    KRGameState::setLadderCountInBag(2);
+    KRGameState::setLanternCountInBag(2);
+    standInTunnel();
+    reply(R"({"index":)" + std::to_string(kHere + 1) + R"(,"propId":"prop-Ladder_1","operationType":1,)"
+          R"("bagPackItems":[{"propId":"prop-Ladder_1","count":-2147483648},{"propId":"prop-Lantern","count":-3}]})");
+    EXPECT_EQ(KRGameState::getLadderCountInBag(), 0);
+    EXPECT_EQ(KRGameState::getLanternCountInBag(), 0);
+}
+
 TEST_F(MineToolsTest, NoLadderOnALanternAndANoticeWithoutLadders)
 {
     standInTunnel();

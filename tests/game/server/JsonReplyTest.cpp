@@ -55,6 +55,20 @@ TEST(JsonReplyTest, IntegersTruncateTowardZeroAndSaturate)
     EXPECT_EQ(JsonReply(object).getInt("code"), std::nullopt);
 }
 
+TEST(JsonReplyTest, CountsAreFlooredAtZeroAndSaturateAtTheTop)
+{
+    const picojson::object object = parse(R"({"a":-3,"b":-2147483648,"c":-1e300,"d":-0.9,"e":7.9,)"
+                                          R"("f":2147483648,"g":1e300,"h":"5","i":null})");
+    const JsonReply reply(object);
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        { "a", 0 }, { "b", 0 }, { "c", 0 }, { "d", 0 }, { "e", 7 }, { "f", std::numeric_limits<int>::max() },
+        { "g", std::numeric_limits<int>::max() }, { "h", std::nullopt }, { "i", std::nullopt },
+        { "missing", std::nullopt },
+    };
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(reply.getCount(key), expected) << key;
+}
+
 TEST(JsonReplyTest, SixtyFourBitIntegersHoldServerClockValues)
 {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();

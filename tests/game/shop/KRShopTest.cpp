@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -589,3 +590,33 @@ TEST_F(KRShopTest, CreationCountsTheBagItems)
 }
 
 } // namespace
+
+// What an old store holds is read as it stands, the lowest int too: the bag's
+// total and its free space are then saturated, never overflowed.
+TEST_F(KRShopTest, StoredCountsAtTheEdgesOfTheIntRangeCountAndShowWithoutOverflow)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int dynamite;
+        int ladders;
+        int capacity;
+        int total;
+        const char* banner;
+    };
+    const Case cases[] = {
+        { kMin, 5, 25, kMin + 5, "Space for 2147483647 Items left in backPack. [-2147483643/25]" },
+        { kMin, 0, kMax, kMin, "Space for 2147483647 Items left in backPack. [-2147483648/2147483647]" },
+        { kMax, 5, kMin, kMax, "Space for -2147483648 Items left in backPack. [2147483647/-2147483648]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.banner);
+        S::setDynamiteCountInBag(c.dynamite);
+        S::setLadderCountInBag(c.ladders);
+        S::setBagMaxCapacity(c.capacity);
+        open();
+        EXPECT_EQ(S::getInBagItemCount(), c.total);
+        EXPECT_EQ(bannerText(), c.banner);
+        shop->removeFromParent();
+    }
+}

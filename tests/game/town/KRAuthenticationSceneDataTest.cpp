@@ -353,6 +353,36 @@ TEST_F(KRAuthenticationSceneDataTest, TheUserStatsAreStoredKeyByKey)
     }
 }
 
+// Counts and capacities below zero from the server are stored as 0, the lowest
+// int too, so that no sum of them later overflows.
+TEST_F(KRAuthenticationSceneDataTest, CountsBelowZeroAreStoredAsZero)
+{
+    KRGameState::setSmallBackpackId("bag-s");
+    chainTo(R"({"statusCode":200,"data":{"tileItems":[{"_id":"t-gold","name":"Gold"}],)"
+            R"("allItems":[{"_id":"a-pick","name":"Iron_Pick_1"},{"_id":"a-lantern","name":"Lantern"},)"
+            R"({"_id":"bag-m","name":"Medium_Backpack","capacity":-40},)"
+            R"({"_id":"bag-s","name":"Small_Backpack","capacity":-2147483648}],"streakDay":-3}})",
+            R"({"statusCode":200,"stats":{"totalMinedTilesCount":-1,"totalDirtMinedCount":-2147483648,)"
+            R"("totalRockMinedCount":-9,"bagPackItems":[{"propId":"a-pick","count":-2147483648},)"
+            R"({"propId":"a-lantern","count":-3}],"rewards":[{"rewardId":"t-gold","count":-7}],)"
+            R"("totalItems":[{"itemId":"a-lantern","count":-5}],"bagPackId":"bag-s"}})");
+    const std::pair<const char*, int (*)()> counts[] = {
+        { "medium capacity", &KRGameState::getMediumBackpackCapacity },
+        { "small capacity", &KRGameState::getSmallBackpackCapacity },
+        { "bag capacity", &KRGameState::getBagMaxCapacity },
+        { "streak day", &KRGameState::getStreakDay },
+        { "mined tiles", &KRGameState::getMinedTilesCount },
+        { "mined dirt", &KRGameState::getMinedDirtCount },
+        { "mined rock", &KRGameState::getMinedRockCount },
+        { "picks in the bag", &KRGameState::getAxeCountInBag },
+        { "lanterns in the bag", &KRGameState::getLanternCountInBag },
+        { "gold", &KRGameState::getGoldCount },
+        { "lanterns", &KRGameState::getLanternCount },
+    };
+    for (const auto& [name, count] : counts)
+        EXPECT_EQ(count(), 0) << name;
+}
+
 TEST_F(KRAuthenticationSceneDataTest, TheMinersReplyRebuildsTheListAndAsksForTheHires)
 {
     chainTo(R"({"statusCode":200,"data":{}})", R"({"statusCode":200,"stats":{}})", kMinersReply);
