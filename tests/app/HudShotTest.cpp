@@ -1,6 +1,7 @@
 #include "ShotFixture.h"
 
 #include "game/hud/KRHUDLayer.h"
+#include "game/hud/KRToolBoxPopup.h"
 
 #include "game/core/BaseLayer.h"
 #include "game/core/BaseScene.h"
@@ -11,6 +12,7 @@
 #include "engine/assets/ImageSizeRegistry.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "tests/support/NodeSearch.h"
 #include "tests/support/SceneHelpers.h"
 
 #include <cstdlib>
@@ -69,11 +71,24 @@ TEST_F(HudShotTest, TownHudWithItsInfoPopOutAndToolPanel)
     startHud(SCENE_TOWN);
     runSeconds(0.2);
     saveShot("hud-town.png");
+    // The coins, the glinters and the three counts of the bag, over buttons that all fit.
+    expectShows(*hud, { "1250", "37.50", "6", "12", "3" });
+    EXPECT_GT(expectButtonsApart(*hud), 5u);
+    ASSERT_NE(hud->getChildByTag(HUD_INFO), nullptr);
+
     tap(HUD_INFO);
     saveShot("hud-town-info.png");
+    const std::size_t closedButtons = expectButtonsApart(*hud);
     tap(HUD_INFO);
+    EXPECT_LT(expectButtonsApart(*hud), closedButtons) << "the info pop-out showed no buttons of its own";
+
     tap(HUD_TOOL_BOX);
     saveShot("hud-town-tools.png");
+    eng::Node* panel = test::findByTag(hud->getParent(), KRToolBoxPopup::TAG_PANEL);
+    ASSERT_NE(panel, nullptr);
+    expectInsideWindow(*panel, "the tool panel");
+    expectShows(*panel->getParent(), { "Quick Selection Panel", "Drag items below over items above to replace" });
+    expectButtonsApart(*panel);
 }
 
 TEST_F(HudShotTest, MineHudAndItsWithdrawalAndFlashPictures)
@@ -81,9 +96,20 @@ TEST_F(HudShotTest, MineHudAndItsWithdrawalAndFlashPictures)
     startHud(SCENE_MINE);
     runSeconds(0.2);
     saveShot("hud-mine.png");
+    // The mine's HUD has no withdrawal button, and the rest fit apart.
+    expectShows(*hud, { "1250", "37.50" });
+    const eng::Node* withdraw = test::findByTag(hud, HUD_WITHDRAW);
+    EXPECT_TRUE(!withdraw || !korvel::NodeInfo::isShown(*withdraw));
+    expectButtonsApart(*hud);
+
     hud->addAmount();
     runSeconds(0.2);
     saveShot("hud-amount.png");
+    eng::Node* amount = hud->getChildByTag(KRHUDLayer::TAG_AMOUNT_POPUP);
+    ASSERT_NE(amount, nullptr);
+    expectInsideWindow(*amount, "the amount popup");
+    expectShows(*amount, { "Enter Glinter withdraw amount" });
+    expectButtonsApart(*amount);
     hud->removeChildByTag(KRHUDLayer::TAG_AMOUNT_POPUP);
     hud->playGXFlashAnimation();
     runSeconds(0.8);

@@ -17,6 +17,7 @@
 #include "game/core/ResourceSetup.h"
 
 #include "engine/scene/Director.h"
+#include "tests/support/NodeSearch.h"
 
 #include <picojson.h>
 
@@ -60,6 +61,16 @@ protected:
     }
 
 
+    // The world rectangles of every node with the tag under the node, depth first.
+    static void collectRects(const eng::Node* node, int tag, std::vector<eng::Rect>& out)
+    {
+        for (const eng::Node* child : node->getChildren()) {
+            if (child->getTag() == tag)
+                out.push_back(korvel::NodeInfo::worldRect(*child));
+            collectRects(child, tag, out);
+        }
+    }
+
     // The panel, in world units, lies inside the window.
     void expectInside(eng::Node* panel)
     {
@@ -97,6 +108,17 @@ TEST_F(SocialScreensShotTest, SettingsTimeZoneList)
              settings->createDropDownscrollView();
          });
     saveShot("settings-timezones.png");
+    eng::Node* list = test::findByTag(screen, KRSettingsScreen::SETTINGS_TIME_ZONE_LIST);
+    ASSERT_NE(list, nullptr);
+    expectInsideWindow(*list, "the time-zone list");
+    // The list opens at the west end of the world.
+    expectShows(*list, { "(GMT-12:00) International Date Line West", "(GMT-11:00) Midway Island, Samoa" });
+    // One row under the other: no two rows share a point.
+    std::vector<eng::Rect> rows;
+    collectRects(list, KRSettingsScreen::SETTINGS_TIME_ZONE_ROW, rows);
+    ASSERT_GT(rows.size(), 2u);
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+        EXPECT_FALSE(rows[i].intersectsRect(rows[i + 1])) << "rows " << i << " and " << i + 1 << " overlap";
 }
 
 TEST_F(SocialScreensShotTest, SettingsWallet)
@@ -104,6 +126,11 @@ TEST_F(SocialScreensShotTest, SettingsWallet)
     show([] { return KRSettingsScreen::createScreen(); },
          [](BaseLayer* layer) { dynamic_cast<KRSettingsScreen*>(layer)->addWallet(); });
     saveShot("settings-wallet.png");
+    eng::Node* wallet = test::findByTag(screen, KRSettingsScreen::SETTINGS_WALLET_POPUP);
+    ASSERT_NE(wallet, nullptr);
+    expectInsideWindow(*wallet, "the wallet popup");
+    expectShows(*wallet, { "ADD ADDRESS ", "[Only enter a Ravencoin Address]" });
+    EXPECT_GE(expectButtonsApart(*wallet), 2u);
 }
 
 TEST_F(SocialScreensShotTest, Leaderboard)

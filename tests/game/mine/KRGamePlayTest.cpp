@@ -299,8 +299,7 @@ TEST_F(KRGamePlayTest, AHudPressDuringTheDownloadDoesNothing)
     for (eng::Node* node : mine->getHudLayer()->getChildren())
         if (node->getTag() == HUD_PAUSE)
             pause = dynamic_cast<eng::Button*>(node);
-    if (!pause)
-        GTEST_SKIP() << "no pause button in the mine's HUD";
+    ASSERT_NE(pause, nullptr) << "no pause button in the mine's HUD";
     pause->addTouchEventListener([&](eng::Ref*, eng::Widget::TouchEventType) { ++pressed; });
     touch(pause);
     EXPECT_EQ(pressed, 0);
