@@ -75,8 +75,9 @@ constexpr FixedSize kHudSizes[] {
     { "highlight_when_allmapPecesfound.png", { 40, 40 } },
     { "CoinBox.png", { 240, 80 } },
     { "GlinterIconBg.png", { 240, 80 } },
-    { "Withdraw_enable.png", { 150, 60 } },
-    { "Withdraw_disable.png", { 150, 60 } },
+    // Shown 0.3 of the token box wide: this shape keeps it a button to press.
+    { "Withdraw_enable.png", { 120, 90 } },
+    { "Withdraw_disable.png", { 120, 90 } },
     { "streakIcon.png", { 90, 100 } },
     { "pickaxe2.png", { 80, 80 } },
     { "tnt2.png", { 80, 80 } },
@@ -88,8 +89,8 @@ constexpr FixedSize kHudSizes[] {
     { "toolCountBg.png", { 40, 40 } },
     { "exit_mine.png", { 90, 90 } },
     // The town's corner row and the info pop-out rising from it in steps of the
-    // info button's height.
-    { "info.png", { 64, 64 } },
+    // info button's height: no taller than this, the top row clears the water bar.
+    { "info.png", { 60, 60 } },
     { "inviteIcon.png", { 64, 64 } },
     { "Twitter_Button.png", { 64, 64 } },
     { "discord_Button.png", { 64, 64 } },

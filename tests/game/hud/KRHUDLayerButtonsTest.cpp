@@ -3,6 +3,7 @@
 #include "game/hud/KRToolBoxPopup.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/LoadingBar.h"
 
 namespace {
 
@@ -140,6 +141,24 @@ TEST_F(KRHUDLayerButtonsTest, TheInfoPopOutTogglesAndItsRowsSendTheirIds)
     tap(HUD_INFO);
     EXPECT_FALSE(popOutOpen());
     EXPECT_EQ(plays(SOUND_POPUP_SWIPE), 4);
+}
+
+TEST_F(KRHUDLayerButtonsTest, WithoutTheArtThePopOutsRowsClearTheBars)
+{
+    makeHud(SCENE_TOWN);
+    tap(HUD_INFO);
+    settle();
+    eng::Node* base = info()->getChildByTag(KRHUDLayer::TAG_INFO_POP_OUT);
+    ASSERT_NE(base, nullptr);
+    const auto worldBox = [](const eng::Node* node) {
+        const eng::Size size = node->getContentSize();
+        const eng::Vec2 low = node->convertToWorldSpace({ 0, 0 });
+        const eng::Vec2 high = node->convertToWorldSpace({ size.width, size.height });
+        return eng::Rect { low.x, low.y, high.x - low.x, high.y - low.y };
+    };
+    for (const eng::LoadingBar* bar : { hud->getHealthBar(), hud->getWaterBar() })
+        for (eng::Node* row : base->getChildren())
+            EXPECT_FALSE(worldBox(row).intersectsRect(worldBox(bar->getParent()))) << row->getTag();
 }
 
 TEST_F(KRHUDLayerButtonsTest, TheThreeLinksOpenTheConfiguredAddresses)

@@ -92,6 +92,8 @@ TEST_F(KRHUDLayerTest, TheToolsRowRunsLeftToRightAtNineTenthsOfTheHeight)
     EXPECT_FLOAT_EQ(button.getMaxY(), tokens.getMinY());
     EXPECT_FLOAT_EQ(button.getMidX(), tokens.getMidX());
     EXPECT_NEAR(button.size.width, 0.3f * tokens.size.width, 1e-3);
+    // Without the art it is still a button to read and press, not a sliver.
+    EXPECT_GE(button.size.height, 0.5f * tokens.size.height);
 
     // Nothing of the row reaches under the bars.
     const eng::Rect streak = hud->getChildByTag(HUD_STREAK)->getBoundingBox();
