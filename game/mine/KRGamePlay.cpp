@@ -179,9 +179,7 @@ void KRGamePlay::addEntranceGlow()
     BaseSprite* glow = createSprite("Entrance_Glow.png", kEntranceGlowTag, tile ? tile->getPosition() : eng::Vec2(),
                                     nullptr, 0);
     scaleToSquare(glow, tileEdge);
-    groundLayer->addChild(glow, 0);
-    // Drawn over the darkness.
-    glow->setGlobalZOrder(kOverGlobalZ);
+    groundLayer->addChild(glow, kEntranceGlowZ);
 }
 
 void KRGamePlay::addSOSButton()
@@ -219,35 +217,48 @@ void KRGamePlay::addPlayAdsButton()
 
 void KRGamePlay::getTileDataFromServer()
 {
-    if (SignedInRequest::get(nullptr, this, "", REQ_GET_TILES))
-        startBusy(REQ_GET_TILES);
+    sendRequest(REQ_GET_TILES, "", eng::HttpMethod::Get, true);
 }
 
-void KRGamePlay::startBusy(int tag)
+bool KRGamePlay::sendRequest(ServerRequest tag, const std::string& payload, eng::HttpMethod method, bool busy)
 {
-    busyTags.insert(tag);
-    if (BaseLayer* overlay = KRActivityIndicator::startAnimating(this, ""))
-        overlay->setLocalZOrder(kBusyIndicatorZ);
-}
-
-bool KRGamePlay::stopBusy(int tag)
-{
-    const auto found = busyTags.find(tag);
-    if (found == busyTags.end())
+    bool sent = false;
+    switch (method) {
+    case eng::HttpMethod::Get:
+        sent = SignedInRequest::get(nullptr, this, payload, tag);
+        break;
+    case eng::HttpMethod::Put:
+        sent = SignedInRequest::put(nullptr, this, payload, tag);
+        break;
+    default:
+        sent = SignedInRequest::post(nullptr, this, payload, tag);
+        break;
+    }
+    if (!sent)
         return false;
-    busyTags.erase(found);
-    KRActivityIndicator::stopAnimating(this);
+    requests.sent(tag, busy);
+    if (busy)
+        if (BaseLayer* overlay = KRActivityIndicator::startAnimating(this, ""))
+            overlay->setLocalZOrder(kBusyIndicatorZ);
     return true;
+}
+
+MineRequests::Ended KRGamePlay::endRequest(int tag)
+{
+    const MineRequests::Ended ended = requests.end(tag);
+    if (ended == MineRequests::Ended::BUSY)
+        KRActivityIndicator::stopAnimating(this);
+    return ended;
 }
 
 void KRGamePlay::serverResponseComplete(int tag)
 {
-    stopBusy(tag);
+    endRequest(tag);
 }
 
 void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply)
 {
-    stopBusy(tag);
+    endRequest(tag);
     switch (tag) {
     case REQ_GET_TILES:
         onTilesReply(reply);
@@ -280,7 +291,7 @@ void KRGamePlay::serverResponseCompletedWithData(int tag, picojson::object reply
 
 void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
 {
-    const bool waited = stopBusy(tag);
+    const bool waited = endRequest(tag) == MineRequests::Ended::BUSY;
     // A 401 emptied the token and the stored game: nothing more can be done down here.
     if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
         leaveAfterSignOut(message);

@@ -5,6 +5,7 @@
 #include "game/mine/GroundTileData.h"
 #include "game/mine/MineDugTiles.h"
 #include "game/mine/MineGrid.h"
+#include "game/mine/MineRequests.h"
 #include "game/mine/MineShake.h"
 #include "game/mine/MineTileRecords.h"
 
@@ -19,14 +20,15 @@
 #include "game/core/KRSettingsScreenDelegate.h"
 #include "game/core/TileTypeData.h"
 #include "game/server/KRServerDelegate.h"
+#include "game/server/ServerRequest.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
+#include "engine/services/HttpRequest.h"
 #include "engine/ui/Sprite.h"
 
 #include <array>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,8 @@ public:
     static constexpr int kExitSignZ = 100;
     static constexpr int kVignetteZ = 1000;
     static constexpr int kDarknessZ = 4999;
+    // Above the darkness it shines through, in the grid layer, so below the interface.
+    static constexpr int kEntranceGlowZ = kDarknessZ + 1;
     static constexpr int kLanternClipperZ = 5000;
     static constexpr int kHudZ = 5001;
     static constexpr float kOverGlobalZ = 100;
@@ -348,9 +352,11 @@ private:
     void scheduleTick();
     void scheduleSync();
     void removeAnsweredPopup(Popup_Type type);
-    // The busy indicator of a request; only that request's reply or failure takes it down.
-    void startBusy(int tag);
-    bool stopBusy(int tag);
+    // Sends through the signed-in rule; with busy, an overlay that only this request's
+    // reply or failure takes down. False when nothing was sent.
+    bool sendRequest(ServerRequest tag, const std::string& payload, eng::HttpMethod method, bool busy);
+    // The oldest request of the tag has its answer.
+    MineRequests::Ended endRequest(int tag);
     // The SOS question and the rewarded video; completed with the exits and the tools.
     void sosButtonTouched();
     void watchAdTouched();
@@ -553,8 +559,7 @@ private:
     float reportedWater { 0 };
     bool findWaterShown { false };
 
-    // Requests whose busy indicator is up, by tag.
-    std::multiset<int> busyTags;
+    MineRequests requests;
     // The collapse.
     eng::RefVector<Debris> debrisPool;
     eng::RefVector<Debris> fallingDebris;

@@ -1,6 +1,5 @@
 #include "game/mine/KRGamePlay.h"
 
-#include "game/server/SignedInRequest.h"
 
 #include "game/mine/KRHospitalScene.h"
 #include "game/mine/KRPlayer.h"
@@ -56,7 +55,7 @@ void KRGamePlay::updateUserDieBag()
 {
     // Before the miner has stood on any tile he is on the start tile.
     const int index = currentTileIndex >= 0 ? currentTileIndex : MineGrid::kStartIndex;
-    SignedInRequest::post(nullptr, this, "{\"index\":" + std::to_string(index) + "}", REQ_DIE_USER);
+    sendRequest(REQ_DIE_USER, "{\"index\":" + std::to_string(index) + "}", eng::HttpMethod::Post, false);
 }
 
 void KRGamePlay::openHospital()

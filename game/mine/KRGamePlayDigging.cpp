@@ -9,7 +9,6 @@
 #include "game/core/KRPopUp.h"
 #include "game/core/SoundManager.h"
 #include "game/server/JsonReply.h"
-#include "game/server/SignedInRequest.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/CallFunc.h"
@@ -151,12 +150,8 @@ void KRGamePlay::changeTileDataStatus(int index, bool withDynamite, bool showBus
 {
     const std::string body = "{\"index\":\"" + std::to_string(index) + "\",\"userPosition\":\""
         + std::to_string(currentTileIndex) + "\",\"withDynamite\":\"" + (withDynamite ? "true" : "false") + "\"}";
-    if (index < 0 || !SignedInRequest::post(nullptr, this, body, REQ_TILE_MINE)) {
+    if (index < 0 || !sendRequest(REQ_TILE_MINE, body, eng::HttpMethod::Post, showBusy))
         forgetDynamite();
-        return;
-    }
-    if (showBusy)
-        startBusy(REQ_TILE_MINE);
 }
 
 void KRGamePlay::forgetDynamite()
@@ -198,7 +193,9 @@ void KRGamePlay::applyUpdatedTile(const picojson::value& value, int& lastIndex)
     if (GroundTile* tile = getTileByIndex(*index)) {
         if (auto* ladder = tile->getChildByTag<eng::Sprite>(kLadderTag))
             ladder->runAction(breakLadderAction());
-        if (tile->isSolid()) {
+        // Only a tile not yet dug is replaced: a rock stays solid once dug, and a later
+        // reply naming it would replace it again.
+        if (tile->getTileStatus() == STATUS_UNMINED) {
             tile->updateTileData(record);
             GroundTile* dug = addSensorAndRemoveTile(tile);
             dug->setTileType(record->getTileType());

@@ -7,7 +7,6 @@
 #include "game/core/KRPopUp.h"
 #include "game/core/SoundManager.h"
 #include "game/server/JsonReply.h"
-#include "game/server/SignedInRequest.h"
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/LayerColor.h"
@@ -59,11 +58,7 @@ void KRGamePlay::properExitMine()
 
 bool KRGamePlay::sendBusy(int tag, const std::string& body, bool post)
 {
-    const ServerRequest request = static_cast<ServerRequest>(tag);
-    if (!(post ? SignedInRequest::post(nullptr, this, body, request) : SignedInRequest::put(nullptr, this, body, request)))
-        return false;
-    startBusy(tag);
-    return true;
+    return sendRequest(static_cast<ServerRequest>(tag), body, post ? eng::HttpMethod::Post : eng::HttpMethod::Put, true);
 }
 
 void KRGamePlay::onProperExitReply()

@@ -104,7 +104,8 @@ GroundTile* KRGamePlay::addSensorAndRemoveTile(GroundTile* tile)
     dug->setTexture(image);
     dug->setContentSize(tile->getContentSize());
     dug->setScale(tileEdge / dug->getContentSize().width, tileEdge / dug->getContentSize().height);
-    dug->setPosition(tile->getPosition());
+    // At its grid place: during the collapse the old tile stands where the shake has moved it.
+    dug->setPosition(index ? MineGrid::centreOf(*index, tileEdge) : tile->getPosition());
     dug->setName(tile->getName());
     dug->setMined(STATUS_MINED);
     if (eng::Node* parent = tile->getParent()) {

@@ -8,7 +8,6 @@
 #include "game/core/KRPopUp.h"
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
-#include "game/server/SignedInRequest.h"
 
 #include "engine/scene/EaseBounceIn.h"
 #include "engine/scene/MoveTo.h"
@@ -80,11 +79,13 @@ void KRGamePlay::updateUserStats()
         return;
     const float health = hudLayer->getHealthPercentage();
     const float water = hudLayer->getWaterPercentage();
-    if (health == reportedHealth && water == reportedWater)
+    // While the watch-ad reward, of the same tag, waits under its overlay, a report would
+    // race it: a reply that came first would end the wrong request. The next sync sends it.
+    if ((health == reportedHealth && water == reportedWater) || requests.isBusyPending(REQ_UPDATE_USER_STATS))
         return;
     const std::string body = std::string(R"({"progressBar":{"health":")") + JsonText::fixed(health)
         + R"(","water":")" + JsonText::fixed(water) + R"("}})";
-    if (!SignedInRequest::put(nullptr, this, body, REQ_UPDATE_USER_STATS))
+    if (!sendRequest(REQ_UPDATE_USER_STATS, body, eng::HttpMethod::Put, false))
         return;
     reportedHealth = health;
     reportedWater = water;

@@ -104,7 +104,7 @@ TEST_F(KRGamePlayTest, TheNodeTreeHasItsZOrdersTagsAndNames)
     EXPECT_FLOAT_EQ(sign->getBoundingBox().size.height, kEdge);
     eng::Node* glow = mine->getGroundLayer()->getChildByTag(KRGamePlay::kEntranceGlowTag);
     ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(glow->getLocalZOrder(), 0);
+    EXPECT_EQ(glow->getLocalZOrder(), KRGamePlay::kEntranceGlowZ);
     EXPECT_EQ(glow->getPosition(), tile(1632)->getPosition());
 
     struct Control {

@@ -284,3 +284,23 @@ TEST_F(MineCollapseTest, ADeathDuringTheHitPauseKeepsThePassOutAndTheShowerStopp
     EXPECT_FALSE(mine->isScheduled(KRGamePlay::kCollapseKey));
     EXPECT_GT(mine->getPlayer()->getNumberOfRunningActions(), 0u);
 }
+
+// The shake moves the solid tiles about; a tile dug meanwhile lies at its grid place,
+// where navigation tests its box, not where the shake had moved the old one.
+TEST_F(MineCollapseTest, ATileDugDuringTheShakeLiesAtItsGridPlace)
+{
+    enterTunnel();
+    startCollapse();
+    run(0.37f);
+    int moved = -1;
+    for (int index = kFarLadder + 1; index < MineGrid::kTileCount && moved < 0; ++index)
+        if (tile(index)->isSolid() && tile(index)->getPosition() != MineGrid::centreOf(index, kEdge))
+            moved = index;
+    ASSERT_GE(moved, 0);
+    mine->serverResponseCompletedWithData(
+        REQ_TILE_MINE, reply(R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)" + std::to_string(moved) + "}]}"));
+    ASSERT_FALSE(tile(moved)->isSolid());
+    run(0.5f);
+    EXPECT_EQ(tile(moved)->getPosition(), MineGrid::centreOf(moved, kEdge));
+    EXPECT_FLOAT_EQ(tile(moved)->getRotation(), 0);
+}

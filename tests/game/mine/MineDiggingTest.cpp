@@ -309,3 +309,34 @@ TEST_F(MineDiggingTest, A401OnADigShowsTheNoticeAndItsOkLeavesForTheTown)
     ASSERT_EQ(requestPath(lastRequest()), "/v1/tile-mine");
     expectTheSignOutNoticeLeavesForTheTown();
 }
+
+// The watch-ad reward and the background sync share a tag: each reply ends the request
+// it answers, so neither the sync's reply nor its failure touches the reward's overlay.
+TEST_F(MineDiggingTest, TheRewardsOverlayWaitsForTheRewardsOwnReply)
+{
+    for (const char* syncReply : { R"({"statusCode":200,"stats":{}})", R"({"statusCode":500,"msg":"Down"})" }) {
+        SCOPED_TRACE(syncReply);
+        http->clear();
+        enterLoaded(TilesReplyBuilder(kDig));
+        mine->getHudLayer()->setWaterPercentage(50);
+        run(5.05f);
+        const std::size_t sync = lastRequest();
+        ASSERT_EQ(requestPath(sync), "/v1/user-stats");
+        mine->adsDidFinish(5);
+        const std::size_t reward = lastRequest();
+        ASSERT_EQ(http->requests().at(reward).getBody(), R"({"type":2})");
+        ASSERT_TRUE(isBusy());
+        answer(sync, syncReply);
+        EXPECT_TRUE(isBusy());
+        EXPECT_EQ(mine->getUiLayer()->getChildByTag(POPUP_MESSAGE), nullptr);
+        // No sync goes out beside the waiting reward.
+        mine->getHudLayer()->setWaterPercentage(40);
+        run(5.05f);
+        EXPECT_EQ(lastRequest(), reward);
+        answer(reward, R"({"statusCode":200,"stats":{"coins":12}})");
+        EXPECT_FALSE(isBusy());
+        run(5.05f);
+        EXPECT_EQ(requestPath(lastRequest()), "/v1/user-stats");
+        EXPECT_GT(lastRequest(), reward);
+    }
+}

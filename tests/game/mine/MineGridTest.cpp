@@ -167,3 +167,27 @@ TEST_F(MineGridTest, ABagIsRemovedByItsTileIndex)
     mine->removeResourceBagFromTIle(1564);
     mine->removeResourceBagFromTIle(5000);
 }
+
+// A tile is replaced once: a rock stays solid when dug, and every later reply that
+// names it only takes the new record.
+TEST_F(MineGridTest, ARockThatRepliesNameIsReplacedOnceAndListedOnce)
+{
+    enterLoaded(test::TilesReplyBuilder({ ".", ".R" }));
+    const int rock = test::TilesReplyBuilder::indexAt(1, 1);
+    const std::size_t dugBefore = mine->getMinedTiles().size();
+    const auto name = [&] {
+        picojson::value reply;
+        picojson::parse(reply, R"({"updatedTiles":[{"status":"mined","itemId":"tile-Rock","index":)"
+                                   + std::to_string(rock) + "}]}");
+        mine->serverResponseCompletedWithData(REQ_TILE_MINE, reply.get<picojson::object>());
+    };
+    name();
+    eng::RefPtr<GroundTile> dug(tile(rock));
+    EXPECT_EQ(dug->getTileStatus(), STATUS_MINED);
+    EXPECT_EQ(dug->getFileName(), GroundTile::kRockImage);
+    for (int again = 0; again < 3; ++again)
+        name();
+    EXPECT_EQ(tile(rock), dug.get());
+    EXPECT_EQ(mine->getMinedTiles().size(), dugBefore + 1);
+    EXPECT_TRUE(tile(rock)->isSolid());
+}

@@ -1,7 +1,14 @@
 #include "MineFixture.h"
 
+#include "game/hud/HUDButton.h"
+
+#include "engine/scene/DrawCommand.h"
+
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/ClippingNode.h"
+
+#include <algorithm>
+#include <functional>
 
 using namespace minetest;
 using test::TilesReplyBuilder;
@@ -129,10 +136,46 @@ TEST_F(MineLightTest, LaddersAndTheGlowSitOnTheirTiles)
     mine->removeLadderFromTile(ladderTile);
     EXPECT_EQ(ladderTile->getChildByTag(KRGamePlay::kLadderTag), nullptr);
 
+}
+
+// The glow shines through the darkness, and the HUD and every popup's dimming lie over it.
+TEST_F(MineLightTest, TheEntranceGlowIsDrawnAboveTheDarknessAndBelowTheInterface)
+{
+    enterLoaded();
+    mine->hudButtonDelegate(HUD_PAUSE);
     eng::Node* glow = mine->getGroundLayer()->getChildByTag(KRGamePlay::kEntranceGlowTag);
     ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(glow->getGlobalZOrder(), 100);
-    EXPECT_GT(glow->getGlobalZOrder(), mine->getLightClipper()->getGlobalZOrder());
+    ASSERT_NE(mine->getLightClipper(), nullptr);
+    eng::DrawList list;
+    director().getRunningScene()->collectDraws(list, eng::AffineTransform::identity(), 255, eng::Color3B::WHITE);
+    // The order the frame draws in: the tree's, then by global z.
+    std::stable_sort(list.commands.begin(), list.commands.end(),
+                     [](const eng::DrawCommand& a, const eng::DrawCommand& b) { return a.globalZ < b.globalZ; });
+    const auto first = [&](const std::function<bool(const eng::Node*)>& is) {
+        for (std::size_t at = 0; at < list.commands.size(); ++at)
+            if (is(list.commands[at].node))
+                return static_cast<int>(at);
+        return -1;
+    };
+    const auto under = [](const eng::Node* ancestor) {
+        return [ancestor](const eng::Node* node) {
+            for (; node; node = node->getParent())
+                if (node == ancestor)
+                    return true;
+            return false;
+        };
+    };
+    const int glowAt = first([&](const eng::Node* node) { return node == glow; });
+    const int darknessAt = first(under(mine->getLightClipper()));
+    const int interfaceAt = first(under(mine->getUiLayer()));
+    ASSERT_GE(glowAt, 0);
+    ASSERT_GE(darknessAt, 0);
+    ASSERT_GE(interfaceAt, 0);
+    EXPECT_LT(darknessAt, glowAt);
+    EXPECT_LT(glowAt, interfaceAt);
+    const eng::Node* pause = mine->getUiLayer()->getChildByName(KRGamePlay::kPauseScreenName);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_LT(glowAt, first(under(pause)));
 }
 
 TEST_F(MineLightTest, TheVignetteIsCutAtTheLanternsWithoutAClipGroup)

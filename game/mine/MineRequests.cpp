@@ -1,0 +1,24 @@
+#include "game/mine/MineRequests.h"
+
+#include <algorithm>
+
+void MineRequests::sent(int tag, bool busy)
+{
+    m_inFlight[tag].push_back(busy);
+}
+
+MineRequests::Ended MineRequests::end(int tag)
+{
+    const auto found = m_inFlight.find(tag);
+    if (found == m_inFlight.end() || found->second.empty())
+        return Ended::NONE;
+    const bool busy = found->second.front();
+    found->second.pop_front();
+    return busy ? Ended::BUSY : Ended::QUIET;
+}
+
+bool MineRequests::isBusyPending(int tag) const
+{
+    const auto found = m_inFlight.find(tag);
+    return found != m_inFlight.end() && std::find(found->second.begin(), found->second.end(), true) != found->second.end();
+}
