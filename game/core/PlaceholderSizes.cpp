@@ -453,7 +453,9 @@ constexpr FixedSize kScreensSizes[] {
     { "Music_Disable.png", { 220, 90 } },
     { "Sound_Enable.png", { 220, 90 } },
     { "Sound_Disable.png", { 220, 90 } },
-    { "Timezone_input.png", { 700, 100 } },
+    // The time-zone label wraps to 0.8 of the field's width: this shape holds the
+    // longest label's three lines.
+    { "Timezone_input.png", { 1000, 180 } },
     { "Dropdown.png", { 40, 30 } },
     // A row is 0.14 of the list's height, so the rows tile it.
     { "timeZonesBG.png", { 1000, 720 } },

@@ -90,10 +90,10 @@ protected:
 
 TEST_F(SocialScreensShotTest, Settings)
 {
-    KRGameState::setTimeZone("Asia/Seoul");
     show([] {
-        // A name longer than its field stays inside it.
+        // A name longer than its field stays inside it, and so does the longest time-zone label.
         KRPlayerProfileData::getInstance()->setPlayerUserName("bartholomew.the.very.long.named.miner.of.korvel");
+        KRGameState::setTimeZone("Etc/Greenwich");
         return KRSettingsScreen::createScreen();
     });
     saveShot("settings.png");

@@ -4,6 +4,7 @@
 
 #include "game/core/BaseScene.h"
 #include "game/core/KRGameState.h"
+#include "game/core/PlaceholderSizes.h"
 #include "game/core/ScreenFactories.h"
 #include "game/core/SoundManager.h"
 
@@ -373,6 +374,28 @@ TEST_F(KRSettingsScreenTest, TheTimeZoneTableKeepsItsByteOrder)
     for (const Case& c : cases)
         EXPECT_EQ(S::findKeyUsingValue(screen->timeZoneMap, c.zone), c.shown) << c.zone;
     EXPECT_EQ(screen->timeZoneLabel->getString(), S::kNoTimeZone);
+}
+
+TEST_F(KRSettingsScreenTest, EveryTimeZoneLabelStaysInsideItsFieldWithTheLaunchSizes)
+{
+    eng::ImageSizeRegistry::getInstance().clear();
+    PlaceholderSizes::registerFor({ servertest::kWinWidth, servertest::kWinHeight });
+    openSettings();
+    eng::Node* field = panel()->getChildByTag(S::SETTINGS_TIME_ZONE_FIELD);
+    ASSERT_NE(field, nullptr);
+    const eng::Size size = field->getContentSize();
+    for (const auto& [label, zone] : screen->timeZoneMap) {
+        SCOPED_TRACE(label);
+        screen->timeZoneLabel->setString(label);
+        const eng::Rect box = screen->timeZoneLabel->getBoundingBox();
+        EXPECT_GE(box.getMinY(), 0);
+        EXPECT_LE(box.getMaxY(), size.height);
+        EXPECT_LE(box.getMaxX(), size.width);
+    }
+    // And the field keeps clear of its neighbours on the panel.
+    for (const int neighbour : { S::SETTINGS_SOUND, S::SETTINGS_MAIN_SCREEN })
+        EXPECT_FALSE(field->getBoundingBox().intersectsRect(panel()->getChildByTag(neighbour)->getBoundingBox()))
+            << neighbour;
 }
 
 TEST_F(KRSettingsScreenTest, AChosenZoneIsSentAndShownOnlyFromTheReply)
