@@ -9,6 +9,7 @@
 #include "game/mine/MineShake.h"
 #include "game/mine/MineTileRecords.h"
 
+#include "game/hud/HudScreens.h"
 #include "game/hud/KRCoinsRefreshDelegate.h"
 #include "game/hud/KRHUDLayerDelegate.h"
 #include "game/hud/KRStreakDelegate.h"
@@ -100,7 +101,7 @@ public:
     static constexpr const char* kPlayerLightName = "PlayerLight";
     static constexpr const char* kSelectionMarkerName = "SelectionCircle";
     static constexpr const char* kHammerName = "hammer";
-    static constexpr const char* kPauseScreenName = "pauseScreen";
+    static constexpr const char* kPauseScreenName = HudScreens::kPauseScreenName;
 
     // Local z orders in the mine layer, the grid layer and the UI layer.
     static constexpr int kScrollViewZ = 1;
@@ -434,7 +435,7 @@ private:
 
     // KRGamePlayHud.cpp
     // Adds a popup screen the HUD asked for over the mine, with its name, and blocks the HUD under it.
-    void openHudScreen(BaseLayer* screen, const char* name, int z);
+    void openHudScreen(BaseLayer* screen, int z);
     // Opens the pause, collected-items, map or streak screen (they show, and act for
     // nobody); false for any other id.
     bool openHudScreenFor(int id);

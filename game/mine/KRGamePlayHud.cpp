@@ -1,11 +1,8 @@
 #include "game/mine/KRGamePlay.h"
 
 #include "game/hud/HUDButton.h"
+#include "game/hud/HudScreens.h"
 #include "game/hud/KRHUDLayer.h"
-#include "game/hud/KRMinedItems.h"
-#include "game/hud/KRPauseScreen.h"
-#include "game/hud/KRStreak.h"
-#include "game/hud/KRTreasureMapHunt.h"
 
 #include "game/core/KRGameState.h"
 #include "game/core/PopUpFlag.h"
@@ -45,11 +42,10 @@ void KRGamePlay::setHudBars(std::optional<double> water, std::optional<double> h
         hudLayer->setHealthPercentage(static_cast<float>(*health));
 }
 
-void KRGamePlay::openHudScreen(BaseLayer* screen, const char* name, int z)
+void KRGamePlay::openHudScreen(BaseLayer* screen, int z)
 {
     if (!screen)
         return;
-    screen->setName(name);
     uiLayer->addChild(screen, z);
     PopUpFlag::raiseFor(*screen);
 }
@@ -82,28 +78,10 @@ void KRGamePlay::hudButtonDelegate(int id)
 
 bool KRGamePlay::openHudScreenFor(int id)
 {
-    switch (id) {
-    case HUD_PAUSE:
-        openHudScreen(KRPauseScreen::createScreen(), kPauseScreenName, kPauseScreenZ);
-        return true;
-    case HUD_MINED_ITEMS:
-        openHudScreen(KRMinedItems::createScreen(), "minedItemsScreen", kHudPopupZ);
-        return true;
-    case HUD_TREASURE_MAP:
-        if (KRTreasureMapHunt* map = KRTreasureMapHunt::create()) {
-            map->setTreasureMapHuntDelegate(this);
-            openHudScreen(map, "TreasureMapScreen", kHudPopupZ);
-        }
-        return true;
-    case HUD_STREAK:
-        if (KRStreak* streak = KRStreak::create()) {
-            streak->setStreakDelegate(this);
-            openHudScreen(streak, "StreakPopUp", kHudPopupZ);
-        }
-        return true;
-    default:
+    if (!HudScreens::opens(id))
         return false;
-    }
+    openHudScreen(HudScreens::create(id, this, this), id == HUD_PAUSE ? kPauseScreenZ : kHudPopupZ);
+    return true;
 }
 
 void KRGamePlay::treasureButtonCallback(int)

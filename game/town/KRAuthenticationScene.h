@@ -8,6 +8,7 @@
 #include "game/shop/KRBackPackDelegate.h"
 #include "game/shop/KRShopDelegate.h"
 
+#include "game/hud/HudScreens.h"
 #include "game/hud/KRCoinsRefreshDelegate.h"
 #include "game/hud/KRHUDLayerDelegate.h"
 #include "game/hud/KRStreakDelegate.h"
@@ -75,7 +76,7 @@ class KRAuthenticationScene : public BaseLayer,
 public:
     static constexpr const char* kLayerName = "KRAuthenticationScene";
     static constexpr const char* kHudName = "HUD_LAYER";
-    static constexpr const char* kPauseScreenName = "pauseScreen";
+    static constexpr const char* kPauseScreenName = HudScreens::kPauseScreenName;
     // Names of the street's pieces that are looked up by name.
     static constexpr const char* kGrassTileName = "Ground_tile_grass";
     static constexpr const char* kGroundTileName = "Ground_tile";

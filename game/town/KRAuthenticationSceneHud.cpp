@@ -11,10 +11,7 @@
 #include "game/screens/KRVisitLinks.h"
 
 #include "game/hud/HUDButton.h"
-#include "game/hud/KRMinedItems.h"
-#include "game/hud/KRPauseScreen.h"
-#include "game/hud/KRStreak.h"
-#include "game/hud/KRTreasureMapHunt.h"
+#include "game/hud/HudScreens.h"
 
 #include "game/server/JsonText.h"
 
@@ -34,36 +31,31 @@ namespace {
 
 constexpr int kHudScreenZ = 500;
 
-// The HUD's screens that the town opens over its UI layer, by the HUD's button id.
-struct HudScreen {
+// The town's own screens behind HUD buttons, over the HUD's screens that both
+// scenes open (HudScreens), by the HUD's button id.
+struct TownScreen {
     int id;
     const char* name;
-    eng::Node* (*make)(KRAuthenticationScene* town);
+    BaseLayer* (*make)();
 };
-const HudScreen kHudScreens[] {
-    { HUD_PAUSE, KRAuthenticationScene::kPauseScreenName, [](KRAuthenticationScene*) -> eng::Node* { return KRPauseScreen::createScreen(); } },
-    { HUD_MINED_ITEMS, "minedItemsScreen", [](KRAuthenticationScene*) -> eng::Node* { return KRMinedItems::createScreen(); } },
-    { HUD_BITCOIN_INFO, "bitcoinInfoPopUp", [](KRAuthenticationScene*) -> eng::Node* { return KRVisitLinks::createScreen(); } },
-    { HUD_CREDITS, "creditsInfoPopUp", [](KRAuthenticationScene*) -> eng::Node* { return KRCredits::createScreen(); } },
-    { HUD_BUY_EARN, "buyBitcoinInfoPopUp", [](KRAuthenticationScene*) -> eng::Node* { return KRBuyBitcoin::createScreen(); } },
+const TownScreen kTownScreens[] {
+    { HUD_BITCOIN_INFO, "bitcoinInfoPopUp", []() -> BaseLayer* { return KRVisitLinks::createScreen(); } },
+    { HUD_CREDITS, "creditsInfoPopUp", []() -> BaseLayer* { return KRCredits::createScreen(); } },
+    { HUD_BUY_EARN, "buyBitcoinInfoPopUp", []() -> BaseLayer* { return KRBuyBitcoin::createScreen(); } },
     // The same name as the credits: whichever is open answers to it.
-    { HUD_CRYPTO_MINING, "creditsInfoPopUp", [](KRAuthenticationScene*) -> eng::Node* { return KRCryptoMining::createScreen(); } },
-    { HUD_GLINTER_INFO, "glinterInfoPopUp", [](KRAuthenticationScene*) -> eng::Node* { return KRGlinter::createScreen(); } },
-    { HUD_TREASURE_MAP, "TreasureMapScreen", [](KRAuthenticationScene* town) -> eng::Node* {
-          KRTreasureMapHunt* map = KRTreasureMapHunt::create();
-          if (map)
-              map->setTreasureMapHuntDelegate(town);
-          return map;
-      } },
-    { HUD_INVITE, "ReferralProgram", [](KRAuthenticationScene*) -> eng::Node* { return KRReferralProgram::create(); } },
-    { HUD_STREAK, "StreakPopUp", [](KRAuthenticationScene* town) -> eng::Node* {
-          KRStreak* streak = KRStreak::create();
-          if (streak)
-              streak->setStreakDelegate(town);
-          return streak;
-      } },
-    { HUD_NFT_INFO, "NFTInfoPopUp", [](KRAuthenticationScene*) -> eng::Node* { return KRNFTDetails::createScreen(); } },
+    { HUD_CRYPTO_MINING, "creditsInfoPopUp", []() -> BaseLayer* { return KRCryptoMining::createScreen(); } },
+    { HUD_GLINTER_INFO, "glinterInfoPopUp", []() -> BaseLayer* { return KRGlinter::createScreen(); } },
+    { HUD_INVITE, "ReferralProgram", []() -> BaseLayer* { return KRReferralProgram::create(); } },
+    { HUD_NFT_INFO, "NFTInfoPopUp", []() -> BaseLayer* { return KRNFTDetails::createScreen(); } },
 };
+
+const TownScreen* townScreen(int id)
+{
+    for (const TownScreen& entry : kTownScreens)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
 
 // What eating and drinking take from the bag, and what they say when it has none.
 struct Consumable {
@@ -90,20 +82,19 @@ void KRAuthenticationScene::hudButtonDelegate(int id)
 
 void KRAuthenticationScene::openHudScreen(int id)
 {
-    for (const HudScreen& entry : kHudScreens) {
-        if (entry.id != id)
-            continue;
-        eng::Node* screen = entry.make(this);
-        // Without the screen the flag would block the town's input for good.
-        if (!screen) {
-            eng::log("The town could not open the HUD's screen %d", id);
-            return;
-        }
-        screen->setName(entry.name);
-        uiLayer->addChild(screen, kHudScreenZ);
-        PopUpFlag::raiseFor(*screen);
+    const TownScreen* own = townScreen(id);
+    if (!own && !HudScreens::opens(id))
+        return;
+    BaseLayer* screen = own ? own->make() : HudScreens::create(id, this, this);
+    // Without the screen the flag would block the town's input for good.
+    if (!screen) {
+        eng::log("The town could not open the HUD's screen %d", id);
         return;
     }
+    if (own)
+        screen->setName(own->name);
+    uiLayer->addChild(screen, kHudScreenZ);
+    PopUpFlag::raiseFor(*screen);
 }
 
 void KRAuthenticationScene::eatOrDrink(TileProp prop)
