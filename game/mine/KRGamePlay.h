@@ -414,6 +414,8 @@ private:
     // One banner of a CollectionAnimation_Type.
     void runCollectionAnimation(int kind);
     void playCartCollectionAnimation(const std::string& image, const std::string& text, Tile_Type type);
+    // Where a banner starting now is drawn, so that every banner on the screen reads.
+    int freeBannerPlace() const;
 
     // KRGamePlayHealth.cpp
     void healthAndWaterStep();

@@ -47,6 +47,10 @@ constexpr std::array<Banner, 8> kBanners { {
 constexpr int kFirstMapBanner = 3;
 
 constexpr const char* kBannerName = "Animation";
+// A banner that starts while others are shown takes the first free place beside the
+// middle: the middle, right of it, left of it, a pulse's width apart. Its tag keeps the place.
+constexpr std::array<float, 3> kBannerPlaces { 0, 1, -1 };
+constexpr float kBannerPlaceWidths = 1.15f;
 constexpr float kBannerGapSeconds = 2;
 constexpr float kBannerWindowShare = 0.4f;
 constexpr float kLightShare = 1.8f;
@@ -128,10 +132,26 @@ void KRGamePlay::runCollectionAnimation(int kind)
     playCartCollectionAnimation(banner.image, banner.text, banner.type);
 }
 
+int KRGamePlay::freeBannerPlace() const
+{
+    std::array<bool, kBannerPlaces.size()> taken {};
+    for (const eng::Node* child : getChildren())
+        if (child->getName() == kBannerName) {
+            // The collapse's banner, untagged, holds the middle.
+            const int place = child->getTag();
+            taken[place > 0 && place < static_cast<int>(taken.size()) ? static_cast<std::size_t>(place) : 0] = true;
+        }
+    for (std::size_t place = 0; place < taken.size(); ++place)
+        if (!taken[place])
+            return static_cast<int>(place);
+    return 0;
+}
+
 void KRGamePlay::playCartCollectionAnimation(const std::string& image, const std::string& text, Tile_Type type)
 {
     eng::Sprite* sprite = eng::Sprite::create(image);
-    sprite->setPosition({ screenSize.width / 2, screenSize.height / 2 });
+    const int place = freeBannerPlace();
+    sprite->setTag(place);
     sprite->setName(kBannerName);
     sprite->setGlobalZOrder(kOverGlobalZ);
     const eng::Size size = sprite->getContentSize();
@@ -145,6 +165,8 @@ void KRGamePlay::playCartCollectionAnimation(const std::string& image, const std
     caption->setGlobalZOrder(kOverGlobalZ + 1);
     const float scale = size.height > 0 ? kBannerWindowShare * screenSize.height / size.height : 1;
     sprite->setScale(scale);
+    sprite->setPosition({ screenSize.width / 2 + kBannerPlaces[static_cast<std::size_t>(place)] * kBannerPlaceWidths * size.width * scale,
+                          screenSize.height / 2 });
     addChild(sprite);
 
     const bool ore = type == TILE_GOLD || type == TILE_SILVER || type == TILE_COAL;

@@ -1,6 +1,10 @@
 #include "game/mine/MineTilesReply.h"
 
+#include "game/mine/MineGrid.h"
+
 #include "game/server/JsonReply.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
@@ -95,6 +99,17 @@ std::vector<MineTilesReply::Bag> readBags(const picojson::array& entries)
     return bags;
 }
 
+// A mine cannot be played from these records: the way in (the entrance and the start
+// tile) would stay solid with the miner inside it, or most of the grid would be guesswork.
+bool unplayable(const std::vector<MineTilesReply::Item>& items)
+{
+    const auto unusable = [&](int index) {
+        return static_cast<std::size_t>(index) < items.size() && !items[static_cast<std::size_t>(index)].valid;
+    };
+    const auto invalid = std::count_if(items.begin(), items.end(), [](const MineTilesReply::Item& item) { return !item.valid; });
+    return unusable(MineGrid::kStartIndex) || unusable(MineGrid::kEntranceIndex) || invalid > MineGrid::kTileCount / 2;
+}
+
 } // namespace
 
 std::optional<MineTilesReply> MineTilesReply::read(const picojson::object& object)
@@ -112,6 +127,8 @@ std::optional<MineTilesReply> MineTilesReply::read(const picojson::object& objec
     read.items.reserve(items->size());
     for (const picojson::value& value : *items)
         read.items.push_back(readItem(value));
+    if (unplayable(read.items))
+        return std::nullopt;
     if (const std::optional<JsonReply> bars = reply.getObject("progressBar")) {
         read.water = bars->getNumber("water");
         read.health = bars->getNumber("health");

@@ -9,7 +9,9 @@
 #include <vector>
 
 // The tiles reply, read and checked before any of it is applied. "items",
-// "tiles" and "props" are required arrays: without them the reply is refused.
+// "tiles" and "props" are required arrays: without them the reply is refused, as it
+// is when the entry of the start tile (1564) or the entrance (1632) is malformed or
+// more than half of the grid's 1,700 entries are.
 // Every other flaw stays local: a malformed "items" entry keeps its place (the
 // n-th entry belongs to tile n) and is marked invalid; a malformed catalogue,
 // count, bag or bag item entry is skipped; an optional key of another type is

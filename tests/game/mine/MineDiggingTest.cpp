@@ -64,6 +64,12 @@ protected:
                    + "}]" + extra + "}");
     }
     void expectTheSignOutNoticeLeavesForTheTown();
+    static picojson::object parse(const std::string& json)
+    {
+        picojson::value value;
+        picojson::parse(value, json);
+        return value.get<picojson::object>();
+    }
 };
 
 } // namespace
@@ -339,4 +345,36 @@ TEST_F(MineDiggingTest, TheRewardsOverlayWaitsForTheRewardsOwnReply)
         EXPECT_EQ(requestPath(lastRequest()), "/v1/user-stats");
         EXPECT_GT(lastRequest(), reward);
     }
+}
+
+// A bag collected while a dig's banner is still up: both banners read, side by side,
+// and each flies off in its turn.
+TEST_F(MineDiggingTest, ABannerThatStartsWhileAnotherIsShownIsDrawnBesideIt)
+{
+    KRGameState::setSilverCount(0);
+    standAndTarget(kGold);
+    digOut(kGold, R"(,"rewards":[{"rewardId":"tile-Gold","count":2}])");
+    ASSERT_NE(mine->getChildByName("Animation"), nullptr);
+    run(0.5f);
+    ASSERT_NE(mine->getChildByName("Animation"), nullptr);
+    mine->serverResponseCompletedWithData(
+        REQ_COLLECT_BAG, parse(R"({"statusCode":200,"rewards":[{"rewardId":"tile-Silver","count":1}]})"));
+    frames(1);
+    std::vector<const eng::Node*> banners;
+    for (const eng::Node* child : mine->getChildren())
+        if (child->getName() == "Animation")
+            banners.push_back(child);
+    ASSERT_EQ(banners.size(), 2u);
+    const eng::Rect first = banners[0]->getBoundingBox();
+    const eng::Rect second = banners[1]->getBoundingBox();
+    EXPECT_FALSE(first.intersectsRect(second));
+    for (const eng::Rect& box : { first, second }) {
+        EXPECT_GE(box.getMinX(), 0);
+        EXPECT_LE(box.getMaxX(), kWinWidth);
+    }
+    // The first leaves at 2.4 s, the second 0.5 s later; a third find takes the middle again.
+    run(2.0f);
+    EXPECT_EQ(mine->getChildByName("Animation"), banners[1]);
+    run(0.5f);
+    EXPECT_EQ(mine->getChildByName("Animation"), nullptr);
 }

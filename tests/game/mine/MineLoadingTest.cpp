@@ -152,8 +152,23 @@ TEST_F(MineLoadingTest, AMalformedReplyIsAFailedDownload)
     const picojson::object good = TilesReplyBuilder().object();
     picojson::object noTiles = good;
     noTiles.erase("tiles");
-    for (const std::string& body : { withKey(good, "items", picojson::value("all of them")), picojson::value(noTiles).serialize(),
-                                      withKey(good, "props", picojson::value(3.0)) }) {
+    // Items the mine cannot be played from: their entries spoilt from the first on.
+    const auto spoilt = [&](std::size_t count, const char* entry) {
+        picojson::object reply = good;
+        picojson::array& items = reply["items"].get<picojson::array>();
+        for (std::size_t at = 0; at < count; ++at)
+            items[at] = parse(entry);
+        return picojson::value(reply).serialize();
+    };
+    const auto spoiltAt = [&](int index) {
+        picojson::object reply = good;
+        reply["items"].get<picojson::array>()[static_cast<std::size_t>(index)] = parse(R"({"status":"mined","index":"x"})");
+        return picojson::value(reply).serialize();
+    };
+    for (const std::string& body :
+         { withKey(good, "items", picojson::value("all of them")), picojson::value(noTiles).serialize(),
+           withKey(good, "props", picojson::value(3.0)), spoilt(1700, R"({"status":"mined","index":9223372036854775808})"),
+           spoilt(1700, R"({"status":"mined","index":"12"})"), spoilt(851, R"("tile")"), spoiltAt(1564), spoiltAt(1632) }) {
         townsMade = 0;
         KRGameState::setMineExited(false);
         enterMine();
@@ -167,6 +182,18 @@ TEST_F(MineLoadingTest, AMalformedReplyIsAFailedDownload)
         EXPECT_TRUE(leftForTown());
         http->clear();
     }
+}
+
+TEST_F(MineLoadingTest, HalfTheItemsMalformedStillMakeAMine)
+{
+    picojson::object reply = TilesReplyBuilder().object();
+    picojson::array& items = reply["items"].get<picojson::array>();
+    for (std::size_t at = 0; at < 850; ++at)
+        items[at] = parse(R"("tile")");
+    enterMine();
+    answer(0, picojson::value(reply).serialize());
+    EXPECT_TRUE(mine->isTilesLoaded());
+    EXPECT_EQ(message(), nullptr);
 }
 
 TEST_F(MineLoadingTest, AMalformedItemLeavesOnlyItsOwnTile)
