@@ -27,7 +27,8 @@ constexpr FixedSize kCoreSizes[] {
     { "popup.png", { 800, 640 } },
     { "Button_Greenbg.png", { 300, 110 } },
     { "Button_Orangebg.png", { 300, 110 } },
-    { "error.png", { 900, 140 } },
+    // Tall enough for the three lines of "Unable to reach the server. Please try again." at the toast's text size.
+    { "error.png", { 900, 240 } },
     { "error_icon.png", { 80, 80 } },
     { "loader.png", { 96, 96 } },
 };
