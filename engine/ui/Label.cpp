@@ -1,11 +1,22 @@
 #include "engine/ui/Label.h"
 
 #include "engine/assets/FontCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/ui/TextureQuad.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace eng {
+
+namespace {
+
+// Text shown smaller than this many pixels is not worth a raster of its own.
+constexpr int kSmallestShownPixelSize = 4;
+
+} // namespace
 
 Label* Label::create()
 {
@@ -117,6 +128,7 @@ void Label::setTextColor(Color4B color)
 {
     m_style.colour = color;
     m_rasterDirty = true;
+    m_shown = {};
 }
 
 void Label::enableOutline(Color4B color, int width)
@@ -125,6 +137,7 @@ void Label::enableOutline(Color4B color, int width)
     m_style.outlineColour = color;
     m_style.outlineWidth = width;
     m_rasterDirty = true;
+    m_shown = {};
 }
 
 void Label::enableShadow(Color4B color, Vec2 offset, int blurRadius)
@@ -134,6 +147,7 @@ void Label::enableShadow(Color4B color, Vec2 offset, int blurRadius)
     m_style.shadowOffset = offset;
     m_style.shadowBlur = blurRadius;
     m_rasterDirty = true;
+    m_shown = {};
 }
 
 void Label::enableBold()
@@ -197,6 +211,46 @@ void Label::relayout()
     m_layout = TextLayout::layout(*m_font, m_text, m_options);
     Node::setContentSize(m_layout.contentSize);
     m_rasterDirty = true;
+    m_shown = {};
+}
+
+float Label::nominalPixelSize() const
+{
+    if (m_kind == Kind::Bitmap)
+        return m_bmFontSize > 0 ? m_bmFontSize : m_font->getSize();
+    return m_fontSize;
+}
+
+const TextRaster& Label::rasterShownAt(float shown, float& madeAt)
+{
+    madeAt = 1;
+    const float nominal = nominalPixelSize();
+    // Fonts come in whole pixel sizes; a size within half a pixel of the nominal
+    // one, or too small to read, is drawn from the nominal raster.
+    const int pixelSize = static_cast<int>(std::lround(nominal * shown));
+    if (nominal <= 0 || pixelSize < kSmallestShownPixelSize || pixelSize == static_cast<int>(std::lround(nominal)))
+        return getRaster();
+    if (m_shown.pixelSize != pixelSize) {
+        const float scale = static_cast<float>(pixelSize) / nominal;
+        FontCache& fonts = FontCache::getInstance();
+        Font* font = m_kind == Kind::Bitmap ? fonts.getBitmapFont(m_fontFile, static_cast<float>(pixelSize))
+            : m_fontFile.empty() ? fonts.getTrueTypeFont(FontCache::fallbackFontPath(m_bold), static_cast<float>(pixelSize), m_bold)
+                                 : fonts.getTrueTypeFont(m_fontFile, static_cast<float>(pixelSize), m_bold);
+        TextLayoutOptions options = m_options;
+        options.maxLineWidth *= scale;
+        options.dimensions = Size(options.dimensions.width * scale, options.dimensions.height * scale);
+        options.lineHeight *= scale;
+        TextStyle style = m_style;
+        style.outlineWidth = m_style.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(m_style.outlineWidth) * scale))) : 0;
+        style.shadowOffset = m_style.shadowOffset * scale;
+        style.shadowBlur = static_cast<int>(std::lround(static_cast<float>(m_style.shadowBlur) * scale));
+        m_shown.pixelSize = pixelSize;
+        m_shown.scale = scale;
+        m_shown.raster = TextRasterizer::rasterize(*font, TextLayout::layout(*font, m_text, options), style, m_text);
+        m_shown.texture = m_shown.raster.texture;
+    }
+    madeAt = m_shown.scale;
+    return m_shown.raster;
 }
 
 const TextRaster& Label::getRaster()
@@ -211,14 +265,22 @@ const TextRaster& Label::getRaster()
 
 void Label::draw(Renderer& renderer, const DrawCommand& command)
 {
-    const TextRaster& raster = getRaster();
+    // How many frame pixels a unit of the label's own space covers.
+    const AffineTransform& t = command.transform;
+    const GLView* view = Director::getInstance().getOpenGLView();
+    const float viewScale = view ? std::min(view->getScaleX(), view->getScaleY()) : 1.0f;
+    const float shown = std::sqrt(std::fabs(t.a * t.d - t.b * t.c)) * viewScale;
+    float madeAt = 1;
+    const TextRaster& raster = rasterShownAt(shown, madeAt);
     if (!raster.texture)
         return;
     const Size texture = raster.texture->getContentSize();
-    const float top = getContentSize().height + raster.boxOrigin.y;
+    const float width = texture.width / madeAt;
+    const float height = texture.height / madeAt;
+    const float top = getContentSize().height + raster.boxOrigin.y / madeAt;
     TextureQuad quad;
     quad.texture = raster.texture;
-    quad.nodeRect = Rect(-raster.boxOrigin.x, top - texture.height, texture.width, texture.height);
+    quad.nodeRect = Rect(-raster.boxOrigin.x / madeAt, top - height, width, height);
     quad.draw(renderer, command);
 }
 

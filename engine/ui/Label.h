@@ -105,8 +105,21 @@ protected:
     Label() = default;
 
 private:
+    // The text rasterised at the size it is shown (a scaled-down texture loses
+    // its thin strokes), kept while the shown size stays; the content size, which
+    // layouts read, stays the one at the nominal size.
+    struct ShownRaster {
+        int pixelSize { 0 };
+        float scale { 1 };
+        TextRaster raster;
+        RefPtr<Texture> texture;
+    };
+
     void refreshFont();
     void relayout();
+    float nominalPixelSize() const;
+    // The raster for a label shown `shown` times its nominal size, and the scale it was made at.
+    const TextRaster& rasterShownAt(float shown, float& madeAt);
 
     Kind m_kind { Kind::TrueType };
     std::string m_text;
@@ -121,6 +134,7 @@ private:
     TextRaster m_raster;
     RefPtr<Texture> m_rasterTexture;
     bool m_rasterDirty { true };
+    ShownRaster m_shown;
 };
 
 } // namespace eng

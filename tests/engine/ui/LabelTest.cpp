@@ -93,6 +93,33 @@ TEST_F(LabelTest, EffectsAreKeptAndGrowOnlyThePixels)
     EXPECT_FALSE(label->getFont()->isBold());
 }
 
+TEST_F(LabelTest, IsRasterisedAtTheSizeItIsShownOverItsNominalRectangle)
+{
+    // The fixture's frame is twice its design size.
+    Label* label = Label::createWithTTF("THE FIRST", "Evogria.ttf", 40);
+    label->enableOutline(Color4B::BLACK, 2);
+    const Size nominal = label->getContentSize();
+    const int nominalPixels = label->getRaster().texture->getPixelsHigh();
+    struct Case {
+        float nodeScale;
+        float shown; // frame pixels per label unit
+    };
+    for (const Case c : { Case { 0.25f, 0.5f }, Case { 0.5f, 1 }, Case { 1, 2 } }) {
+        SCOPED_TRACE(c.nodeScale);
+        label->setScale(c.nodeScale);
+        uitest::CapturingRenderer renderer;
+        label->visit(renderer);
+        ASSERT_EQ(renderer.batches.size(), 1u);
+        const uitest::CapturingRenderer::Batch& drawn = renderer.batches[0];
+        EXPECT_NEAR(drawn.texture->getPixelsHigh(), nominalPixels * c.shown, 0.15 * nominalPixels * c.shown)
+            << "the texture has the pixels it is shown with";
+        // Over the same rectangle whatever the raster's size: the box's width, scaled by the node.
+        const float width = (drawn.vertices[1].position.x - drawn.vertices[0].position.x) / c.nodeScale;
+        EXPECT_NEAR(width, static_cast<float>(label->getRaster().texture->getPixelsWide()), 0.08f * width);
+        EXPECT_EQ(label->getContentSize(), nominal) << "layouts read the nominal size";
+    }
+}
+
 TEST_F(LabelTest, MissingBitmapFontIsServedAtTheAskedSize)
 {
     Label* label = Label::createWithBMFont("arial.fnt", "SELECT TIMEZONE");
