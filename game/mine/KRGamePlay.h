@@ -142,6 +142,8 @@ public:
     static constexpr const char* kShakeKey = "shakeMine";
     // The debris hit's picture.
     static constexpr int kDebrisHitTag = 20010;
+    // The broken pick shown on the hammer while a used-up pick breaks.
+    static constexpr int kBrokenPickTag = 9090;
 
     // The stored finds and pick hits, taken before a reply changes them.
     struct StoredFinds {

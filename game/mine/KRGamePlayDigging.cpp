@@ -33,13 +33,11 @@ constexpr int kSwingCycleTag = 20003;
 constexpr uint8_t kPressedOpacity = 100;
 constexpr int kDynamiteTag = 20005;
 constexpr const char* kNoPicksText = "No more Iron Picks! Visit the store to purchase more.";
-// A ladder on a tile the server changed breaks, frame by frame.
 // The water drop of a dug water tile waits for its fade-in.
 constexpr float kWaterFadeSeconds = 0.1f;
 constexpr float kWaterWaitSeconds = 0.2f;
 // The broken pick on the hammer.
 constexpr const char* kBrokenPickImage = "axe.png";
-constexpr int kBrokenPickTag = 9090;
 constexpr float kBrokenPickSeconds = 1.5f;
 
 int picksOf(int hits)

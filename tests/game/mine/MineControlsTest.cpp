@@ -134,10 +134,22 @@ TEST_F(MineControlsTest, TheHammerIsIgnoredBeforeTheTiles)
 {
     KRGameState::setAxeCountInBag(30);
     enterMine();
+    // The button answers touches; the mine itself is not ready before the tiles.
     mine->setControlActive(true);
+    ASSERT_TRUE(button("hammer")->isTouchEnabled());
+    const auto pressed = [&] {
+        press("hammer");
+        EXPECT_FALSE(mine->isHammerHeld());
+        run(1);
+        release("hammer");
+    };
+    pressed();
+    EXPECT_EQ(effectPlays(SOUND_BREAK_TILE), 0);
+    // Nor after a failed download, on the way out.
     answer(0, R"({"statusCode":400,"msg":"x"})");
-    mine->okButtonAction(POPUP_MESSAGE);
-    EXPECT_FALSE(mine->isHammerHeld());
+    mine->setControlActive(true);
+    pressed();
+    EXPECT_EQ(effectPlays(SOUND_BREAK_TILE), 0);
 }
 
 TEST_F(MineControlsTest, TheBadgeShowsTheHitsLeftOnThePickInUse)

@@ -47,7 +47,7 @@ protected:
             return nullptr;
         return dynamic_cast<KRHospitalScene*>(running->getChildren().at(0));
     }
-    bool hospitalBusy() const { return hospital() && hospital()->getChildByTag(999); }
+    bool hospitalBusy() const { return hospital() && hospital()->getChildByTag(KRActivityIndicator::kOverlayTag); }
     // A death in a loaded mine, then the whole way to the hospital's request.
     void dieAndReachTheHospitalRequest()
     {

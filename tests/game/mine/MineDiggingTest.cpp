@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
+#include <functional>
+
 using namespace minetest;
 using test::TilesReplyBuilder;
 
@@ -188,7 +190,7 @@ TEST_F(MineDiggingTest, ATokenRewardOnlyWithThePopupAndAPickBreakOnlyWhenAPickIs
         EXPECT_EQ(KRGameState::getAxeCountInBag(), c.hitsAfter);
         EXPECT_EQ(badge(), KRGamePlay::hitsLeftText(c.hitsAfter));
         EXPECT_EQ(plays(SOUND_PICK_BREAK) > 0, c.breaks) << c.hitsBefore;
-        EXPECT_EQ(mine->getUiLayer()->getChildByTag(9090) != nullptr, c.breaks) << c.hitsBefore;
+        EXPECT_EQ(mine->getUiLayer()->getChildByTag(KRGamePlay::kBrokenPickTag) != nullptr, c.breaks) << c.hitsBefore;
     }
 }
 
@@ -225,7 +227,6 @@ TEST_F(MineDiggingTest, EightRaisedTotalsShowEightBannersTheMapsFirst)
     std::string rewards;
     for (const char* kind : { "Gold", "Silver", "Coal", "TL_Map", "BL_Map", "M_Map", "TR_Map", "BR_Map" })
         rewards += std::string(rewards.empty() ? "" : ",") + R"({"rewardId":"tile-)" + kind + R"(","count":2})";
-    KRGameState::setSilverCount(2);
     digOut(kGold, R"(,"rewards":[)" + rewards + "]");
     const auto newest = [&]() -> std::string {
         const auto& children = mine->getChildren();
@@ -234,13 +235,14 @@ TEST_F(MineDiggingTest, EightRaisedTotalsShowEightBannersTheMapsFirst)
                 return dynamic_cast<eng::Sprite*>(*child)->getFileName();
         return "";
     };
-    // Silver stayed at 2: seven banners, one every 2 s, the last queued first.
-    EXPECT_EQ(newest(), "BR.png");
-    run(2.05f);
-    EXPECT_EQ(newest(), "TR.png");
-    run(10);
-    EXPECT_EQ(newest(), "GoldenOre.png");
-    run(2.6f);
+    // Eight banners, one every 2 s, the last queued first: gold comes 14 s after the BR piece.
+    const char* const order[] { "BR.png", "TR.png", "M.png", "BL.png", "TL.png", "Coal.png", "SilverOreLarge.png",
+                                "GoldenOre.png" };
+    for (const char* picture : order) {
+        EXPECT_EQ(newest(), picture);
+        run(2);
+    }
+    run(0.5f);
     EXPECT_EQ(newest(), "");
 }
 
@@ -377,4 +379,65 @@ TEST_F(MineDiggingTest, ABannerThatStartsWhileAnotherIsShownIsDrawnBesideIt)
     EXPECT_EQ(mine->getChildByName("Animation"), banners[1]);
     run(0.5f);
     EXPECT_EQ(mine->getChildByName("Animation"), nullptr);
+}
+
+// A dug water tile sends a drop from the tile to the water bar once its fade is over;
+// a reply that has already cleared the dig target shows none.
+TEST_F(MineDiggingTest, ADugWaterTileSendsADropToTheWaterBar)
+{
+    const auto drops = [&] {
+        int count = 0;
+        for (const eng::Node* child : mine->getChildren())
+            if (auto* sprite = dynamic_cast<const eng::Sprite*>(child); sprite && sprite->getFileName() == "waterdrop.png")
+                ++count;
+        return count;
+    };
+    for (const bool answeredAtOnce : { false, true }) {
+        SCOPED_TRACE(answeredAtOnce);
+        http->clear();
+        enterLoaded(TilesReplyBuilder({ ".", "......", ".....H#", "#####W#" }));
+        mine->getPlayer()->setPosition(tile(kHere)->getPosition());
+        run(0.3f);
+        touchGrid(tile(kGold)->getPosition());
+        ASSERT_EQ(tile(kGold)->getTileType(), TILE_WATER);
+        const int collections = plays(SOUND_ITEM_COLLECTION);
+        press("hammer");
+        run(4.45f);
+        ASSERT_EQ(tileMines(), 1u);
+        if (answeredAtOnce)
+            answer(lastRequest(), R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)"
+                                      + std::to_string(kGold) + "}]}");
+        run(0.35f);
+        EXPECT_EQ(drops(), answeredAtOnce ? 0 : 1);
+        EXPECT_EQ(plays(SOUND_ITEM_COLLECTION) - collections, answeredAtOnce ? 0 : 1);
+        run(1.6f);
+        EXPECT_EQ(drops(), 0);
+    }
+}
+
+// The map piece's banner lights the HUD's all-pieces highlight when the last piece comes.
+TEST_F(MineDiggingTest, AMapPieceBannerRefreshesTheTreasureMapHighlight)
+{
+    for (auto* set : { &KRGameState::setTL_MapCount, &KRGameState::setBL_MapCount, &KRGameState::setM_MapCount,
+                       &KRGameState::setTR_MapCount })
+        set(1);
+    KRGameState::setBR_MapCount(0);
+    standAndTarget(kGold);
+    const auto highlight = [&] {
+        const eng::Node* found = nullptr;
+        const std::function<void(const eng::Node*)> walk = [&](const eng::Node* node) {
+            if (auto* sprite = dynamic_cast<const eng::Sprite*>(node);
+                sprite && sprite->getFileName() == "highlight_when_allmapPecesfound.png")
+                found = node;
+            for (const eng::Node* child : node->getChildren())
+                walk(child);
+        };
+        walk(mine->getHudLayer());
+        return found;
+    };
+    ASSERT_NE(highlight(), nullptr);
+    EXPECT_FALSE(highlight()->isVisible());
+    digOut(kGold, R"(,"rewards":[{"rewardId":"tile-BR_Map","count":1}])");
+    EXPECT_TRUE(showsText(mine, "BR Map Piece Found"));
+    EXPECT_TRUE(highlight()->isVisible());
 }

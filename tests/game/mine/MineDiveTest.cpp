@@ -111,12 +111,10 @@ TEST_F(MineDiveTest, TheNetworkFailingMidDiveReleasesEveryGuard)
     dig(kStart + 1);
     EXPECT_FALSE(isBusy());
     EXPECT_FALSE(mine->isHammerHeld());
-    // The notice of the failure closes, and the mine is playable again.
-    if (eng::Node* notice = mine->getUiLayer()->getChildByTag(POPUP_MESSAGE)) {
-        (void)notice;
-        mine->okButtonAction(POPUP_MESSAGE);
-        frames(1);
-    }
+    // The failure's notice shows; it closes, and the mine is playable again.
+    ASSERT_NE(mine->getUiLayer()->getChildByTag(POPUP_MESSAGE), nullptr);
+    mine->okButtonAction(POPUP_MESSAGE);
+    frames(1);
     EXPECT_EQ(mine->getUiLayer()->getChildByTag(POPUP_MESSAGE), nullptr);
     EXPECT_FALSE(mine->isLeaving());
     server.script("POST", "/v1/tile-mine",
@@ -143,5 +141,5 @@ TEST_F(MineDiveTest, AStreakPopupOverTheMineGetsItsOwnReplyWhileTheSyncRuns)
     ASSERT_NE(streak, nullptr);
     ASSERT_TRUE(test::FramePump::pumpUntil([&] { return requestsOf("/v1/user-stats") > syncs; }));
     ASSERT_TRUE(test::FramePump::pumpUntil([&] { return KRGameState::getStreakDay() == 3; }));
-    EXPECT_EQ(streak->getChildByTag(999), nullptr);
+    EXPECT_EQ(streak->getChildByTag(KRActivityIndicator::kOverlayTag), nullptr);
 }

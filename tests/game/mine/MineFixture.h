@@ -4,6 +4,7 @@
 #include "game/mine/KRGamePlay.h"
 #include "game/mine/VignetteSprite.h"
 
+#include "game/core/KRActivityIndicator.h"
 #include "game/core/KRPlayerProfileData.h"
 #include "game/core/PlaceholderSizes.h"
 #include "game/core/ScreenFactories.h"
@@ -85,7 +86,7 @@ protected:
         return url.substr(url.find("/v1/"));
     }
 
-    bool isBusy() const { return mine->getChildByTag(999) != nullptr; }
+    bool isBusy() const { return mine->getChildByTag(KRActivityIndicator::kOverlayTag) != nullptr; }
 
     // How often the effect was played, and how many requests went to the path.
     int effectPlays(SOUNDENUM tag) const { return plays(tag); }

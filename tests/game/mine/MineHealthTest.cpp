@@ -2,9 +2,12 @@
 
 #include "game/hud/KRHUDLayer.h"
 
+#include "game/core/KRAds.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPopUp.h"
 
+#include "engine/base/Clock.h"
+#include "engine/services/ScriptedRewardedVideo.h"
 #include "engine/ui/Button.h"
 
 using namespace minetest;
@@ -118,4 +121,51 @@ TEST_F(MineHealthTest, TheSyncGoesOnlyOnAChangeAndItsReplyNeverLowersWater)
     EXPECT_NEAR(hud()->getWaterPercentage(), water, 0.05f);
     EXPECT_FLOAT_EQ(hud()->getHealthPercentage(), 40);
     EXPECT_FLOAT_EQ(KRGameState::getCoins(), 7);
+}
+
+// The watch-ad button, checked every 101 ticks: hidden while the next reward's time
+// lies ahead, otherwise shown exactly when a rewarded video is ready.
+TEST_F(MineHealthTest, TheWatchAdButtonFollowsTheRewardsTimeAndTheVideosReadiness)
+{
+    constexpr int64_t kNow = 1'800'000'000;
+    eng::WallClock::setSource([] { return kNow * 1000; });
+    auto video = std::make_shared<eng::ScriptedRewardedVideo>();
+    eng::Services::setRewardedVideo(video);
+    enterLoaded();
+    eng::Node* watch = mine->getUiLayer()->getChildByTag(KRGamePlay::kWatchAdButtonTag);
+    ASSERT_NE(watch, nullptr);
+    struct Case {
+        int64_t offeredFrom;
+        bool ready;
+        bool shown;
+    };
+    for (const Case& c : { Case { 0, true, true }, Case { 0, false, false }, Case { kNow - 1, true, true },
+                           Case { kNow, true, true }, Case { kNow + 60, true, false }, Case { kNow + 60, false, false } }) {
+        KRGameState::setRewardLoadInitTime(c.offeredFrom);
+        video->setReady(KRAds::kRewardedPlacement, c.ready);
+        watch->setVisible(!c.shown);
+        run(2.1f);
+        EXPECT_EQ(watch->isVisible(), c.shown) << c.offeredFrom - kNow << " " << c.ready;
+    }
+    eng::WallClock::setSource({});
+}
+
+// The notice comes once for each time the water runs out: a dig reply that brings water
+// back lets it come again.
+TEST_F(MineHealthTest, ADigReplyWithWaterLetsFindWaterShowAgain)
+{
+    enterLoaded();
+    hud()->setWaterPercentage(0);
+    run(2.1f);
+    ASSERT_EQ(findWaterNotices(), 1);
+    mine->okButtonAction(POPUP_MESSAGE);
+    run(2.1f);
+    ASSERT_EQ(findWaterNotices(), 0);
+    picojson::value reply;
+    picojson::parse(reply, R"({"statusCode":200,"updatedTiles":[],"progressBar":{"water":30}})");
+    mine->serverResponseCompletedWithData(REQ_TILE_MINE, reply.get<picojson::object>());
+    EXPECT_FLOAT_EQ(hud()->getWaterPercentage(), 30);
+    hud()->setWaterPercentage(0);
+    run(2.1f);
+    EXPECT_EQ(findWaterNotices(), 1);
 }

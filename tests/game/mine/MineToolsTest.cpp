@@ -1,5 +1,6 @@
 #include "MineFixture.h"
 
+#include "game/hud/HUDButton.h"
 #include "game/hud/KRHUDLayer.h"
 
 #include "game/core/KRGameState.h"
@@ -231,4 +232,42 @@ TEST_F(MineToolsTest, AWatchedVideosRewardIsAskedOfTheServer)
     KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
     mine->adsDidFinish(1);
     EXPECT_EQ(http->requests().size(), before + 1);
+}
+
+// Yes to "Remove Ladder?" takes the ladder back: the request names the tile and the
+// ladder, and its reply takes the picture off.
+TEST_F(MineToolsTest, YesToRemoveLadderTakesItBack)
+{
+    const int here = TilesReplyBuilder::indexAt(2, 5);
+    enterLoaded(TilesReplyBuilder({ ".", "......", "....H.", "######" }));
+    mine->getPlayer()->setPosition(tile(here)->getPosition());
+    run(0.3f);
+    ASSERT_EQ(mine->getCurrentTileIndex(), here);
+    touchGrid(tile(here - 1)->getPosition());
+    ASSERT_TRUE(showsText(mine->getUiLayer(), "Remove Ladder?"));
+    mine->okButtonAction(POPUP_CONFIRM);
+    EXPECT_EQ(mine->getUiLayer()->getChildByTag(POPUP_CONFIRM), nullptr);
+    const std::size_t sent = http->requests().size() - 1;
+    ASSERT_EQ(requestPath(sent), "/v1/tile-props");
+    EXPECT_EQ(http->requests()[sent].getBody(),
+              R"({"index":")" + std::to_string(here - 1) + R"(","propId":"prop-Ladder_1","operationType":"3"})");
+    EXPECT_TRUE(isBusy());
+    answer(sent, R"({"statusCode":200,"index":)" + std::to_string(here - 1)
+                     + R"(,"propId":"prop-Ladder_1","operationType":3,"bagPackItems":[{"propId":"prop-Ladder_1","count":4}]})");
+    EXPECT_FALSE(isBusy());
+    EXPECT_EQ(tile(here - 1)->getChildByTag(KRGamePlay::kLadderTag), nullptr);
+    EXPECT_EQ(KRGameState::getLadderCountInBag(), 4);
+    EXPECT_EQ(mine->getSelectedTileIndex(), -1);
+}
+
+TEST_F(MineToolsTest, TheHudsExitLeavesForTheTownAndStoresTheExit)
+{
+    enterLoaded();
+    KRGameState::setMineExited(false);
+    mine->hudButtonDelegate(HUD_EXIT_MINE);
+    EXPECT_TRUE(mine->isLeaving());
+    EXPECT_TRUE(KRGameState::isMineExited());
+    run(0.4f);
+    EXPECT_EQ(townsMade, 1);
+    EXPECT_EQ(director().getRunningScene()->getName(), "town");
 }
