@@ -1,5 +1,7 @@
 #include "app/AppLifecycle.h"
 
+#include "game/mine/MineTilesReply.h"
+
 #include "game/core/AppInit.h"
 #include "game/core/GameApplication.h"
 #include "game/core/ScreenFactories.h"
@@ -87,6 +89,19 @@ void feedTiles(KRGamePlay* mine, eng::RecordingHttpClient& http, const std::stri
 }
 
 } // namespace
+
+std::string checkMineFile(const std::string& tilesFile)
+{
+    picojson::value reply;
+    if (const std::string error = picojson::parse(reply, readFile(tilesFile)); !error.empty())
+        return "--mine " + tilesFile + ": not JSON (" + error + ")";
+    if (!reply.is<picojson::object>())
+        return "--mine " + tilesFile + ": not a JSON object";
+    if (!MineTilesReply::read(reply.get<picojson::object>()))
+        return "--mine " + tilesFile + ": not a tiles reply the mine can load (\"items\", \"tiles\" and \"props\" "
+               "are lists, and the start tile's and the entrance's entries are whole)";
+    return {};
+}
 
 AppLifecycle gameLifecycle()
 {

@@ -27,4 +27,8 @@ AppLifecycle gameLifecycle();
 // nowhere: a signed-in player's tiles request is answered with the file.
 AppLifecycle mineLifecycle(std::string tilesFile);
 
+// Why the tiles file cannot open the mine ("" when it can): it is not a JSON
+// object, or the mine's tiles reader refuses it.
+std::string checkMineFile(const std::string& tilesFile);
+
 } // namespace korvel

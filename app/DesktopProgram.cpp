@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 namespace korvel {
@@ -322,6 +323,22 @@ int DesktopProgram::run()
     return status;
 }
 
+namespace {
+
+// The files the program starts from that only the start can judge: a tiles file
+// the mine would refuse, a journal that cannot be written.
+std::string checkStartFiles(const DesktopOptions& options)
+{
+    if (!options.mineTilesFile.empty())
+        if (std::string problem = checkMineFile(options.mineTilesFile); !problem.empty())
+            return problem;
+    if (!options.storeJournalFile.empty() && !std::ofstream(options.storeJournalFile, std::ios::app))
+        return "--store-journal " + options.storeJournalFile + ": cannot be opened for writing";
+    return {};
+}
+
+} // namespace
+
 int runDesktopMain(int argc, char** argv, AppLifecycle lifecycle)
 {
     return runDesktopMain(argc, argv, [&lifecycle](const DesktopOptions&) { return std::move(lifecycle); });
@@ -341,6 +358,10 @@ int runDesktopMain(int argc, char** argv, const std::function<AppLifecycle(const
         return kExitOk;
     }
     if (const std::string problem = checkDesktopPaths(parsed.options); !problem.empty()) {
+        std::fprintf(stderr, "korvel-miner: %s\n", problem.c_str());
+        return kExitUsage;
+    }
+    if (const std::string problem = checkStartFiles(parsed.options); !problem.empty()) {
         std::fprintf(stderr, "korvel-miner: %s\n", problem.c_str());
         return kExitUsage;
     }

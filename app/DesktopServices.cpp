@@ -1,5 +1,6 @@
 #include "app/DesktopServices.h"
 
+#include "app/HeadlessUrlOpener.h"
 #include "app/JournaledKeyValueStore.h"
 
 #include "engine/assets/FileUtils.h"
@@ -38,8 +39,10 @@ void installDesktopServices(const std::string& dataDir, const std::vector<std::s
     video.frameSeconds = frameSeconds;
     Services::setRewardedVideo(std::make_shared<eng::DesktopRewardedVideo>(video));
     Services::setJavaBridge(std::make_shared<eng::DesktopJavaBridge>());
-    if (headless)
+    if (headless) {
+        Services::setUrlOpener(std::make_shared<HeadlessUrlOpener>());
         return;
+    }
     Services::setAudio(std::make_shared<eng::MixerAudioEngine>(
         [](const std::string& file) { return eng::FileUtils::getInstance().fullPathForFilename(file); }));
     Services::setUrlOpener(std::make_shared<eng::DesktopUrlOpener>());

@@ -1,7 +1,9 @@
 #include "app/DesktopDisplay.h"
 #include "app/DesktopProgram.h"
 #include "engine/assets/Image.h"
+#include "engine/base/Log.h"
 #include "engine/services/Services.h"
+#include "engine/services/UrlOpener.h"
 #include "tests/support/EnvironmentScope.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -69,6 +71,23 @@ TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
     for (int i = 0; i < 30; ++i)
         program.runFrame();
     EXPECT_NEAR(program.getGameTime(), 0.5, 1e-4);
+    program.stop();
+    eng::Services::reset();
+}
+
+TEST(HeadlessProgramTest, APressedLinkIsLoggedWithItsAddressNotOpened)
+{
+    test::TemporaryFolder folder;
+    korvel::DesktopOptions options;
+    options.headless = true;
+    options.dataDir = folder.path();
+    korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    std::string error;
+    ASSERT_TRUE(program.start(error)) << error;
+    const eng::LogCapture log;
+    EXPECT_TRUE(eng::Services::urlOpener().openUrl("https://links.example/terms"));
+    EXPECT_TRUE(log.contains("the link https://links.example/terms would open")) << log.text();
+    EXPECT_FALSE(eng::Services::urlOpener().openUrl("file:///etc/passwd")) << "what is not a web address stays refused";
     program.stop();
     eng::Services::reset();
 }

@@ -60,3 +60,41 @@ TEST(MineFromFileTest, TheMineOpensLoadedFromTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// A start the program cannot make from its files ends it with status 2 and says why.
+TEST(StartFilesTest, AMineFileThatIsNotATilesReplyOrAJournalThatCannotBeWrittenEndsTheProgramWithStatusTwo)
+{
+    test::TemporaryFolder folder;
+    test::writeFileBytes(folder.file("none.conf"), "");
+    test::writeFileBytes(folder.file("not-json.json"), "the mine");
+    test::writeFileBytes(folder.file("list.json"), "[1, 2]");
+    test::writeFileBytes(folder.file("refused.json"), R"({"items":1,"tiles":[],"props":[]})");
+    struct Case {
+        std::vector<std::string> options;
+        const char* said;
+    };
+    const Case cases[] {
+        { { "--mine", folder.file("not-json.json") }, "not JSON" },
+        { { "--mine", folder.file("list.json") }, "not a JSON object" },
+        { { "--mine", folder.file("refused.json") }, "not a tiles reply the mine can load" },
+        { { "--store-journal", folder.file("no-such-folder/journal") }, "cannot be opened for writing" },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words { "korvel-miner", "--headless", "--seconds", "0.1", "--data-dir",
+            folder.file("data"), "--settings", folder.file("none.conf") };
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(korvel::runDesktopMain(static_cast<int>(argv.size()), argv.data(), korvel::demoLifecycle()), 2)
+            << c.said;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        eng::Services::reset();
+    }
+}
+
+} // namespace

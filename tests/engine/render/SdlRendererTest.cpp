@@ -305,7 +305,11 @@ TEST_P(NestedClipTest, GroupsNestAndKeepHalfTransparentContentColours)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, NestedClipTest,
     ::testing::Combine(::testing::Values(StencilShape::OneQuad, StencilShape::TwoPieces),
-        ::testing::Values(StencilShape::OneQuad, StencilShape::TwoPieces)));
+        ::testing::Values(StencilShape::OneQuad, StencilShape::TwoPieces)),
+    [](const auto& info) {
+        const auto name = [](StencilShape shape) { return shape == StencilShape::OneQuad ? "oneQuad" : "twoPieces"; };
+        return std::string("outer_") + name(std::get<0>(info.param)) + "_inner_" + name(std::get<1>(info.param));
+    });
 
 TEST_F(SdlRendererTest, AClipGroupInsideAStencilLimitsThatStencil)
 {

@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Ratios, StreakPlaceTest,
                          testing::Values(std::pair { eng::Size { 1250, 1000 }, false },
                                          std::pair { eng::Size { 1024, 768 }, true },
                                          std::pair { eng::Size { 1400, 1000 }, false },
-                                         std::pair { eng::Size { 1136, 640 }, false }));
+                                         std::pair { eng::Size { 1136, 640 }, false }),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.first.width)) + "x"
+                                 + std::to_string(static_cast<int>(info.param.first.height));
+                         });
 
 TEST_F(KRHUDLayerTest, CountersShowTruncatedCoinsAndTwoDecimalTokens)
 {

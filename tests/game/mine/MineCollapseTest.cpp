@@ -201,7 +201,11 @@ TEST_P(MineCollapseDeathTest, HitsThatEmptyTheHealthStartTheDeath)
 }
 
 INSTANTIATE_TEST_SUITE_P(OneOrTwoPieces, MineCollapseDeathTest,
-                         ::testing::Values(std::pair<float, int> { 50, 1 }, std::pair<float, int> { 100, 2 }));
+                         ::testing::Values(std::pair<float, int> { 50, 1 }, std::pair<float, int> { 100, 2 }),
+                         [](const auto& info) {
+                             return "health" + std::to_string(static_cast<int>(info.param.first)) + "_pieces"
+                                 + std::to_string(info.param.second);
+                         });
 
 TEST_F(MineCollapseTest, ALargePieceBreaksLaddersButTheStartTilesOne)
 {
