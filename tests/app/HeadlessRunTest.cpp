@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -58,13 +59,21 @@ INSTANTIATE_TEST_SUITE_P(Frames, HeadlessRunTest,
     ::testing::Values(FrameCase { 1136, 640, 2 }, FrameCase { 2340, 1080, 0.2 }, FrameCase { 1024, 768, 0.2 }),
     [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
-TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
+// The demo, headless on a temporary folder.
+std::unique_ptr<korvel::DesktopProgram> headlessDemo(const test::TemporaryFolder& folder)
 {
-    test::TemporaryFolder folder;
     korvel::DesktopOptions options;
     options.headless = true;
     options.dataDir = folder.path();
-    korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    return std::make_unique<korvel::DesktopProgram>(options, korvel::demoLifecycle(),
+        std::vector<std::string> { "--settings", folder.file("none.conf") });
+}
+
+TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
+{
+    test::TemporaryFolder folder;
+    const std::unique_ptr<korvel::DesktopProgram> started = headlessDemo(folder);
+    korvel::DesktopProgram& program = *started;
     std::string error;
     ASSERT_TRUE(program.start(error)) << error;
     EXPECT_TRUE(program.isHeadless());
@@ -78,10 +87,8 @@ TEST(HeadlessProgramTest, GameTimeAdvancesOneIntervalPerFrame)
 TEST(HeadlessProgramTest, APressedLinkIsLoggedWithItsAddressNotOpened)
 {
     test::TemporaryFolder folder;
-    korvel::DesktopOptions options;
-    options.headless = true;
-    options.dataDir = folder.path();
-    korvel::DesktopProgram program(options, korvel::demoLifecycle(), { "--settings", folder.file("none.conf") });
+    const std::unique_ptr<korvel::DesktopProgram> started = headlessDemo(folder);
+    korvel::DesktopProgram& program = *started;
     std::string error;
     ASSERT_TRUE(program.start(error)) << error;
     const eng::LogCapture log;
