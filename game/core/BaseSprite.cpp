@@ -7,7 +7,7 @@
 BaseSprite* BaseSprite::createWithFileName(const std::string& fileName)
 {
     auto* sprite = new BaseSprite();
-    sprite->m_fileName = fileName;
+    sprite->imageFileName = fileName;
     return eng::autoreleaseIfInitialized(sprite, sprite->initWithFile(fileName));
 }
 

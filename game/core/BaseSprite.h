@@ -15,12 +15,12 @@ public:
     // Never null for a missing image: the sprite shows the image's placeholder.
     static BaseSprite* createWithFileName(const std::string& fileName);
 
-    const std::string& getFileName() const { return m_fileName; }
-    void setFileName(const std::string& fileName) { m_fileName = fileName; }
-    int getType() const { return m_type; }
-    void setType(int type) { m_type = type; }
-    bool isReadyForDeletion() const { return m_readyForDeletion; }
-    void setReadyForDeletion(bool ready) { m_readyForDeletion = ready; }
+    const std::string& getFileName() const { return imageFileName; }
+    void setFileName(const std::string& fileName) { imageFileName = fileName; }
+    int getType() const { return spriteType; }
+    void setType(int type) { spriteType = type; }
+    bool isReadyForDeletion() const { return readyForDeletion; }
+    void setReadyForDeletion(bool ready) { readyForDeletion = ready; }
 
     // Runs the frames on this sprite, once through the animation's loops or forever.
     void playAnimationForSprite(eng::Animation* animation, bool forever);
@@ -29,7 +29,7 @@ protected:
     BaseSprite() = default;
 
 private:
-    std::string m_fileName;
-    int m_type { 0 };
-    bool m_readyForDeletion { false };
+    std::string imageFileName;
+    int spriteType { 0 };
+    bool readyForDeletion { false };
 };

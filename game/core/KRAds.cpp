@@ -66,8 +66,8 @@ void KRAds::attachToPlugin()
 
 void KRAds::clearAdsDelegate(KRAdsDelegate* delegate)
 {
-    if (m_delegate == delegate)
-        m_delegate = nullptr;
+    if (adsDelegate == delegate)
+        adsDelegate = nullptr;
 }
 
 bool KRAds::AdsReady(const std::string& placement)
@@ -92,7 +92,7 @@ void KRAds::onStart(const std::string&)
 void KRAds::onFinish(const std::string&, eng::RewardedVideoFinishState state)
 {
     // Completed or skipped, the video pays the same.
-    m_lastFinishState = state;
+    lastFinishState = state;
     payOut();
     KRGameState::setAdType(AD_NONE);
     KRGameState::setAdRunningStatus(false);
@@ -120,8 +120,8 @@ void KRAds::payOut()
 {
     if (KRGameState::getAdType() != AD_REWARD_COINS)
         return;
-    if (m_delegate)
-        m_delegate->adsDidFinish(kCoinsReward);
+    if (adsDelegate)
+        adsDelegate->adsDidFinish(kCoinsReward);
     KRGameState::setRewardLoadInitTime(GameUtils::getCurrentLongTime() + kRewardCooldownSeconds);
 }
 

@@ -32,8 +32,8 @@ public:
     static KRAds* getInstance();
 
     // Not owned; the last call wins.
-    void setAdsDelegate(KRAdsDelegate* delegate) { m_delegate = delegate; }
-    KRAdsDelegate* getAdsDelegate() const { return m_delegate; }
+    void setAdsDelegate(KRAdsDelegate* delegate) { adsDelegate = delegate; }
+    KRAdsDelegate* getAdsDelegate() const { return adsDelegate; }
     // What a leaving screen calls: clears the delegate only if it is still that one.
     void clearAdsDelegate(KRAdsDelegate* delegate);
 
@@ -43,7 +43,7 @@ public:
     void showRewardedVideoAds(bool show);
 
     // How the last video ended; the payout does not depend on it.
-    eng::RewardedVideoFinishState getLastFinishState() const { return m_lastFinishState; }
+    eng::RewardedVideoFinishState getLastFinishState() const { return lastFinishState; }
 
     void onReady(const std::string& placement) override;
     void onStart(const std::string& placement) override;
@@ -63,6 +63,6 @@ private:
     void payOut();
     void restartSceneMusic();
 
-    KRAdsDelegate* m_delegate { nullptr };
-    eng::RewardedVideoFinishState m_lastFinishState { eng::RewardedVideoFinishState::Completed };
+    KRAdsDelegate* adsDelegate { nullptr };
+    eng::RewardedVideoFinishState lastFinishState { eng::RewardedVideoFinishState::Completed };
 };

@@ -126,7 +126,7 @@ void KRPopUp::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
     const std::optional<int> tag = releasedButtonTag(sender, type);
     if (tag != TAG_POPUP_OK && tag != TAG_POPUP_CANCEL)
         return;
-    if (!m_delegate) {
+    if (!popUpDelegate) {
         // Freed when the frame ends, not while its own handler still runs.
         eng::FrameGuard guard(this);
         removeFromParentAndCleanup(true);
@@ -134,9 +134,9 @@ void KRPopUp::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
     }
     const auto popupType = static_cast<Popup_Type>(getTag());
     if (tag == TAG_POPUP_OK)
-        m_delegate->okButtonAction(popupType);
+        popUpDelegate->okButtonAction(popupType);
     else
-        m_delegate->cancelButtonAction(popupType);
+        popUpDelegate->cancelButtonAction(popupType);
 }
 
 void KRPopUp::scheduleAutomaticRemove(float delay)

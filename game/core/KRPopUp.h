@@ -24,8 +24,8 @@ public:
     static KRPopUp* create();
 
     // Not owned; the last call wins.
-    void setPopUpDelegate(KRPopUpDelegate* delegate) { m_delegate = delegate; }
-    KRPopUpDelegate* getPopUpDelegate() const { return m_delegate; }
+    void setPopUpDelegate(KRPopUpDelegate* delegate) { popUpDelegate = delegate; }
+    KRPopUpDelegate* getPopUpDelegate() const { return popUpDelegate; }
 
     // Removes the popup after the delay, unless it leaves the scene first.
     void scheduleAutomaticRemove(float delay);
@@ -44,5 +44,5 @@ private:
                const std::string& cancelText);
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
 
-    KRPopUpDelegate* m_delegate { nullptr };
+    KRPopUpDelegate* popUpDelegate { nullptr };
 };

@@ -372,8 +372,8 @@ void KRBackPack::handleSaved()
 {
     const PendingSave save = pendingSave;
     pendingSave = PendingSave::NONE;
-    if (m_delegate)
-        m_delegate->backPackButtonCallback(POPUP_RESULT_UPDATED);
+    if (bagDelegate)
+        bagDelegate->backPackButtonCallback(POPUP_RESULT_UPDATED);
     if (save == PendingSave::EMPTY_OLD_BAG) {
         setBagItemCountToZeroLocal();
         refreshHud();

@@ -37,7 +37,7 @@ public:
     // added to holds the HUD as "HUD_LAYER".
     static KRBackPack* showShopPopup();
     // Not owned.
-    void backPackDelegate(KRBackPackDelegate* delegate) { m_delegate = delegate; }
+    void backPackDelegate(KRBackPackDelegate* delegate) { bagDelegate = delegate; }
 
     void onEnter() override;
     void onExit() override;
@@ -139,5 +139,5 @@ private:
     eng::RefPtr<ShopItemData> selectedItem;
     bool fromBag { false };
     PendingSave pendingSave { PendingSave::NONE };
-    KRBackPackDelegate* m_delegate { nullptr };
+    KRBackPackDelegate* bagDelegate { nullptr };
 };
