@@ -4,6 +4,7 @@
 #include "game/server/JsonReply.h"
 #include "game/server/JsonText.h"
 #include "game/server/KRServerDelegate.h"
+#include "game/server/SignOutDelegate.h"
 #include "game/server/ServerRoute.h"
 
 #include "game/core/KRGameState.h"
@@ -167,14 +168,32 @@ void KRServerListener::onHttpRetrieveRequestCompleted(RequestId request, const e
             sender->serverResponseCompletedWithData(tag, object);
         return;
     }
-    if (status == STATUS_UNAUTHORIZED) {
+    const bool signedOut = status == STATUS_UNAUTHORIZED;
+    if (signedOut) {
         // The server refused the token: whatever was stored under it is void.
         KRGameState::resetAllGameData();
         KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
     }
     if (status && !contains(kFailureCodes, *status))
         eng::log("Unexpected status code %d for request %s", *status, response.tag.c_str());
-    reportFailure(sender, tag, reply.getStringOr(kMessageKey, kUnexpectedReplyText));
+    const std::string message = reply.getStringOr(kMessageKey, kUnexpectedReplyText);
+    reportFailure(sender, tag, message);
+    if (signedOut && m_signOutDelegate) {
+        eng::FrameGuard keepListening(dynamic_cast<eng::Ref*>(m_signOutDelegate));
+        m_signOutDelegate->playerSignedOut(message);
+    }
+}
+
+void KRServerListener::clearSignOutDelegate(SignOutDelegate* delegate)
+{
+    if (m_signOutDelegate == delegate)
+        m_signOutDelegate = nullptr;
+}
+
+void KRServerListener::forgetSignOutDelegate(SignOutDelegate* delegate)
+{
+    if (s_instance)
+        s_instance->clearSignOutDelegate(delegate);
 }
 
 void KRServerListener::reportFailure(KRServerDelegate* sender, int tag, const std::string& message)

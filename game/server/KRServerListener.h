@@ -10,6 +10,7 @@
 #include <string>
 
 class KRServerDelegate;
+class SignOutDelegate;
 
 namespace eng {
 struct HttpResponse;
@@ -42,6 +43,14 @@ public:
     // A destroyed delegate stops being current and loses its pending replies.
     static void forgetDelegate(KRServerDelegate* delegate);
 
+    // Who is told of a 401, whichever screen's request it answered (one at a
+    // time: the screen that offers the sign-in while it is shown).
+    SignOutDelegate* getSignOutDelegate() const { return m_signOutDelegate; }
+    void setSignOutDelegate(SignOutDelegate* delegate) { m_signOutDelegate = delegate; }
+    // What a leaving or destroyed listener calls: clears it only if it is still that one.
+    void clearSignOutDelegate(SignOutDelegate* delegate);
+    static void forgetSignOutDelegate(SignOutDelegate* delegate);
+
     static constexpr const char* kAppVersion = "2.2.4";
     static constexpr const char* kPlatform = "2";
     static constexpr const char* kUnreachableText = "Unable to reach the server. Please try again.";
@@ -54,6 +63,7 @@ private:
     void reportFailure(KRServerDelegate* sender, int tag, const std::string& message);
 
     KRServerDelegate* m_delegate { nullptr };
+    SignOutDelegate* m_signOutDelegate { nullptr };
     // The delegate current when each outstanding request was sent (null once destroyed).
     std::map<RequestId, KRServerDelegate*> m_senders;
     RequestId m_nextRequest { 1 };

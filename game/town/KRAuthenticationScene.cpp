@@ -111,6 +111,9 @@ void KRAuthenticationScene::onEnter()
     else
         getInitialGameData();
     KRGameState::setMineExited(false);
+    // From here on a 401 to any screen over the street brings the sign-in back;
+    // one while the town was not shown is seen by the sign-in check above.
+    KRServerListener::getInstance()->setSignOutDelegate(this);
     schedule([this](float dt) { update(dt); }, kTickSeconds, kTickKey);
 }
 
@@ -121,6 +124,7 @@ void KRAuthenticationScene::onExit()
     KRServerListener* listener = KRServerListener::getInstance();
     if (listener->getKRServerDelegate() == this)
         listener->setKRServerDelegate(nullptr);
+    listener->clearSignOutDelegate(this);
     KRAds::getInstance()->clearAdsDelegate(this);
 }
 

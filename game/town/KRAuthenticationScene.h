@@ -16,6 +16,7 @@
 
 #include "game/server/AuthWindow.h"
 #include "game/server/KRServerDelegate.h"
+#include "game/server/SignOutDelegate.h"
 #include "game/server/WBXLoginPopUpDelegate.h"
 
 #include "game/core/BaseLayer.h"
@@ -72,7 +73,8 @@ class KRAuthenticationScene : public BaseLayer,
                               public KRMapDelegate,
                               public KRTreasureMapHuntDelegate,
                               public KRStreakDelegate,
-                              public KRCoinsRefreshDelegate {
+                              public KRCoinsRefreshDelegate,
+                              public SignOutDelegate {
 public:
     static constexpr const char* kLayerName = "KRAuthenticationScene";
     static constexpr const char* kHudName = "HUD_LAYER";
@@ -211,6 +213,9 @@ public:
     void serverResponseComplete(int tag) override;
     // KRAdsDelegate
     void adsDidFinish(int reward) override;
+    // SignOutDelegate: whichever screen over the street had its request refused,
+    // the screens close and the sign-in opens with the server's message over it.
+    void playerSignedOut(const std::string& message) override;
 
     // The data chain after the game data: stats, the miners on offer, the running hires.
     void getTilePropCount();
@@ -312,6 +317,8 @@ private:
     // KRAuthenticationSceneReplies.cpp
     // A new account popup on the form at the window's origin, in place of the one shown.
     void replaceAccountPopup(AuthWindow window);
+    // Every screen and popup the town has opened over its street; the HUD and the arrows stay.
+    void closeScreensOverTheStreet();
 
     // KRAuthenticationSceneData.cpp: the replies of the data chain, the town's own requests and the countdown.
     void refreshHudBalances();

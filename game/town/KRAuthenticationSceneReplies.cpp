@@ -10,9 +10,11 @@
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
+#include "game/core/MineDataManager.h"
 #include "game/core/MinerData.h"
 #include "game/core/PopUpFlag.h"
 #include "game/core/PopupResult.h"
+#include "game/core/SoundManager.h"
 
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Director.h"
@@ -24,6 +26,7 @@
 #include "engine/scene/Widget.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -89,9 +92,37 @@ void KRAuthenticationScene::serverListenerResponseFaliure(int tag, std::string m
     if (tag == REQ_COMPLETE_HIRED_MINER)
         for (MinerData* record : hiredMinersVector)
             record->isHired = true;
-    // A 401 empties the token: the town must not stay without its data and without a way to sign in.
-    if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn())
-        replaceAccountPopup(AUTH_LOGIN);
+}
+
+void KRAuthenticationScene::playerSignedOut(const std::string& message)
+{
+    KRActivityIndicator::stopAnimating(this);
+    // Nothing of the void account goes on: no hire completes, no walk carries the miner into the mine.
+    unschedule(kCountdownKey);
+    if (walkingArrow) {
+        walkingArrow = nullptr;
+        SoundManager::stopSoundById(walkSoundId);
+        stopWalking();
+    }
+    closeScreensOverTheStreet();
+    // The HUD shows the reset game, not the old balances.
+    updateHudLayerCoins();
+    if (hudLayer)
+        hudLayer->updateToolCount();
+    updateBag();
+    replaceAccountPopup(AUTH_LOGIN);
+    FailurePopup::show(uiLayer, this, message);
+    MineDataManager::getInstance()->isPopUpOpen = true;
+}
+
+void KRAuthenticationScene::closeScreensOverTheStreet()
+{
+    std::vector<eng::Node*> over;
+    for (eng::Node* child : uiLayer->getChildren())
+        if (child->getLocalZOrder() >= kAccountPopupZ)
+            over.push_back(child);
+    for (eng::Node* screen : over)
+        screen->removeFromParent();
 }
 
 void KRAuthenticationScene::serverResponseComplete(int)

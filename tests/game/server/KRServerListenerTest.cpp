@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "game/server/SignOutDelegate.h"
 
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
@@ -285,6 +286,62 @@ TEST_F(KRServerListenerTest, ARefusedTokenResetsTheGameFirstWithOrWithoutADelega
         listener->getRequestToServerWithData("", REQ_GET_USER_STATS);
         EXPECT_EQ(http->requests()[0].getHeaders().size(), 3u);
     }
+}
+
+TEST_F(KRServerListenerTest, OnlyARefusedTokenTellsTheSignOutListenerAfterTheScreenHasItsFailure)
+{
+    struct Listener : SignOutDelegate {
+        void playerSignedOut(const std::string& message) override
+        {
+            heard.push_back(message);
+            screenHadItsFailure.push_back(screen && screen->calls.size() == heard.size());
+        }
+        RecordingDelegate* screen { nullptr };
+        std::vector<std::string> heard;
+        std::vector<bool> screenHadItsFailure;
+    };
+    struct Case {
+        const char* reply;
+        bool signedOut;
+    };
+    const Case cases[] {
+        { R"({"statusCode":401,"msg":"Session expired"})", true },
+        { R"({"statusCode":401})", true },
+        { R"({"statusCode":400,"msg":"Too far"})", false },
+        { R"({"statusCode":500,"msg":"Down"})", false },
+        { R"({"statusCode":200})", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        signIn(20);
+        RecordingDelegate sender;
+        Listener signOut;
+        signOut.screen = &sender;
+        listener->setSignOutDelegate(&signOut);
+        listener->setKRServerDelegate(&sender);
+        sendAndAnswer(REQ_HIRE_MINER, c.reply);
+        EXPECT_EQ(signOut.heard.size(), c.signedOut ? 1u : 0u);
+        if (c.signedOut) {
+            EXPECT_EQ(signOut.heard[0], sender.calls.at(0).message);
+            EXPECT_TRUE(signOut.screenHadItsFailure[0]);
+        }
+        listener->setKRServerDelegate(nullptr);
+    }
+    // Cleared, or gone, it hears nothing more; another listener is left as it is.
+    Listener leaving;
+    Listener other;
+    listener->setSignOutDelegate(&leaving);
+    listener->clearSignOutDelegate(&other);
+    EXPECT_EQ(listener->getSignOutDelegate(), &leaving);
+    listener->clearSignOutDelegate(&leaving);
+    signIn(20);
+    sendAndAnswer(REQ_HIRE_MINER, R"({"statusCode":401})");
+    EXPECT_TRUE(leaving.heard.empty());
+    {
+        Listener destroyed;
+        listener->setSignOutDelegate(&destroyed);
+    }
+    EXPECT_EQ(listener->getSignOutDelegate(), nullptr);
 }
 
 TEST_F(KRServerListenerTest, AReplyGoesToTheScreenThatSentIt)
