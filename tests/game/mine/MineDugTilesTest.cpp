@@ -2,11 +2,23 @@
 #include "game/mine/MineDugTiles.h"
 #include "game/mine/MineTileRecords.h"
 
+#include "engine/base/ReleasePool.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-TEST(MineDugTiles, EachIndexIsListedOnceInTheOrderItWasDug)
+namespace {
+
+// The tiles are autoreleased: the pool a frame would drain is drained after each test.
+class MineDugTilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { eng::ReleasePool::instance().drain(); }
+};
+
+} // namespace
+
+TEST_F(MineDugTilesTest, EachIndexIsListedOnceInTheOrderItWasDug)
 {
     MineDugTiles dug;
     eng::RefPtr<GroundTile> tile(GroundTile::createTile());
@@ -22,7 +34,7 @@ TEST(MineDugTiles, EachIndexIsListedOnceInTheOrderItWasDug)
         EXPECT_EQ(dug.orderOf(index), -1) << index;
 }
 
-TEST(MineDugTiles, TheFirstDugOfTheCellsIsFoundAndTheCellsAreClippedToTheGrid)
+TEST_F(MineDugTilesTest, TheFirstDugOfTheCellsIsFoundAndTheCellsAreClippedToTheGrid)
 {
     MineDugTiles dug;
     eng::RefPtr<GroundTile> tile(GroundTile::createTile());

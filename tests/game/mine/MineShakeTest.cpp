@@ -1,6 +1,7 @@
 #include "game/mine/GroundTile.h"
 #include "game/mine/MineShake.h"
 
+#include "engine/base/ReleasePool.h"
 #include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,17 @@ MineShake::Sway sway(GroundTile* tile = nullptr)
     return { tile, { 100, 50 }, 8, 6, 0.5f };
 }
 
+// The tiles are autoreleased: the pool a frame would drain is drained after each test.
+class MineShakeTest : public ::testing::Test {
+protected:
+    void TearDown() override { eng::ReleasePool::instance().drain(); }
+};
+
 } // namespace
 
 // The shape the two endless actions a tile had: a move left by the distance and back,
 // each in one leg; a turn from level to -angle in the first leg, then from side to side.
-TEST(MineShake, ATileSwaysAndRocksLegByLeg)
+TEST_F(MineShakeTest, ATileSwaysAndRocksLegByLeg)
 {
     struct Moment {
         float time;
@@ -33,7 +40,7 @@ TEST(MineShake, ATileSwaysAndRocksLegByLeg)
     }
 }
 
-TEST(MineShake, EachStepPlacesTheTilesStillInTheGridAndDropsTheOthers)
+TEST_F(MineShakeTest, EachStepPlacesTheTilesStillInTheGridAndDropsTheOthers)
 {
     eng::RefPtr<eng::Node> ground(eng::Node::create());
     eng::RefPtr<GroundTile> kept(GroundTile::createTile());
