@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace korvel {
@@ -50,6 +51,13 @@ bool DesktopDisplay::openWindow(const std::string& title, bool headless, std::st
         // A desktop picks its own driver (an earlier headless display may have set one).
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        // With no display named and no driver asked for, SDL's search would end in
+        // the Wayland library's own complaint about XDG_RUNTIME_DIR on stderr
+        // before the program could say, in its words, that it runs headless.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+            message = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         message = SDL_GetError();

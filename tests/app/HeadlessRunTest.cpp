@@ -141,6 +141,22 @@ TEST(HeadlessProgramTest, AScriptsFirstCommandSeesTheFirstFrame)
 
 namespace {
 
+TEST(DisplayTest, WithNoDisplayNamedTheProgramSaysSoOnceInItsOwnWords)
+{
+    const test::EnvironmentScope x11("DISPLAY", nullptr);
+    const test::EnvironmentScope wayland("WAYLAND_DISPLAY", nullptr);
+    const test::EnvironmentScope driver("SDL_VIDEODRIVER", nullptr);
+    const test::EnvironmentScope runtime("XDG_RUNTIME_DIR", nullptr);
+    std::string message;
+    testing::internal::CaptureStderr();
+    auto display = korvel::DesktopDisplay::open("test", 64, 32, false, message);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(display, nullptr) << message;
+    EXPECT_TRUE(display->isHeadless());
+    EXPECT_NE(message.find("neither DISPLAY nor WAYLAND_DISPLAY is set"), std::string::npos) << message;
+    EXPECT_EQ(said.find("XDG_RUNTIME_DIR"), std::string::npos) << said;
+}
+
 TEST(DisplayTest, NoDisplayFallsBackToHeadlessAndSaysSo)
 {
     const test::EnvironmentScope driver("SDL_VIDEODRIVER", "no-such-display");

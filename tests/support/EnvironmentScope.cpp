@@ -9,7 +9,10 @@ EnvironmentScope::EnvironmentScope(const char* name, const char* value)
 {
     if (const char* old = std::getenv(name))
         m_old = old;
-    ::setenv(name, value, 1);
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
 }
 
 EnvironmentScope::~EnvironmentScope()

@@ -5,8 +5,8 @@
 
 namespace test {
 
-// Sets an environment variable for the lifetime of the object, then puts back
-// what was there (or unsets it).
+// Sets an environment variable (unsets it for a null value) for the lifetime of
+// the object, then puts back what was there (or unsets it).
 class EnvironmentScope {
 public:
     EnvironmentScope(const char* name, const char* value);
