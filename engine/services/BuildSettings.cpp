@@ -257,7 +257,8 @@ bool BuildSettings::report() const
                     "the server will refuse every request");
         usable = false;
     } else if (!isWellFormedApiKey(m_apiKey)) {
-        platformLog(LogLevel::Warn, kTag, "the API key does not have the expected shape (%zu characters)",
+        platformLog(LogLevel::Warn, kTag, "the API key does not have the expected shape (%zu characters; README.md, "
+                    "\"The API key\", gives the shape)",
                     m_apiKey.size());
     }
 

@@ -45,6 +45,10 @@ bool UrlOpener::isOpenable(const std::string& url)
 
 bool UrlOpener::openUrl(const std::string& url)
 {
+    if (url.empty()) {
+        platformLog(LogLevel::Warn, "url", "the link is not set (a link.NAME line of the settings file sets it)");
+        return false;
+    }
     if (!isOpenable(url)) {
         platformLog(LogLevel::Warn, "url", "refused to open a link that is not an http or https address");
         return false;

@@ -24,7 +24,6 @@ TEST(UrlOpenerTest, OnlyHttpAndHttpsAddressesAreHandedOn)
         { "https://example.org/a b", false },
         { "https://example.org/\n--new-window", false },
         { "-https://example.org", false },
-        { "", false },
     };
     for (const Case& c : cases) {
         eng::LogCapture log;
@@ -33,6 +32,12 @@ TEST(UrlOpenerTest, OnlyHttpAndHttpsAddressesAreHandedOn)
         EXPECT_EQ(opener.openedUrls().size(), c.opened ? 1u : 0u) << c.url;
         EXPECT_EQ(log.contains("refused"), !c.opened) << c.url;
     }
+    // A link with no address set is not set, not an address of another kind.
+    eng::LogCapture log;
+    eng::RecordingUrlOpener opener;
+    EXPECT_FALSE(opener.openUrl(""));
+    EXPECT_TRUE(log.contains("the link is not set")) << log.text();
+    EXPECT_FALSE(log.contains("not an http or https address"));
 }
 
 TEST(JavaBridgeTest, RecorderKeepsMessagesInOrder)
