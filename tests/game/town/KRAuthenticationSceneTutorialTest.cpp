@@ -13,12 +13,40 @@
 #include "engine/ui/Label.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
+
+#include <strings.h>
 
 namespace {
 
 using Town = KRAuthenticationScene;
+
+// The shopkeeper's words as he speaks them.
+const std::string kWelcome = "WELCOME TO THE AREA! I'M GLAD YOU WERE CLOSE WHEN YOUR TRUCK BROKE DOWN. I TOWED YOUR "
+    "TRUCK AND CAMPER NEXT TO MY SHOP. IT'S BEEN QUIET FOR AWHILE SO IT'S NICE TO HAVE A NEW NEIGHBOR. I'M TOO OLD TO "
+    "MINE ANYMORE SO I SET UP THIS SHOP FOR MINERS LIKE YOURSELF.";
+const std::string kReward = "WE TYPICALLY USE GOLD COINS NOW BUT TELL YA WHAT - IF YOU'RE ONE OF THE TOP 10 MINERS IN "
+    "THE AREA I'LL PAY YOU SOME BITCOIN FOR YOUR HARD WORK AT THE END OF EACH MONTH! I'LL ALSO PAY YOU GLINTER TOKENS "
+    "FOR THE BLOCKS YOU MINE. CHECK OUT THE INFO TAB FOR BITCOIN RESOURCES AND GET A WALLET TO WITHDRAW YOUR GLINTERS.";
+const std::string kClosing
+    = "OH ALMOST FORGOT! DON'T FORGET TO PAY ME BACK WHEN YOU CAN FOR TOWING YOU HERE. SEE YA AROUND!";
+const std::string kQuestion = "Do you want to play the tutorial?";
+// The pages' titles as the popup shows them.
+const char* const kPageTitles[] { "NAVIGATION", "ITEM STORAGE", "TOOLS", "DYNAMITE", "HEALTH", "ROCKS", "WATER",
+                                  "EMERGENCY EXIT", "INFO", "ALERT" };
+
+// The page's text in capitals: the same letters, none of them small.
+::testing::AssertionResult isInCapitals(const std::string& shown, const std::string& written)
+{
+    if (shown.size() != written.size() || strncasecmp(shown.c_str(), written.c_str(), written.size()) != 0)
+        return ::testing::AssertionFailure() << '"' << shown << "\" is not \"" << written << '"';
+    for (char c : shown)
+        if (std::islower(static_cast<unsigned char>(c)))
+            return ::testing::AssertionFailure() << '"' << shown << "\" has small letters";
+    return ::testing::AssertionSuccess();
+}
 
 class KRAuthenticationSceneTutorialTest : public towntest::TownSceneFixture {
 protected:
@@ -54,13 +82,6 @@ protected:
     {
         auto* label = popup() ? popup()->getChildByTag<eng::Label>(tag) : nullptr;
         return label ? label->getString() : "";
-    }
-    static std::string upper(std::string text)
-    {
-        for (char& c : text)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return text;
     }
     // The node's box in window coordinates.
     static eng::Rect onScreen(const eng::Node* node)
@@ -99,7 +120,7 @@ TEST_F(KRAuthenticationSceneTutorialTest, TheShopkeeperSpeaksOnceWhenTheMinerSta
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widths);
         enterWithTutorial(true);
-        EXPECT_EQ(bubbleText(), Town::kWelcomeText);
+        EXPECT_EQ(bubbleText(), kWelcome);
         EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
         EXPECT_FALSE(skip()->isVisible());
         EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_FIRST_VISIT);
@@ -208,7 +229,7 @@ TEST_F(KRAuthenticationSceneTutorialTest, YesLeadsThroughTheTenPagesToTheRewardA
     EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->getLocalZOrder(), 100);
-    EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TEXT), Town::kTutorialQuestion);
+    EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TEXT), kQuestion);
     EXPECT_NEAR(popup()->getBoundingBox().size.height, 0.5f * towntest::kWinHeight, 1e-2);
 
     // Yes answers at once, with two clicks.
@@ -222,8 +243,8 @@ TEST_F(KRAuthenticationSceneTutorialTest, YesLeadsThroughTheTenPagesToTheRewardA
         SCOPED_TRACE(page);
         const TutorialData data = GameUtils::getTutorialDataForIndex(page);
         EXPECT_EQ(skip()->getTag(), page + 1);
-        EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TITLE), upper(data.title));
-        EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TEXT), upper(data.message));
+        EXPECT_EQ(popupText(Town::TAG_TUTORIAL_TITLE), kPageTitles[page]);
+        EXPECT_TRUE(isInCapitals(popupText(Town::TAG_TUTORIAL_TEXT), data.message));
         auto* picture = dynamic_cast<BaseSprite*>(popup()->getChildByTag(Town::TAG_TUTORIAL_PICTURE));
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getFileName(), data.image);
@@ -232,11 +253,11 @@ TEST_F(KRAuthenticationSceneTutorialTest, YesLeadsThroughTheTenPagesToTheRewardA
     }
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_REWARD_MESSAGE);
-    EXPECT_EQ(bubbleText(), Town::kRewardText);
+    EXPECT_EQ(bubbleText(), kReward);
     EXPECT_TRUE(town()->getSpeechBubble()->isVisible());
     tap(skip());
     EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_LAST_MESSAGE);
-    EXPECT_EQ(bubbleText(), Town::kClosingText);
+    EXPECT_EQ(bubbleText(), kClosing);
     tap(skip());
     EXPECT_FALSE(skip()->isVisible());
     EXPECT_FALSE(town()->getSpeechBubble()->isVisible());
@@ -255,7 +276,7 @@ TEST_F(KRAuthenticationSceneTutorialTest, NoEvenBySlidingOffGoesStraightToTheRew
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(skip()->getTag(), Town::TUTORIAL_REWARD_MESSAGE);
     EXPECT_TRUE(skip()->isVisible());
-    EXPECT_EQ(bubbleText(), Town::kRewardText);
+    EXPECT_EQ(bubbleText(), kReward);
 }
 
 TEST_F(KRAuthenticationSceneTutorialTest, PagesAreUpperCasedByteByByte)

@@ -321,10 +321,8 @@ TEST_F(KRMapTest, ThePlacesComeFromTheSeededShuffles)
         ASSERT_NE(miner, nullptr);
         EXPECT_EQ(miner->getPosition(), eng::Vec2(places[static_cast<std::size_t>(i)].x * 1000,
                                                   places[static_cast<std::size_t>(i)].y * 600));
-        // The first two records can only take the first two places.
-        if (i < 2) {
-            EXPECT_GT(places[static_cast<std::size_t>(i)].y, 0.5f);
-        }
+        // The first two records can only take the first two places, the upper ones on the map.
+        EXPECT_EQ(miner->getPositionY() > 0.5f * 600, i < 2);
     }
 }
 
