@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/mine/Debris.h"
+#include "game/mine/Direction.h"
 #include "game/mine/GroundTile.h"
 #include "game/mine/GroundTileData.h"
 #include "game/mine/MineDugTiles.h"
@@ -54,17 +55,6 @@ class MineTilesReply;
 enum SOSOperation : int {
     SOS_EVACUATE = 1,
     SOS_HOSPITAL = 2,
-};
-
-// The miner's movement values.
-enum Direction : int {
-    DIRECTION_LEFT = 0,
-    DIRECTION_RIGHT = 1,
-    DIRECTION_UP = 2,
-    DIRECTION_DOWN = 3,
-    // Never requested.
-    DIRECTION_JUMP = 4,
-    DIRECTION_IDLE = 5,
 };
 
 // The underground mine: one layer in a scene of its own holding the tile grid,

@@ -3,7 +3,7 @@
 #include "game/town/KRHireMinerDelegate.h"
 #include "game/town/KRMapDelegate.h"
 
-#include "game/mine/KRGamePlay.h"
+#include "game/mine/Direction.h"
 
 #include "game/shop/KRBackPackDelegate.h"
 #include "game/shop/KRShopDelegate.h"
