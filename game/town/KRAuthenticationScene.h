@@ -124,17 +124,6 @@ public:
         TUTORIAL_ASKING = 102,
         TUTORIAL_REWARD_MESSAGE = 103,
     };
-    static constexpr const char* kWelcomeText =
-        "WELCOME TO THE AREA! I'M GLAD YOU WERE CLOSE WHEN YOUR TRUCK BROKE DOWN. I TOWED YOUR TRUCK AND CAMPER NEXT "
-        "TO MY SHOP. IT'S BEEN QUIET FOR AWHILE SO IT'S NICE TO HAVE A NEW NEIGHBOR. I'M TOO OLD TO MINE ANYMORE SO I "
-        "SET UP THIS SHOP FOR MINERS LIKE YOURSELF.";
-    static constexpr const char* kRewardText =
-        "WE TYPICALLY USE GOLD COINS NOW BUT TELL YA WHAT - IF YOU'RE ONE OF THE TOP 10 MINERS IN THE AREA I'LL PAY "
-        "YOU SOME BITCOIN FOR YOUR HARD WORK AT THE END OF EACH MONTH! I'LL ALSO PAY YOU GLINTER TOKENS FOR THE BLOCKS "
-        "YOU MINE. CHECK OUT THE INFO TAB FOR BITCOIN RESOURCES AND GET A WALLET TO WITHDRAW YOUR GLINTERS.";
-    static constexpr const char* kClosingText =
-        "OH ALMOST FORGOT! DON'T FORGET TO PAY ME BACK WHEN YOU CAN FOR TOWING YOU HERE. SEE YA AROUND!";
-    static constexpr const char* kTutorialQuestion = "Do you want to play the tutorial?";
 
     // z orders in the town layer, the world layer and the UI layer.
     static constexpr int kWorldZ = 0;
