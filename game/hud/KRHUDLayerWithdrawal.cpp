@@ -53,7 +53,7 @@ constexpr const char* kAmountPanelImage = "popup.png";
 constexpr int kAmountPopupZ = 101;
 constexpr float kAmountPanelHeight = 0.6f;
 constexpr const char* kHeadingImage = "HeadingWithdrawRequest.png";
-constexpr int kHeadingTag = 1122;
+constexpr int TAG_HEADING = 1122;
 constexpr eng::Vec2 kHeadingAt { 0.5f, 0.97f };
 constexpr float kHeadingWidth = 0.75f;
 constexpr const char* kPromptText = "Enter Glinter withdraw amount";
@@ -61,7 +61,7 @@ constexpr eng::Vec2 kPromptAt { 0.113757f, 0.7f };
 constexpr eng::Color3B kPromptColour = SharedArt::kDarkBrown;
 constexpr const char* kFont = SharedArt::kFont;
 constexpr int kPromptSize = 30;
-constexpr int kPromptTag = 987;
+constexpr int TAG_PROMPT = 987;
 constexpr const char* kFieldImage = "Text_fld.png";
 constexpr eng::Vec2 kFieldAt { 0.5f, 0.5f };
 constexpr const char* kContinueImage = "Continue.png";
@@ -129,10 +129,10 @@ void KRHUDLayer::addAmount()
     popup->addChild(dim, kDimZ);
     const eng::Size panel = popup->getContentSize();
 
-    BaseSprite* heading = createSprite(kHeadingImage, kHeadingTag, HudLayout::fractionOf(popup, kHeadingAt), popup, 0);
+    BaseSprite* heading = createSprite(kHeadingImage, TAG_HEADING, HudLayout::fractionOf(popup, kHeadingAt), popup, 0);
     HudLayout::fitWidth(heading, kHeadingWidth * panel.width, kHeadingImage);
     createTTFLabel(kPromptText, HudLayout::fractionOf(popup, kPromptAt), { 0.0f, 0.5f }, popup, kPromptColour, kFont,
-                   kPromptSize, kPromptTag);
+                   kPromptSize, TAG_PROMPT);
     createEditBox(kFieldImage, HudLayout::fractionOf(popup, kFieldAt), { 0, 0 }, "", TAG_AMOUNT_FIELD, popup,
                   eng::EditBox::InputFlag::LOWERCASE_ALL_CHARACTERS, eng::EditBox::InputMode::EMAIL_ADDRESS, 1.0f);
 

@@ -21,7 +21,7 @@ const char* const kPanelImage = "Popup_Tool.png";
 const char* const kCellImage = "Collection_count_BG.png";
 const char* const kCloseImage = SharedArt::kCrossImage;
 const char* const kCartImage = "CollectionCart.png";
-constexpr int kTextTag = 987;
+constexpr int TAG_TEXT = 987;
 
 // Of the window.
 constexpr float kPanelHeight = 0.65f;
@@ -78,7 +78,7 @@ bool KRMinedItems::init()
     const eng::Size panelSize = panel->getContentSize();
 
     createTTFLabel("COLLECTED\nITEMS", HudLayout::fractionOf(panel, kTitleAt), { 0.5f, 0.5f }, panel,
-                   eng::Color3B::BLACK, kFont, 40, kTextTag);
+                   eng::Color3B::BLACK, kFont, 40, TAG_TEXT);
     addCells();
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
@@ -116,9 +116,9 @@ eng::Node* KRMinedItems::createCollectionCell(std::string name, int count, std::
     HudLayout::fitHeight(item, kItemHeight * size.height, image);
 
     createTTFLabel(name, { kTextX * size.width, size.height }, { 0.5f, 0 }, background, eng::Color3B::BLACK, kFont,
-                   18, kTextTag);
+                   18, TAG_TEXT);
     createTTFLabel(std::to_string(count), HudLayout::fractionOf(background, { kTextX, 0.5f }), { 0.5f, 0.5f }, background,
-                   eng::Color3B::BLACK, kFont, 30, kTextTag);
+                   eng::Color3B::BLACK, kFont, 30, TAG_TEXT);
 
     HudLayout::fitHeight(background, kCellHeight * m_panel->getContentSize().height, kCellImage);
     return background;

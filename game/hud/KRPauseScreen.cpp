@@ -40,8 +40,8 @@ const char* const kFont = SharedArt::kFont;
 const char* const kBitmapFont = "arial.fnt";
 const eng::Color3B kDarkBrown = SharedArt::kDarkBrown;
 constexpr int kRowFontSize = 30;
-constexpr int kPlainTag = 8;
-constexpr int kBitmapTextTag = 1111;
+constexpr int TAG_PLAIN = 8;
+constexpr int TAG_BITMAP_TEXT = 1111;
 
 const char* const kPanelImage = "popup_setting.png";
 const char* const kTitleImage = "PauseTitle.png";
@@ -114,7 +114,7 @@ constexpr BottomButton kBottomRow[] {
 eng::Label* bitmapText(const std::string& text, eng::Vec2 at, eng::Vec2 anchor, int size, eng::Node* parent)
 {
     eng::Label* label = BaseLayer::createBMFLabel(text, at, anchor, eng::Color3B::WHITE, kBitmapFont, size,
-                                                  kBitmapTextTag);
+                                                  TAG_BITMAP_TEXT);
     parent->addChild(label);
     return label;
 }
@@ -180,7 +180,7 @@ void KRPauseScreen::addStatistics(eng::ScrollView* scroll)
 {
     const float width = scroll->getContentSize().width;
     const float inner = scroll->getInnerContainerSize().height;
-    BaseSprite* section = createSprite(kSectionImage, kPlainTag, { 0.5f * width, kSectionTop * inner }, scroll, 0);
+    BaseSprite* section = createSprite(kSectionImage, TAG_PLAIN, { 0.5f * width, kSectionTop * inner }, scroll, 0);
     section->setAnchorPoint({ 0.5f, 1 });
     const eng::Size size = section->getContentSize();
 
@@ -209,10 +209,10 @@ void KRPauseScreen::addStatistics(eng::ScrollView* scroll)
 eng::Node* KRPauseScreen::addStatisticsCell(eng::Node* section, eng::Vec2 at, const char* icon, const char* name,
                                             int count)
 {
-    BaseSprite* cell = createSprite(kCellImage, kPlainTag, at, section, 0);
+    BaseSprite* cell = createSprite(kCellImage, TAG_PLAIN, at, section, 0);
     const eng::Size size = cell->getContentSize();
 
-    BaseSprite* image = createSprite(icon, kPlainTag, { 0, 0.5f * size.height }, cell, 0);
+    BaseSprite* image = createSprite(icon, TAG_PLAIN, { 0, 0.5f * size.height }, cell, 0);
     image->setAnchorPoint({ 0, 0.5f });
     HudLayout::fitHeight(image, kIconHeight * size.height, icon);
 
@@ -253,7 +253,7 @@ void KRPauseScreen::addSupportRow(eng::ScrollView* scroll)
                                         { kSupportButtonX * width, kSupportY * inner }, scroll, callback, 1.0f);
     HudLayout::fitWidth(support, kSupportButtonWidth * panelSize.width, "Customer_Care.png");
 
-    BaseSprite* field = createSprite(kTextFieldImage, kPlainTag, { kRowX * width, kTextFieldY * inner }, scroll, 0);
+    BaseSprite* field = createSprite(kTextFieldImage, TAG_PLAIN, { kRowX * width, kTextFieldY * inner }, scroll, 0);
     field->setAnchorPoint({ 0, 0.5f });
     bitmapText("In case of any issue or bug report mail us.", HudLayout::fractionOf(field, { 0.01f, 0.5f }), { 0, 0.5f },
                65, field);

@@ -28,8 +28,8 @@
 namespace {
 
 const char* const kFont = SharedArt::kFont;
-constexpr int kPlainTag = 8;
-constexpr int kTextTag = 987;
+constexpr int TAG_PLAIN = 8;
+constexpr int TAG_TEXT = 987;
 constexpr int kDayFontSize = 45;
 
 const char* const kPanelImage = "streakPopUp.png";
@@ -104,17 +104,17 @@ void KRStreak::buildLayout()
     const eng::Size panelSize = m_panel->getContentSize();
     addWalkingMiner();
 
-    BaseSprite* heading = createSprite(kHeadingImage, kPlainTag, HudLayout::fractionOf(m_panel, kHeadingAt),
+    BaseSprite* heading = createSprite(kHeadingImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kHeadingAt),
                                        m_panel, 0);
     HudLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
     createTTFLabelWithoutBoundry("MINING STREAK", HudLayout::fractionOf(heading, { 0.5f, 0.5f }), { 0.5f, 0.5f }, heading,
-                                 eng::Color3B::WHITE, kFont, 45, kTextTag);
+                                 eng::Color3B::WHITE, kFont, 45, TAG_TEXT);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
     eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, HudLayout::fractionOf(m_panel, kCloseAt),
                                       m_panel, callback, 1.0f);
     HudLayout::fitWidth(close, kCloseWidth * panelSize.width, kCloseImage);
-    eng::Button* badge = createButton(kBadgeImage, kPlainTag, HudLayout::fractionOf(m_panel, kBadgeAt),
+    eng::Button* badge = createButton(kBadgeImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kBadgeAt),
                                       m_panel, callback, 1.0f);
     HudLayout::fitWidth(badge, kBadgeWidth * panelSize.width, kBadgeImage);
 
@@ -125,7 +125,7 @@ void KRStreak::buildLayout()
 void KRStreak::addWalkingMiner()
 {
     m_walkingRight = true;
-    m_miner = createSprite(kMinerImage, kPlainTag, HudLayout::fractionOf(m_panel, kMinerAt), m_panel, 0);
+    m_miner = createSprite(kMinerImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kMinerAt), m_panel, 0);
     HudLayout::fitHeight(m_miner, kMinerHeight * m_panel->getContentSize().height, kMinerImage);
     eng::Animation* cycle =
         GameUtils::animationWithCachedFrames(kWalkFramePrefix, 1, kWalkFrames, kWalkLoops, kWalkFrameDelay);
@@ -159,8 +159,8 @@ void KRStreak::addDayBoxes()
         box->setPosition(HudLayout::fractionOf(m_panel, share));
         box->setEnabled(reached);
         createTTFLabelWithoutBoundry(std::to_string(day), HudLayout::fractionOf(box, { 0.5f, 0.5f }), { 0.5f, 0.5f }, box,
-                                     eng::Color3B::BLACK, kFont, kDayFontSize, kTextTag);
-        BaseSprite* tick = createSprite(kTickImage, kPlainTag, HudLayout::fractionOf(box, { 0.5f, 0 }), box, 0);
+                                     eng::Color3B::BLACK, kFont, kDayFontSize, TAG_TEXT);
+        BaseSprite* tick = createSprite(kTickImage, TAG_PLAIN, HudLayout::fractionOf(box, { 0.5f, 0 }), box, 0);
         HudLayout::fitHeight(tick, kTickHeight * box->getContentSize().height, kTickImage);
         tick->setVisible(reached);
         HudLayout::fitWidth(box, kBoxWidth * panelWidth, kBoxImage);

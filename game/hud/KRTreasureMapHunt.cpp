@@ -40,8 +40,8 @@ const char* const kFont = SharedArt::kFont;
 const eng::Color3B kGold { 255, 215, 0 };
 const eng::Color3B kDarkBrown = SharedArt::kDarkBrown;
 const eng::Color3B kOffWhite { 250, 249, 246 };
-constexpr int kPlainTag = 8;
-constexpr int kTextTag = -1;
+constexpr int TAG_PLAIN = 8;
+constexpr int TAG_TEXT = -1;
 
 const char* const kPanelImage = "popupTreasureMap.png";
 const char* const kHeadingImage = "HeadingTreasureMap.png";
@@ -138,7 +138,7 @@ void addText(eng::Node* layer, const Text& text)
 {
     eng::Label* label = BaseLayer::createTTFLabelWithoutBoundry(
         text.text, HudLayout::fractionOf(layer, text.at), { 0.5f, 0.5f }, layer, text.colour, kFont,
-        text.size, kTextTag);
+        text.size, TAG_TEXT);
     label->setMaxLineWidth(text.lineWidth * layer->getContentSize().width);
     label->setHorizontalAlignment(eng::TextHAlignment::Center);
 }
@@ -161,7 +161,7 @@ bool KRTreasureMapHunt::init()
 
     m_panel = createSprite(kPanelImage, 0, { 0.5f * winSize.width, 0.5f * winSize.height }, nullptr, 0);
     const eng::Size panelSize = m_panel->getContentSize();
-    BaseSprite* heading = createSprite(kHeadingImage, kPlainTag, HudLayout::fractionOf(m_panel, kHeadingAt),
+    BaseSprite* heading = createSprite(kHeadingImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kHeadingAt),
                                        m_panel, 0);
     HudLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
 
@@ -252,18 +252,18 @@ void KRTreasureMapHunt::addMap()
     const float firstHeight = eng::TextureCache::getInstance().addImage(kPieces[0].image)->getContentSize().height;
     const float scale = LayoutScale::fit(kPieceHeight * area->getContentSize().height, firstHeight, kPieces[0].image);
     for (const shadowPieceInfo& shadow : m_shadows)
-        createSprite(shadow.image, kPlainTag, HudLayout::fractionOf(area, { shadow.x, shadow.y }), area, 0)->setScale(scale);
+        createSprite(shadow.image, TAG_PLAIN, HudLayout::fractionOf(area, { shadow.x, shadow.y }), area, 0)->setScale(scale);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
     for (mapPieceInfo& info : m_pieces) {
         info.piece = createButton(info.image, info.tag, HudLayout::fractionOf(area, { info.startX, info.startY }), area,
                                   callback, 1.0f);
-        BaseSprite* badge = createSprite(kBadgeImage, kPlainTag, HudLayout::fractionOf(info.piece, { info.badgeX, info.badgeY }),
+        BaseSprite* badge = createSprite(kBadgeImage, TAG_PLAIN, HudLayout::fractionOf(info.piece, { info.badgeX, info.badgeY }),
                                          info.piece, 0);
         HudLayout::fitHeight(badge, kBadgeHeight * firstHeight, kBadgeImage);
         info.countLabel = createTTFLabelWithoutBoundry("X" + std::to_string(info.count),
                                                        HudLayout::fractionOf(badge, { 0.5f, 0.5f }), { 0.5f, 0.5f }, badge,
-                                                       kDarkBrown, kFont, 40, kTextTag);
+                                                       kDarkBrown, kFont, 40, TAG_TEXT);
         info.countLabel->enableOutline(eng::Color4B::WHITE, 2);
         info.piece->setScale(scale);
         info.piece->setVisible(info.count > 0);
@@ -281,7 +281,7 @@ void KRTreasureMapHunt::startPieceAnimation(eng::Node* mapArea)
     }
     eng::Action* animation =
         eng::Sequence::create({ eng::DelayTime::create(kPieceAnimationDelay), eng::Spawn::createWithActions(moves) });
-    animation->setTag(kPieceAnimationTag);
+    animation->setTag(TAG_PIECE_ANIMATION);
     runAction(animation);
 }
 
@@ -299,7 +299,7 @@ void KRTreasureMapHunt::serverResponseCompletedWithData(int tag, picojson::objec
     for (const PieceData& data : kPieces)
         data.setCount(SaturatingCount::difference(data.count(), 1));
     // The moves of the old map hold its pieces; they must not run on after it is gone.
-    stopActionByTag(kPieceAnimationTag);
+    stopActionByTag(TAG_PIECE_ANIMATION);
     m_collectedMap->removeFromParent();
     createCollectedMapLayer();
     if (m_delegate)

@@ -57,7 +57,7 @@ public:
         TAG_MAP_COLLECT = 12009,
     };
     // The action that slides the pieces into place, run on the popup.
-    static constexpr int kPieceAnimationTag = 12010;
+    static constexpr int TAG_PIECE_ANIMATION = 12010;
     static constexpr float kPieceAnimationDelay = 0.6f;
     static constexpr float kPieceAnimationSeconds = 1.0f;
     // The node name of the collected-map layer, the all-found and the missing-pieces layers.

@@ -206,7 +206,7 @@ TEST_F(KRTreasureMapHuntTest, ThePiecesSlideIntoTheirOutlinesAfterAPause)
     director().advance(0.5f, kFrame);
     EXPECT_NE(map->pieces()[0].piece->getPosition(), starts[0]);
     director().advance(0.6f, kFrame);
-    EXPECT_EQ(map->getActionByTag(T::kPieceAnimationTag), nullptr);
+    EXPECT_EQ(map->getActionByTag(T::TAG_PIECE_ANIMATION), nullptr);
     for (const mapPieceInfo& piece : map->pieces()) {
         const eng::Size area = piece.piece->getParent()->getContentSize();
         EXPECT_FLOAT_EQ(piece.piece->getPositionX(), piece.fitX * area.width);
