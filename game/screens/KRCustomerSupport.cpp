@@ -25,7 +25,7 @@ constexpr const char* kPanelImage = "popup_setting.png";
 constexpr const char* kFieldImage = "Text_fld.png";
 constexpr float kLabelX = 0.113757f;
 constexpr int kLabelFontSize = 30;
-constexpr int kHeadingTag = 10021021;
+constexpr int TAG_HEADING = 10021021;
 constexpr int kIssueHeightInFields = 6;
 constexpr const char* kIssueFont = "arial.fnt";
 constexpr float kIssueFontSize = 28;
@@ -75,7 +75,7 @@ void KRCustomerSupport::setupUI()
 
     ScreenCommon::addCornerClose(panel, SUPPORT_CLOSE, callback);
 
-    BaseSprite* heading = createSprite("Miner_Support.png", kHeadingTag, ScreenCommon::at(panel, 0.5f, 0.975f), panel, 0);
+    BaseSprite* heading = createSprite("Miner_Support.png", TAG_HEADING, ScreenCommon::at(panel, 0.5f, 0.975f), panel, 0);
     heading->setScale(ScreenCommon::widthScale(heading, 0.58f, panelSize.width, "Miner_Support.png"));
 
     createTTFLabel("Subject ", ScreenCommon::at(panel, kLabelX, 0.86f), { 0, 0.5f }, panel, ScreenCommon::kBrown,

@@ -42,10 +42,10 @@ constexpr float kNoWalletWidth = 0.52f;
 constexpr float kMusicVolume = 10.0f;
 constexpr float kHomeFade = 0.1f;
 constexpr float kNameFontSize = 70;
-constexpr int kSwitchLabelTag = 30;
+constexpr int TAG_SWITCH_LABEL = 30;
 constexpr int kSwitchLabelFontSize = 30;
 // The delayed name checks, so that they can be dropped without the entrance animation.
-constexpr int kNameCheckTag = 9000099;
+constexpr int TAG_NAME_CHECK = 9000099;
 
 // The panel's buttons: image, tag, position and width, as shares of the panel.
 struct PanelButton {
@@ -191,7 +191,7 @@ void KRSettingsScreen::addSwitches()
 {
     for (const SwitchLabel& label : kSwitchLabels)
         createTTFLabel(label.text, ScreenCommon::at(panel, kSwitchLabelX, label.y), { 0, 0.5f }, panel,
-                       ScreenCommon::kBrown, ScreenCommon::kFont, kSwitchLabelFontSize, kSwitchLabelTag);
+                       ScreenCommon::kBrown, ScreenCommon::kFont, kSwitchLabelFontSize, TAG_SWITCH_LABEL);
 }
 
 eng::EditBox* KRSettingsScreen::nameBox() const
@@ -224,7 +224,7 @@ void KRSettingsScreen::buttonCallbackK(eng::Ref* sender, eng::Widget::TouchEvent
         exitPending = updateUsername(nameBox() ? nameBox()->getText() : "");
         // The question is open now; a check still waiting would ask again once it is answered.
         if (exitPending)
-            stopAllActionsByTag(kNameCheckTag);
+            stopAllActionsByTag(TAG_NAME_CHECK);
         if (!exitPending)
             exitFromSettings();
         break;
@@ -297,9 +297,9 @@ void KRSettingsScreen::editBoxEditingDidEndWithAction(eng::EditBox* editBox, End
     // A check started meanwhile goes with this one when it runs.
     eng::Action* check = eng::Sequence::create({ eng::DelayTime::create(kNameCheckDelay), eng::CallFunc::create([this, text] {
         updateUsername(text);
-        stopAllActionsByTag(kNameCheckTag);
+        stopAllActionsByTag(TAG_NAME_CHECK);
     }) });
-    check->setTag(kNameCheckTag);
+    check->setTag(TAG_NAME_CHECK);
     runAction(check);
 }
 

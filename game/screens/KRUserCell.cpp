@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr int kNoTag = -1;
+constexpr int TAG_NONE = -1;
 
 eng::Label* cellLabel(const std::string& text, eng::Vec2 position, eng::Node* parent, int fontSize)
 {
     return BaseLayer::createTTFLabelWithoutBoundry(text, position, { 0.5f, 0.5f }, parent, eng::Color3B::WHITE,
-                                                   ScreenCommon::kFont, fontSize, kNoTag);
+                                                   ScreenCommon::kFont, fontSize, TAG_NONE);
 }
 
 } // namespace
@@ -46,11 +46,11 @@ void KRUserCell::createSingleUser(int index, eng::Size cellSize, const UserInfo&
                                                      { cellSize.width / 2, cellSize.height / 2 }, this, 0);
     const eng::Size size = background->getContentSize();
 
-    BaseSprite* face = BaseLayer::createSprite("Miner_Face.png", kNoTag, ScreenCommon::at(background, 0.08415f, 0.53f),
+    BaseSprite* face = BaseLayer::createSprite("Miner_Face.png", TAG_NONE, ScreenCommon::at(background, 0.08415f, 0.53f),
                                                background, 0);
     face->setScale(ScreenCommon::widthScale(face, 0.1683f, size.width, "Miner_Face.png"));
 
-    BaseSprite* badge = BaseLayer::createSprite("Rank_Bg.png", kNoTag, ScreenCommon::at(background, 0.3f, 0.5f),
+    BaseSprite* badge = BaseLayer::createSprite("Rank_Bg.png", TAG_NONE, ScreenCommon::at(background, 0.3f, 0.5f),
                                                 background, 0);
     cellLabel(std::to_string(index + 1), ScreenCommon::at(badge, 0.5f, 0.5f), badge, 50);
     badge->setScale(ScreenCommon::heightScale(badge, 0.4f, size.height, "Rank_Bg.png"));
