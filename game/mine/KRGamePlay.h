@@ -4,6 +4,7 @@
 #include "game/mine/Direction.h"
 #include "game/mine/GroundTile.h"
 #include "game/mine/GroundTileData.h"
+#include "game/mine/MineDigging.h"
 #include "game/mine/MineDugTiles.h"
 #include "game/mine/MineGrid.h"
 #include "game/mine/MineRequests.h"
@@ -60,15 +61,26 @@ enum SOSOperation : int {
 // The underground mine: one layer in a scene of its own holding the tile grid,
 // the miner, the darkness, the controls and the HUD, and receiving the HUD's
 // buttons, the popups' answers, the server's replies and the rewarded-video
-// reports. The implementation is split by concern:
-//   KRGamePlay.cpp          creation, entering and leaving, the node tree's widgets, replies and failures
-//   KRGamePlayGrid.cpp      the tile grid, its records, dug-out replacements and the start tile
-//   KRGamePlayLoading.cpp   the tiles request and its reply
-//   KRGamePlayLight.cpp     the darkness, the light circles, ladders and lanterns on tiles
-//   KRGamePlayControls.cpp  the on-screen controls and the two views
-//   KRGamePlayMovement.cpp  the update tick and the camera
-//   KRGamePlayCollapse.cpp  the collapse's debris shower, its hits and broken ladders
-//   KRGamePlayDeath.cpp     the death in the mine and the way to the hospital
+// reports. The implementation is split by concern, each file with the part that
+// keeps its state, where it has one:
+//   KRGamePlay.cpp             creation, entering and leaving, the node tree's widgets, the
+//                              requests (MineRequests: what is in flight), replies and failures
+//   KRGamePlayGrid.cpp         the tile grid (MineGrid), its records (MineTileRecords), the dug
+//                              tiles (MineDugTiles), dug-out replacements and the start tile
+//   KRGamePlayLoading.cpp      the tiles request and its reply (MineTilesReply)
+//   KRGamePlayLight.cpp        the darkness, the light circles, ladders and lanterns on tiles
+//   KRGamePlayControls.cpp     the on-screen controls, the hammer's badge and the two views
+//   KRGamePlaySelection.cpp    the grid touch: the selection, the dig target, bags, removals
+//   KRGamePlayDigging.cpp      the hammer's swings and the tile-mine request and reply (MineDigging)
+//   KRGamePlayTools.cpp        the HUD's tools: dynamite, ladders, lanterns, bread, water
+//   KRGamePlayCollections.cpp  the bag pickup, the finds' banners and the water drop
+//   KRGamePlayHud.cpp          the HUD, its screens over the mine and its buttons
+//   KRGamePlayHealth.cpp       health and water, the periodic checks and the stats sync
+//   KRGamePlayMovement.cpp     the update tick, walking, climbing, falling and the camera
+//   KRGamePlayCollapse.cpp     the collapse: its debris shower, hits, broken ladders and the
+//                              shake (MineShake)
+//   KRGamePlayExit.cpp         the proper exit, the SOS evacuation and the last tile's question
+//   KRGamePlayDeath.cpp        the death in the mine and the way to the hospital
 // Every tile the mine remembers (current, selected, dig target, marked, dynamite,
 // entrance) is an index resolved through `grid`, since dug-out tiles are new nodes.
 class KRGamePlay : public BaseLayer,
@@ -213,7 +225,7 @@ public:
     void setControlActive(bool active);
     void setHammerStateEnable(bool enable);
     void addTouchEventListener();
-    // The grid touch: selects the tile next to the miner that the point falls in.
+    // The grid touch (KRGamePlaySelection.cpp): selects the tile next to the miner that the point falls in.
     void onTouchesBegan(eng::Touch* touch);
     // Forgets the selection and takes its marker off the marked tile.
     void removeYellowSelectionOnWalk();
@@ -233,6 +245,7 @@ public:
     // The tile-mine request; nothing for a negative index or without a login.
     void changeTileDataStatus(int index, bool withDynamite, bool showBusy);
     void playPickBreakAnimation();
+
     // The collapse mini-game (KRGamePlayCollapse.cpp): once a dive.
     void startMineCollapse();
     void collapseMine(float dt);
@@ -247,9 +260,13 @@ public:
     const eng::RefVector<Debris>& getDebrisPool() const { return debrisPool; }
     const eng::RefVector<Debris>& getFallingDebris() const { return fallingDebris; }
     eng::LayerColor* getFlashLayer() const { return flashLayer; }
-    // The collection banners of the queue on the tile; with the collections.
+
+    // Collections (KRGamePlayCollections.cpp): the banners of the queue, timed on the tile.
     void multipleCollection(GroundTile* tile);
     void playWaterCollectionAnimation();
+    // Collects the bag on the tile.
+    void updateCollectBag(int index);
+
     // Death (KRGamePlayDeath.cpp): once, whatever calls it.
     void runHospitalScene();
     // Tells the server where the miner died.
@@ -262,20 +279,19 @@ public:
     void checkForLastTile();
     void lastTileResponse(bool returnItems);
 
-    // Asks whether to take back the ladder (20001) or lantern (20002).
+    // Tools (KRGamePlayTools.cpp): asks whether to take back the ladder (20001) or lantern (20002).
     void addPopup(int tag);
     // The tile-props request; false when nothing was sent (a negative index, a prop
     // the catalogue does not know, no login).
     bool updateTileProp(int index, int prop, int operation);
-    // Collects the bag on the tile; with the collections.
-    void updateCollectBag(int index);
 
-    // The HUD and the health-and-water synchronisation (KRGamePlayHud.cpp).
+    // The HUD (KRGamePlayHud.cpp).
     void setupHudLayer();
-    // Sends the HUD's health and water when either changed since the last report.
+    KRHUDLayer* getHudLayer() const { return hudLayer; }
+    // The health-and-water synchronisation (KRGamePlayHealth.cpp): sends the HUD's
+    // health and water when either changed since the last report.
     void updateUserStats();
     void updateWaterWithServer(float dt);
-    KRHUDLayer* getHudLayer() const { return hudLayer; }
 
     // The update tick, movement, falling and the camera (KRGamePlayMovement.cpp).
     void checkNavigation();
@@ -312,11 +328,11 @@ public:
     bool hasMinerMoved() const { return hasMoved; }
     int getCurrentTileIndex() const { return currentTileIndex; }
     int getSelectedTileIndex() const { return selectedTileIndex; }
-    int getDigTargetIndex() const { return digTargetIndex; }
-    int getDigTargetHits() const { return digTargetHits; }
+    int getDigTargetIndex() const { return digging.targetIndex(); }
+    int getDigTargetHits() const { return digging.hits(); }
     int getMarkedTileIndex() const { return markedTileIndex; }
     bool isBagCollectAllowed() const { return bagCollectAllowed; }
-    bool isHammerHeld() const { return hammerHeld; }
+    bool isHammerHeld() const { return digging.isHammerHeld(); }
     bool isLeaving() const { return leaving; }
     bool isExiting() const { return exiting; }
     bool isDying() const { return dying; }
@@ -506,6 +522,9 @@ private:
     eng::RefPtr<eng::Sprite> lanternToRemove;
     eng::RefPtr<eng::Sprite> ladderToRemove;
 
+    // The dig in progress (KRGamePlayDigging.cpp).
+    MineDigging digging;
+
     // Controls, movement and the tools.
     bool facingRight { true };
     Direction movementState { DIRECTION_IDLE };
@@ -516,7 +535,6 @@ private:
     bool bagCollectAllowed { true };
     int tickCounter { 101 };
     bool controlsActive { false };
-    bool hammerHeld { false };
     bool hasMoved { false };
     bool dying { false };
     bool burning { false };
@@ -528,8 +546,6 @@ private:
     bool leaving { false };
     int currentTileIndex { -1 };
     int selectedTileIndex { -1 };
-    int digTargetIndex { -1 };
-    int digTargetHits { 0 };
     int markedTileIndex { -1 };
     int dynamiteTileIndex { -1 };
     eng::Vec2 restPosition;

@@ -187,7 +187,7 @@ void KRGamePlay::playCartCollectionAnimation(const std::string& image, const std
 
 void KRGamePlay::playWaterCollectionAnimation()
 {
-    GroundTile* target = getTileByIndex(digTargetIndex);
+    GroundTile* target = getTileByIndex(digging.targetIndex());
     eng::LoadingBar* bar = hudLayer ? hudLayer->getWaterBar() : nullptr;
     if (!target || !bar)
         return;

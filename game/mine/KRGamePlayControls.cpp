@@ -183,7 +183,7 @@ void KRGamePlay::beginMove(Direction direction)
 {
     removeYellowSelectionOnWalk();
     hasMoved = true;
-    hammerHeld = false;
+    digging.releaseHammer();
     setHammerStateEnable(true);
     movementState = direction;
     requestedMovement = direction;
@@ -240,7 +240,7 @@ void KRGamePlay::hammerTouched()
 {
     if (dying || !controlsActive)
         return;
-    hammerHeld = true;
+    digging.holdHammer();
     if (auto* hammer = uiLayer->getChildByName<eng::Button>(kHammerName)) {
         hammer->setEnabled(false);
         hammer->setOpacity(kInactiveOpacity);
@@ -253,7 +253,7 @@ void KRGamePlay::zoomTouched(bool in)
     // Every control is dead while the miner dies: the pass-out animation must run out.
     if (dying)
         return;
-    hammerHeld = false;
+    digging.releaseHammer();
     setHammerStateEnable(true);
     if (in == controlsActive)
         return;

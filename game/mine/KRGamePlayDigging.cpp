@@ -67,7 +67,7 @@ bool KRGamePlay::isAxeAvailable()
 
 bool KRGamePlay::canSwing()
 {
-    GroundTile* target = getTileByIndex(digTargetIndex);
+    GroundTile* target = getTileByIndex(digging.targetIndex());
     if (target && target->getTileType() == TILE_ROCK)
         return false;
     return isAxeAvailable();
@@ -75,7 +75,7 @@ bool KRGamePlay::canSwing()
 
 void KRGamePlay::swingAtTarget()
 {
-    GroundTile* tile = getTileByIndex(digTargetIndex);
+    GroundTile* tile = getTileByIndex(digging.targetIndex());
     if (!tile)
         return;
     player->setFlippedX(!(tile->getPositionX() > player->getPositionX()));
@@ -97,7 +97,7 @@ void KRGamePlay::hammerPressedFunction()
         { eng::CallFunc::create([this] { swingAtTarget(); }), eng::DelayTime::create(kSwingSeconds),
           eng::CallFunc::create([this] { breakTile(DIRECTION_IDLE); }), eng::DelayTime::create(kSwingSeconds),
           eng::CallFunc::create([this] {
-              if (!hammerHeld || !canSwing())
+              if (!digging.isHammerHeld() || !canSwing())
                   player->stopActionByTag(kSwingCycleTag);
           }) });
     eng::Action* repeat = eng::RepeatForever::create(cycle);
@@ -108,29 +108,29 @@ void KRGamePlay::hammerPressedFunction()
 
 void KRGamePlay::breakTile(Direction)
 {
-    GroundTile* target = getTileByIndex(digTargetIndex);
+    GroundTile* target = getTileByIndex(digging.targetIndex());
     if (!target) {
-        digTargetHits = 0;
+        digging.forgetHits();
         return;
     }
-    if (digTargetHits < kCrackHits) {
+    if (digging.hits() < kCrackHits) {
         const eng::Size size = target->getContentSize();
-        const std::string crack = target->getTileHitImage() + std::to_string(digTargetHits) + ".png";
+        const std::string crack = target->getTileHitImage() + std::to_string(digging.crack()) + ".png";
         target->setFileName(crack);
         target->setTexture(crack);
         target->setContentSize(size);
         target->setOpacity(255);
-        target->setHitCount(++digTargetHits);
+        target->setHitCount(digging.hits());
     } else {
         if (target->getTileType() == TILE_WATER && target->getNumberOfRunningActions() == 0)
             target->runAction(eng::Sequence::create({ eng::FadeIn::create(kWaterFadeSeconds),
                                                       eng::DelayTime::create(kWaterWaitSeconds),
                                                       eng::CallFunc::create([this] { playWaterCollectionAnimation(); }) }));
         const int index = std::atoi(getTileIndex(target->getName()).c_str());
-        digTargetHits = 0;
+        digging.forgetHits();
         target->setHitCount(0);
         changeTileDataStatus(index, false, true);
-        hammerHeld = false;
+        digging.releaseHammer();
         setHammerStateEnable(true);
     }
     updateHammerStrengthLabel();
@@ -162,12 +162,12 @@ void KRGamePlay::forgetDynamite()
 
 void KRGamePlay::clearDigTarget()
 {
-    if (GroundTile* target = getTileByIndex(digTargetIndex)) {
+    if (GroundTile* target = getTileByIndex(digging.targetIndex())) {
         setHammerStateEnable(true);
         target->setOpacity(255);
         target->removeChildByName(kSelectionMarkerName);
     }
-    digTargetIndex = -1;
+    digging.forgetTarget();
 }
 
 void KRGamePlay::applyUpdatedTile(const picojson::value& value, int& lastIndex)
@@ -208,7 +208,7 @@ void KRGamePlay::applyUpdatedTile(const picojson::value& value, int& lastIndex)
             tile->setTexture(image);
         }
         clearDigTarget();
-        digTargetHits = 0;
+        digging.forgetHits();
         hasMoved = true;
     }
     lastIndex = *index;

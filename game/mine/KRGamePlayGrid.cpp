@@ -133,7 +133,7 @@ void KRGamePlay::findStartTile(int index)
     GroundTile* dug = addSensorAndRemoveTile(entrance);
     // Untagged: falling debris breaks only tagged ladders, never the way out.
     dug->addChild(ladderPictureFor(dug));
-    digTargetHits = 0;
+    digging.forgetHits();
     player->setPosition({ dug->getPositionX(), dug->getPositionY() - player->getBoundingBox().size.width });
     // The light was made where he stood on entry.
     keepLightOnMiner();

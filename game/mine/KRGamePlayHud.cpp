@@ -58,7 +58,7 @@ void KRGamePlay::hudButtonDelegate(int id)
         openHudScreenFor(id);
         return;
     }
-    hammerHeld = false;
+    digging.releaseHammer();
     setHammerStateEnable(true);
     if (openHudScreenFor(id))
         return;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* kMarkerImage = "YellowBox.png";
-constexpr int kMaxKeptHits = 5;
 
 } // namespace
 
@@ -33,7 +32,7 @@ void KRGamePlay::removeYellowSelectionOnWalk()
     if (markedTileIndex < 0)
         return;
     selectedTileIndex = -1;
-    digTargetIndex = -1;
+    digging.forgetTarget();
     ladderToRemove = nullptr;
     lanternToRemove = nullptr;
     removalTileIndex = -1;
@@ -51,7 +50,7 @@ void KRGamePlay::onTouchesBegan(eng::Touch* touch)
         return;
     const eng::Vec2 point = groundLayer->convertToNodeSpace(touch->getLocation());
     selectedTileIndex = -1;
-    digTargetIndex = -1;
+    digging.forgetTarget();
     ladderToRemove = nullptr;
     lanternToRemove = nullptr;
     removalTileIndex = -1;
@@ -87,10 +86,8 @@ void KRGamePlay::onTouchesBegan(eng::Touch* touch)
     if (tile->getTileType() == TILE_ROCK)
         return;
     if (!dugOut) {
-        digTargetIndex = hit;
+        digging.aimAt(hit, tile->getHitCount());
         markTile(tile, hit);
-        const int hits = tile->getHitCount();
-        digTargetHits = hits >= 0 && hits <= kMaxKeptHits ? hits : 0;
         return;
     }
     eng::log("PropType : %d ", static_cast<int>(tile->getPropType()));
