@@ -4,6 +4,7 @@
 #include "game/mine/Direction.h"
 #include "game/mine/GroundTile.h"
 #include "game/mine/GroundTileData.h"
+#include "game/mine/MineCollapse.h"
 #include "game/mine/MineDigging.h"
 #include "game/mine/MineDugTiles.h"
 #include "game/mine/MineGrid.h"
@@ -77,8 +78,8 @@ enum SOSOperation : int {
 //   KRGamePlayHud.cpp          the HUD, its screens over the mine and its buttons
 //   KRGamePlayHealth.cpp       health and water, the periodic checks and the stats sync
 //   KRGamePlayMovement.cpp     the update tick, walking, climbing, falling and the camera
-//   KRGamePlayCollapse.cpp     the collapse: its debris shower, hits, broken ladders and the
-//                              shake (MineShake)
+//   KRGamePlayCollapse.cpp     the collapse (MineCollapse, its shake MineShake): the debris
+//                              shower, its hits and broken ladders
 //   KRGamePlayExit.cpp         the proper exit, the SOS evacuation and the last tile's question
 //   KRGamePlayDeath.cpp        the death in the mine and the way to the hospital
 // Every tile the mine remembers (current, selected, dig target, marked, dynamite,
@@ -257,8 +258,8 @@ public:
     void debrisAttackAnimation(eng::Vec2 position);
     // A ladder picture's breaking: its frames, then it removes itself.
     static eng::Action* breakLadderAction();
-    const eng::RefVector<Debris>& getDebrisPool() const { return debrisPool; }
-    const eng::RefVector<Debris>& getFallingDebris() const { return fallingDebris; }
+    const eng::RefVector<Debris>& getDebrisPool() const { return collapse.pool(); }
+    const eng::RefVector<Debris>& getFallingDebris() const { return collapse.falling(); }
     eng::LayerColor* getFlashLayer() const { return flashLayer; }
 
     // Collections (KRGamePlayCollections.cpp): the banners of the queue, timed on the tile.
@@ -341,7 +342,7 @@ public:
     const std::vector<TileTypeData>& getPropCatalogue() const { return propCatalogue; }
     const std::vector<eng::RefPtr<GroundTileData>>& getTileDataList() const { return tileRecords.list(); }
     const eng::RefVector<GroundTile>& getMinedTiles() const { return dugTiles.tiles(); }
-    const MineShake& getShake() const { return shake; }
+    const MineShake& getShake() const { return collapse.shake(); }
     int getEntranceTileIndex() const { return entranceTile; }
     eng::Vec2 getRestPosition() const { return restPosition; }
 
@@ -572,11 +573,8 @@ private:
 
     MineRequests requests;
     // The collapse.
-    eng::RefVector<Debris> debrisPool;
-    eng::RefVector<Debris> fallingDebris;
+    MineCollapse collapse;
     eng::LayerColor* flashLayer { nullptr };
-    bool collapseStarted { false };
-    MineShake shake;
 
     // What the tile-mine reply's finds queue for the banners (CollectionAnimation_Type values).
     std::vector<int> collectionQueue;

@@ -88,9 +88,8 @@ void KRGamePlay::startMineCollapse()
 {
     // Once a dive: a second collapse tile, in the same reply or during a hit pause,
     // would start a second shower over the first.
-    if (collapseStarted || dying || leaving || KRGameState::getMiniGameStatus())
+    if (dying || leaving || KRGameState::getMiniGameStatus() || !collapse.begin())
         return;
-    collapseStarted = true;
     SoundManager::playMusicByTag(MUSIC_MINE_COLLAPSE, kSoundVolume, true);
     const float height = largePieceHeight();
     const float scale = height > 0 ? kLargePieceTiles * tileEdge / height : 1.0f;
@@ -101,7 +100,7 @@ void KRGamePlay::startMineCollapse()
             continue;
         piece->setScale(scale);
         piece->setName("Debris_" + std::to_string(i));
-        debrisPool.pushBack(piece);
+        collapse.keepInPool(piece);
     }
     miniGameStartAnimation();
     runAction(eng::Sequence::create({ eng::DelayTime::create(kStartSeconds), eng::CallFunc::create([this] {
@@ -117,7 +116,7 @@ void KRGamePlay::resumeCollapse()
 {
     schedule([this](float dt) { collapseMine(dt); }, kStepSeconds, kCollapseKey);
     KRGameState::setMiniGameStatus(true);
-    for (Debris* piece : fallingDebris)
+    for (Debris* piece : collapse.falling())
         piece->rotate();
 }
 
@@ -125,7 +124,7 @@ void KRGamePlay::freezeCollapse()
 {
     KRGameState::setMiniGameStatus(false);
     unschedule(kCollapseKey);
-    for (Debris* piece : fallingDebris)
+    for (Debris* piece : collapse.falling())
         piece->stopAllActions();
 }
 
@@ -133,10 +132,10 @@ void KRGamePlay::collapseMine(float)
 {
     if (KRGameState::getAdRunningStatus())
         return;
-    if (!debrisPool.empty())
+    if (!collapse.pool().empty())
         addDebrisToScene();
     checkIfDebrisAttack();
-    const eng::RefVector<Debris> falling = fallingDebris;
+    const eng::RefVector<Debris> falling = collapse.falling();
     for (Debris* piece : falling)
         if (piece->getPositionY() <= 0)
             changeDebrisPosition(piece);
@@ -144,7 +143,7 @@ void KRGamePlay::collapseMine(float)
 
 void KRGamePlay::fallDebris()
 {
-    for (Debris* piece : fallingDebris)
+    for (Debris* piece : collapse.falling())
         piece->fall(gridSize);
 }
 
@@ -157,13 +156,13 @@ void KRGamePlay::placeAboveTheTop(Debris* piece) const
 
 void KRGamePlay::addDebrisToScene()
 {
-    const auto at = static_cast<std::size_t>(eng::Random::uniformInt(0, static_cast<int>(debrisPool.size()) - 1));
-    eng::RefPtr<Debris> piece(debrisPool.at(at));
-    placeAboveTheTop(piece.get());
+    if (collapse.pool().empty())
+        return;
+    const auto at = static_cast<std::size_t>(eng::Random::uniformInt(0, static_cast<int>(collapse.pool().size()) - 1));
+    Debris* piece = collapse.dropFromPool(at);
+    placeAboveTheTop(piece);
     piece->rotate();
-    groundLayer->addChild(piece.get(), kDebrisZ);
-    fallingDebris.pushBack(piece.get());
-    debrisPool.erase(at);
+    groundLayer->addChild(piece, kDebrisZ);
 }
 
 void KRGamePlay::changeDebrisPosition(Debris* piece)
@@ -175,7 +174,7 @@ void KRGamePlay::checkIfDebrisAttack()
 {
     const eng::Rect miner = hitBox(minerBox());
     // A hit puts the piece back at the top, so the pieces are walked on a copy.
-    const eng::RefVector<Debris> falling = fallingDebris;
+    const eng::RefVector<Debris> falling = collapse.falling();
     for (Debris* piece : falling) {
         const eng::Rect box = hitBox(piece->getBoundingBox());
         if (box.intersectsRect(miner))
@@ -290,9 +289,9 @@ void KRGamePlay::mineShakeAnimation()
         const auto distance = static_cast<float>(eng::Random::uniformInt(0, 10));
         const auto angle = static_cast<float>(eng::Random::uniformInt(5, 10));
         const auto leg = static_cast<float>(eng::Random::uniformReal(0.1, 1.0));
-        shake.add({ tile, tile->getPosition(), distance, angle, leg });
+        collapse.shake().add({ tile, tile->getPosition(), distance, angle, leg });
     }
-    schedule([this](float dt) { shake.step(dt); }, kShakeKey);
+    schedule([this](float dt) { collapse.shake().step(dt); }, kShakeKey);
 }
 
 void KRGamePlay::debrisAttackAnimation(eng::Vec2 position)
