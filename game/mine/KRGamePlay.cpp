@@ -303,7 +303,7 @@ void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
         return;
     showMessage(message);
     if (tag == REQ_GET_TILES)
-        exitAfterMessage = true;
+        way.leaveAfterNotice();
     else if (tag == REQ_TILE_MINE)
         forgetDynamite();
     else if (tag == REQ_PROPER_EXIT)
@@ -318,14 +318,14 @@ void KRGamePlay::serverListenerResponseFaliure(int tag, std::string message)
 void KRGamePlay::leaveAfterSignOut(const std::string& message)
 {
     // Requests in flight under the old token fail the same way: one notice is enough.
-    if (exitAfterMessage || leaving)
+    if (way.leavesAfterNotice() || way.isLeaving())
         return;
     // The HUD still shows the counts of the game that was wiped.
     updateHudLayerCoins();
     refreshToolCounts();
     showMessage(message);
     // The town's entry then asks for the sign-in.
-    exitAfterMessage = true;
+    way.leaveAfterNotice();
 }
 
 void KRGamePlay::showMessage(const std::string& text)
@@ -357,8 +357,7 @@ void KRGamePlay::okButtonAction(Popup_Type type)
             answerRemoval();
         break;
     case POPUP_MESSAGE:
-        if (exitAfterMessage) {
-            exitAfterMessage = false;
+        if (way.takeLeaveAfterNotice()) {
             // After a 401 nothing of the dive is stored as an exit.
             leaveForTown(kLeaveFadeSeconds, KRPlayerProfileData::getInstance()->isPlayerLoggedIn());
         }
@@ -400,13 +399,12 @@ void KRGamePlay::adsDidFinish(int reward)
 
 void KRGamePlay::leaveForTown(float fadeSeconds, bool storeExit)
 {
-    if (leaving)
+    if (way.isLeaving())
         return;
     eng::Scene* town = ScreenFactories::createScene(ScreenFactories::SceneId::TOWN);
-    if (!town)
-        return;
     // Replies still arrive during the fade: none of them may start a second way out.
-    leaving = true;
+    if (!town || !way.leave())
+        return;
     stopTimers();
     if (storeExit) {
         KRGameState::setMineExited(true);

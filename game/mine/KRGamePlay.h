@@ -8,6 +8,7 @@
 #include "game/mine/MineDigging.h"
 #include "game/mine/MineDugTiles.h"
 #include "game/mine/MineGrid.h"
+#include "game/mine/MineLeaving.h"
 #include "game/mine/MineRequests.h"
 #include "game/mine/MineShake.h"
 #include "game/mine/MineTileRecords.h"
@@ -81,6 +82,7 @@ enum SOSOperation : int {
 //   KRGamePlayCollapse.cpp     the collapse (MineCollapse, its shake MineShake): the debris
 //                              shower, its hits and broken ladders
 //   KRGamePlayExit.cpp         the proper exit, the SOS evacuation and the last tile's question
+//                              (MineLeaving: how far each way out has gone)
 //   KRGamePlayDeath.cpp        the death in the mine and the way to the hospital
 // Every tile the mine remembers (current, selected, dig target, marked, dynamite,
 // entrance) is an index resolved through `grid`, since dug-out tiles are new nodes.
@@ -334,8 +336,8 @@ public:
     int getMarkedTileIndex() const { return markedTileIndex; }
     bool isBagCollectAllowed() const { return bagCollectAllowed; }
     bool isHammerHeld() const { return digging.isHammerHeld(); }
-    bool isLeaving() const { return leaving; }
-    bool isExiting() const { return exiting; }
+    bool isLeaving() const { return way.isLeaving(); }
+    bool isExiting() const { return way.isExiting(); }
     bool isDying() const { return dying; }
     Direction getMovementState() const { return movementState; }
     const std::vector<TileTypeData>& getTileCatalogue() const { return tileCatalogue; }
@@ -525,6 +527,8 @@ private:
 
     // The dig in progress (KRGamePlayDigging.cpp).
     MineDigging digging;
+    // The ways out (KRGamePlayExit.cpp).
+    MineLeaving way;
 
     // Controls, movement and the tools.
     bool facingRight { true };
@@ -540,11 +544,6 @@ private:
     bool dying { false };
     bool burning { false };
     bool consuming { false };
-    bool exiting { false };
-    bool exitAfterMessage { false };
-    bool exitWaitsForStepOff { false };
-    // A scene replacement has started.
-    bool leaving { false };
     int currentTileIndex { -1 };
     int selectedTileIndex { -1 };
     int markedTileIndex { -1 };

@@ -88,7 +88,7 @@ void KRGamePlay::startMineCollapse()
 {
     // Once a dive: a second collapse tile, in the same reply or during a hit pause,
     // would start a second shower over the first.
-    if (dying || leaving || KRGameState::getMiniGameStatus() || !collapse.begin())
+    if (dying || way.isLeaving() || KRGameState::getMiniGameStatus() || !collapse.begin())
         return;
     SoundManager::playMusicByTag(MUSIC_MINE_COLLAPSE, kSoundVolume, true);
     const float height = largePieceHeight();
@@ -104,7 +104,7 @@ void KRGamePlay::startMineCollapse()
     }
     miniGameStartAnimation();
     runAction(eng::Sequence::create({ eng::DelayTime::create(kStartSeconds), eng::CallFunc::create([this] {
-                                          if (dying || leaving)
+                                          if (dying || way.isLeaving())
                                               return;
                                           SoundManager::stopSounds();
                                           resumeCollapse();
@@ -198,7 +198,7 @@ void KRGamePlay::debrisHit(Debris* piece)
     changeDebrisPosition(piece);
     updateUserStats();
     runAction(eng::Sequence::create({ eng::DelayTime::create(kHitPauseSeconds), eng::CallFunc::create([this] {
-                                          if (dying || leaving || !hudLayer || hudLayer->getHealthPercentage() <= 0)
+                                          if (dying || way.isLeaving() || !hudLayer || hudLayer->getHealthPercentage() <= 0)
                                               return;
                                           resumeCollapse();
                                       }) }));
@@ -314,7 +314,7 @@ void KRGamePlay::debrisAttackAnimation(eng::Vec2 position)
         { frames, eng::DelayTime::create(kHitPauseSeconds), eng::CallFunc::create([this, alive] {
              groundLayer->removeChildByTag(kDebrisHitTag);
              // A death since the hit keeps its pass-out animation.
-             if (alive && !dying && !leaving)
+             if (alive && !dying && !way.isLeaving())
                  resumeMinerAfterHit();
          }) }));
 }

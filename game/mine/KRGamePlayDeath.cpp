@@ -24,7 +24,7 @@ constexpr float kLieStillSeconds = 1.5f;
 
 void KRGamePlay::runHospitalScene()
 {
-    if (dying || leaving)
+    if (dying || way.isLeaving())
         return;
     dying = true;
     stopTimers();
@@ -60,11 +60,10 @@ void KRGamePlay::updateUserDieBag()
 
 void KRGamePlay::openHospital()
 {
-    if (leaving)
+    if (way.isLeaving())
         return;
     eng::Scene* hospital = KRHospitalScene::createScene();
-    if (!hospital)
+    if (!hospital || !way.leave())
         return;
-    leaving = true;
     eng::Director::getInstance().replaceScene(hospital);
 }

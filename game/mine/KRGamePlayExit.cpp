@@ -32,22 +32,18 @@ void KRGamePlay::exitTest()
 {
     eng::Node* entrance = player->getParent() ? player->getParent()->getChildByName(MineGrid::nameOf(entranceTile))
                                                : nullptr;
-    if (!entrance || !tilesLoaded || !hasMoved || exiting || dying)
+    if (!entrance || !tilesLoaded || !hasMoved || way.isExiting() || dying)
         return;
     const bool onEntrance = innerRect(minerBox()).intersectsRect(entrance->getBoundingBox());
     // After a failed exit he must step off the entrance before the next try.
-    if (exitWaitsForStepOff) {
-        exitWaitsForStepOff = onEntrance;
-        return;
-    }
-    if (!onEntrance)
+    if (way.waitsForStepOff(onEntrance) || !onEntrance)
         return;
     if (!KRPlayerProfileData::getInstance()->isPlayerLoggedIn()) {
         leaveForTown(kLeaveFadeSeconds, false);
         return;
     }
     stopTimers();
-    exiting = true;
+    way.startExit();
     properExitMine();
 }
 
@@ -66,20 +62,19 @@ void KRGamePlay::onProperExitReply()
     // A death that began while the exit was asked for goes on to the hospital.
     if (dying)
         return;
-    exiting = true;
+    way.startExit();
     leaveForTown(kLeaveFadeSeconds, true);
 }
 
 void KRGamePlay::onProperExitFailure()
 {
     // The death stopped the timers for good.
-    if (leaving || dying)
+    if (way.isLeaving() || dying)
         return;
     scheduleTick();
     scheduleMovement(kWalkStepSeconds);
     scheduleSync();
-    exiting = false;
-    exitWaitsForStepOff = true;
+    way.exitRefused();
 }
 
 void KRGamePlay::sosButtonTouched()
@@ -105,7 +100,7 @@ void KRGamePlay::onSosReply(const picojson::object& object)
     }
     switch (reply.getInt("operationType").value_or(0)) {
     case SOS_EVACUATE:
-        if (leaving)
+        if (way.isLeaving())
             break;
         SoundManager::stopSounds();
         leaveForTown(kEvacuationFadeSeconds, false);
@@ -132,7 +127,7 @@ void KRGamePlay::lastTileResponse(bool returnItems)
 
 void KRGamePlay::onLastTileReply()
 {
-    if (leaving)
+    if (way.isLeaving())
         return;
     SoundManager::stopSounds();
     leaveForTown(kEvacuationFadeSeconds, false);

@@ -61,7 +61,7 @@ void KRGamePlay::failDownload(const std::string& message)
 {
     eng::log("Tiles reply refused: a required key is missing or of another type");
     showMessage(message);
-    exitAfterMessage = true;
+    way.leaveAfterNotice();
 }
 
 void KRGamePlay::applyTilesReply(const MineTilesReply& reply)

@@ -56,7 +56,7 @@ void KRGamePlay::update(float dt)
         fallDebris();
     fallOrLand(before);
     exitTest();
-    if (leaving || exiting)
+    if (way.isLeaving() || way.isExiting())
         return;
     healthAndWaterStep();
     if (tilesLoaded && lanternCount == 0)

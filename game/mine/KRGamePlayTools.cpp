@@ -76,7 +76,7 @@ void KRGamePlay::lightDynamite()
     // and let a second dynamite be lit before this one's steps come.
     eng::RefPtr<eng::Sprite> lit(dynamite);
     const auto live = [this, lit] {
-        return lit->getParent() && lit->getParent()->getParent() == groundLayer && !dying && !leaving;
+        return lit->getParent() && lit->getParent()->getParent() == groundLayer && !dying && !way.isLeaving();
     };
     runAction(eng::Sequence::create(
         { eng::CallFunc::create([lit] {
