@@ -51,16 +51,16 @@ void GroundTile::updateTileData(GroundTileData* data)
 {
     if (!data)
         return;
-    m_tileData = data;
-    m_tileType = data->tileType;
-    m_tileStatus = data->mined ? STATUS_MINED : STATUS_UNMINED;
-    m_propType = data->propType;
+    tileData = data;
+    tileType = data->tileType;
+    tileStatus = data->mined ? STATUS_MINED : STATUS_UNMINED;
+    propType = data->propType;
     updateTexture();
 }
 
 void GroundTile::updateTexture()
 {
-    const std::string image = imageFor(m_tileType);
+    const std::string image = imageFor(tileType);
     if (getFileName() == image)
         return;
     setFileName(image);
@@ -69,5 +69,5 @@ void GroundTile::updateTexture()
 
 std::string GroundTile::getTileHitImage() const
 {
-    return lookOf(m_tileType).hitPrefix;
+    return lookOf(tileType).hitPrefix;
 }

@@ -27,19 +27,19 @@ public:
 
     static GroundTile* createTile();
 
-    void setTileType(Tile_Type type) { m_tileType = type; }
-    Tile_Type getTileType() const { return m_tileType; }
-    void setMined(Tile_Status status) { m_tileStatus = status; }
-    Tile_Status getTileStatus() const { return m_tileStatus; }
-    void setHitCount(int hits) { m_hitCount = hits; }
-    int getHitCount() const { return m_hitCount; }
-    void setPropType(TileProp prop) { m_propType = prop; }
-    TileProp getPropType() const { return m_propType; }
-    GroundTileData* getTileData() const { return m_tileData.get(); }
+    void setTileType(Tile_Type type) { tileType = type; }
+    Tile_Type getTileType() const { return tileType; }
+    void setMined(Tile_Status status) { tileStatus = status; }
+    Tile_Status getTileStatus() const { return tileStatus; }
+    void setHitCount(int hits) { hitCount = hits; }
+    int getHitCount() const { return hitCount; }
+    void setPropType(TileProp prop) { propType = prop; }
+    TileProp getPropType() const { return propType; }
+    GroundTileData* getTileData() const { return tileData.get(); }
     // Keeps the record without taking its state (a dug-out replacement shows it as dug out).
-    void setTileData(GroundTileData* data) { m_tileData = data; }
+    void setTileData(GroundTileData* data) { tileData = data; }
     // Rock stops the miner and the pick whatever its status.
-    bool isSolid() const { return m_tileStatus == STATUS_UNMINED || m_tileType == TILE_ROCK; }
+    bool isSolid() const { return tileStatus == STATUS_UNMINED || tileType == TILE_ROCK; }
 
     // Takes the record's content, status and prop, and shows the content's picture.
     void updateTileData(GroundTileData* data);
@@ -54,9 +54,9 @@ protected:
     GroundTile() = default;
 
 private:
-    Tile_Type m_tileType { TILE_DIRT };
-    TileProp m_propType { PROP_NONE };
-    int m_hitCount { 0 };
-    Tile_Status m_tileStatus { STATUS_UNMINED };
-    eng::RefPtr<GroundTileData> m_tileData;
+    Tile_Type tileType { TILE_DIRT };
+    TileProp propType { PROP_NONE };
+    int hitCount { 0 };
+    Tile_Status tileStatus { STATUS_UNMINED };
+    eng::RefPtr<GroundTileData> tileData;
 };

@@ -2,18 +2,18 @@
 
 bool MineCollapse::begin()
 {
-    if (m_begun)
+    if (begun)
         return false;
-    m_begun = true;
+    begun = true;
     return true;
 }
 
 Debris* MineCollapse::dropFromPool(std::size_t at)
 {
-    if (at >= m_pool.size())
+    if (at >= waiting.size())
         return nullptr;
-    Debris* piece = m_pool.at(at);
-    m_falling.pushBack(piece);
-    m_pool.erase(at);
+    Debris* piece = waiting.at(at);
+    dropping.pushBack(piece);
+    waiting.erase(at);
     return piece;
 }

@@ -13,21 +13,21 @@ class MineCollapse {
 public:
     // Once a dive: false when it had begun already.
     bool begin();
-    bool hasBegun() const { return m_begun; }
+    bool hasBegun() const { return begun; }
 
-    void keepInPool(Debris* piece) { m_pool.pushBack(piece); }
+    void keepInPool(Debris* piece) { waiting.pushBack(piece); }
     // Moves the pool's piece at the place to the falling ones and returns it, retained
     // by them.
     Debris* dropFromPool(std::size_t at);
-    const eng::RefVector<Debris>& pool() const { return m_pool; }
-    const eng::RefVector<Debris>& falling() const { return m_falling; }
+    const eng::RefVector<Debris>& pool() const { return waiting; }
+    const eng::RefVector<Debris>& falling() const { return dropping; }
 
-    MineShake& shake() { return m_shake; }
-    const MineShake& shake() const { return m_shake; }
+    MineShake& shake() { return tileShake; }
+    const MineShake& shake() const { return tileShake; }
 
 private:
-    bool m_begun { false };
-    eng::RefVector<Debris> m_pool;
-    eng::RefVector<Debris> m_falling;
-    MineShake m_shake;
+    bool begun { false };
+    eng::RefVector<Debris> waiting;
+    eng::RefVector<Debris> dropping;
+    MineShake tileShake;
 };

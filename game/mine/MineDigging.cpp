@@ -2,6 +2,6 @@
 
 void MineDigging::aimAt(int index, int keptHits)
 {
-    m_targetIndex = index;
-    m_hits = keptHits >= 0 && keptHits <= kMaxKeptHits ? keptHits : 0;
+    target = index;
+    cracks = keptHits >= 0 && keptHits <= kMaxKeptHits ? keptHits : 0;
 }

@@ -11,20 +11,20 @@ public:
     // The tile becomes the target and takes back the cracks it kept, when they are a
     // count it can show (0 to 5); any other count starts again from none.
     void aimAt(int index, int keptHits);
-    void forgetTarget() { m_targetIndex = -1; }
-    int targetIndex() const { return m_targetIndex; }
+    void forgetTarget() { target = -1; }
+    int targetIndex() const { return target; }
 
     // One more crack; returns the count before it, which names its picture.
-    int crack() { return m_hits++; }
-    void forgetHits() { m_hits = 0; }
-    int hits() const { return m_hits; }
+    int crack() { return cracks++; }
+    void forgetHits() { cracks = 0; }
+    int hits() const { return cracks; }
 
-    void holdHammer() { m_hammerHeld = true; }
-    void releaseHammer() { m_hammerHeld = false; }
-    bool isHammerHeld() const { return m_hammerHeld; }
+    void holdHammer() { hammerHeld = true; }
+    void releaseHammer() { hammerHeld = false; }
+    bool isHammerHeld() const { return hammerHeld; }
 
 private:
-    int m_targetIndex { -1 };
-    int m_hits { 0 };
-    bool m_hammerHeld { false };
+    int target { -1 };
+    int cracks { 0 };
+    bool hammerHeld { false };
 };

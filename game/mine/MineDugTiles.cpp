@@ -6,21 +6,21 @@
 
 MineDugTiles::MineDugTiles()
 {
-    m_order.fill(-1);
+    digOrder.fill(-1);
 }
 
 bool MineDugTiles::add(int index, GroundTile* tile)
 {
     if (!MineGrid::isValidIndex(index) || contains(index))
         return false;
-    m_order[static_cast<std::size_t>(index)] = static_cast<int>(m_tiles.size());
-    m_tiles.pushBack(tile);
+    digOrder[static_cast<std::size_t>(index)] = static_cast<int>(dugNodes.size());
+    dugNodes.pushBack(tile);
     return true;
 }
 
 int MineDugTiles::orderOf(int index) const
 {
-    return MineGrid::isValidIndex(index) ? m_order[static_cast<std::size_t>(index)] : -1;
+    return MineGrid::isValidIndex(index) ? digOrder[static_cast<std::size_t>(index)] : -1;
 }
 
 int MineDugTiles::firstDugIn(int firstColumn, int lastColumn, int firstRow, int lastRow,

@@ -27,9 +27,9 @@ public:
     int firstDugIn(int firstColumn, int lastColumn, int firstRow, int lastRow,
                    const std::function<bool(int)>& accepts) const;
     // The nodes as they were listed (a later replacement of a node is the grid's).
-    const eng::RefVector<GroundTile>& tiles() const { return m_tiles; }
+    const eng::RefVector<GroundTile>& tiles() const { return dugNodes; }
 
 private:
-    eng::RefVector<GroundTile> m_tiles;
-    std::array<int, MineGrid::kTileCount> m_order;
+    eng::RefVector<GroundTile> dugNodes;
+    std::array<int, MineGrid::kTileCount> digOrder;
 };

@@ -41,17 +41,17 @@ MineGrid::~MineGrid() = default;
 
 GroundTile* MineGrid::at(int index) const
 {
-    return isValidIndex(index) ? m_tiles[static_cast<std::size_t>(index)].get() : nullptr;
+    return isValidIndex(index) ? nodes[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 void MineGrid::set(int index, GroundTile* tile)
 {
     if (isValidIndex(index))
-        m_tiles[static_cast<std::size_t>(index)] = tile;
+        nodes[static_cast<std::size_t>(index)] = tile;
 }
 
 void MineGrid::clear()
 {
-    for (eng::RefPtr<GroundTile>& tile : m_tiles)
+    for (eng::RefPtr<GroundTile>& tile : nodes)
         tile = nullptr;
 }

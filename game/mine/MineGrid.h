@@ -54,5 +54,5 @@ public:
 private:
     // Retained, so an index never resolves to a freed node; a node that has left
     // the grid layer is dropped by the next set of its index.
-    std::array<eng::RefPtr<GroundTile>, kTileCount> m_tiles;
+    std::array<eng::RefPtr<GroundTile>, kTileCount> nodes;
 };

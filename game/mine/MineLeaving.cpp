@@ -2,29 +2,29 @@
 
 bool MineLeaving::leave()
 {
-    if (m_leaving)
+    if (leaving)
         return false;
-    m_leaving = true;
+    leaving = true;
     return true;
 }
 
 void MineLeaving::exitRefused()
 {
-    m_exiting = false;
-    m_waitsForStepOff = true;
+    exiting = false;
+    stepOffAwaited = true;
 }
 
 bool MineLeaving::waitsForStepOff(bool onEntrance)
 {
-    if (!m_waitsForStepOff)
+    if (!stepOffAwaited)
         return false;
-    m_waitsForStepOff = onEntrance;
+    stepOffAwaited = onEntrance;
     return true;
 }
 
 bool MineLeaving::takeLeaveAfterNotice()
 {
-    const bool leaves = m_afterNotice;
-    m_afterNotice = false;
+    const bool leaves = afterNotice;
+    afterNotice = false;
     return leaves;
 }

@@ -7,23 +7,23 @@ class MineLeaving {
 public:
     // The scene replacement begins; false when one had begun already.
     bool leave();
-    bool isLeaving() const { return m_leaving; }
+    bool isLeaving() const { return leaving; }
 
-    void startExit() { m_exiting = true; }
+    void startExit() { exiting = true; }
     // The exit was refused: the next try waits until he has stepped off the entrance.
     void exitRefused();
-    bool isExiting() const { return m_exiting; }
+    bool isExiting() const { return exiting; }
     // Whether the exit still waits for him to step off; it stops waiting once he is off.
     bool waitsForStepOff(bool onEntrance);
 
-    void leaveAfterNotice() { m_afterNotice = true; }
-    bool leavesAfterNotice() const { return m_afterNotice; }
+    void leaveAfterNotice() { afterNotice = true; }
+    bool leavesAfterNotice() const { return afterNotice; }
     // True once for a notice that leaves: the Ok that closes it.
     bool takeLeaveAfterNotice();
 
 private:
-    bool m_leaving { false };
-    bool m_exiting { false };
-    bool m_waitsForStepOff { false };
-    bool m_afterNotice { false };
+    bool leaving { false };
+    bool exiting { false };
+    bool stepOffAwaited { false };
+    bool afterNotice { false };
 };

@@ -4,13 +4,13 @@
 
 void MineRequests::sent(int tag, bool busy)
 {
-    m_inFlight[tag].push_back(busy);
+    inFlight[tag].push_back(busy);
 }
 
 MineRequests::Ended MineRequests::end(int tag)
 {
-    const auto found = m_inFlight.find(tag);
-    if (found == m_inFlight.end() || found->second.empty())
+    const auto found = inFlight.find(tag);
+    if (found == inFlight.end() || found->second.empty())
         return Ended::NONE;
     const bool busy = found->second.front();
     found->second.pop_front();
@@ -19,6 +19,6 @@ MineRequests::Ended MineRequests::end(int tag)
 
 bool MineRequests::isBusyPending(int tag) const
 {
-    const auto found = m_inFlight.find(tag);
-    return found != m_inFlight.end() && std::find(found->second.begin(), found->second.end(), true) != found->second.end();
+    const auto found = inFlight.find(tag);
+    return found != inFlight.end() && std::find(found->second.begin(), found->second.end(), true) != found->second.end();
 }

@@ -21,5 +21,5 @@ public:
     bool isBusyPending(int tag) const;
 
 private:
-    std::map<int, std::deque<bool>> m_inFlight;
+    std::map<int, std::deque<bool>> inFlight;
 };

@@ -18,7 +18,7 @@ float triangle(float time, float leg)
 void MineShake::add(Sway sway)
 {
     if (sway.tile && sway.leg > 0)
-        m_sways.push_back(std::move(sway));
+        sways.push_back(std::move(sway));
 }
 
 eng::Vec2 MineShake::offsetAt(const Sway& sway, float time)
@@ -36,11 +36,11 @@ float MineShake::rotationAt(const Sway& sway, float time)
 
 void MineShake::step(float dt)
 {
-    m_time += dt;
+    shakenFor += dt;
     // A tile dug out since has left the grid layer: its sway goes with it.
-    std::erase_if(m_sways, [](const Sway& sway) { return !sway.tile->getParent(); });
-    for (const Sway& sway : m_sways) {
-        sway.tile->setPosition(sway.rest + offsetAt(sway, m_time));
-        sway.tile->setRotation(rotationAt(sway, m_time));
+    std::erase_if(sways, [](const Sway& sway) { return !sway.tile->getParent(); });
+    for (const Sway& sway : sways) {
+        sway.tile->setPosition(sway.rest + offsetAt(sway, shakenFor));
+        sway.tile->setRotation(rotationAt(sway, shakenFor));
     }
 }

@@ -30,14 +30,14 @@ public:
     // Moves on by dt and places every tile still in the grid layer; a tile the grid has
     // replaced since is dropped.
     void step(float dt);
-    bool isShaking() const { return !m_sways.empty(); }
-    std::size_t size() const { return m_sways.size(); }
+    bool isShaking() const { return !sways.empty(); }
+    std::size_t size() const { return sways.size(); }
 
     // The offset and the rotation of a sway at a time since the start.
     static eng::Vec2 offsetAt(const Sway& sway, float time);
     static float rotationAt(const Sway& sway, float time);
 
 private:
-    std::vector<Sway> m_sways;
-    float m_time { 0 };
+    std::vector<Sway> sways;
+    float shakenFor { 0 };
 };

@@ -2,26 +2,26 @@
 
 MineTileRecords::MineTileRecords()
 {
-    m_placeOf.fill(-1);
+    placeOf.fill(-1);
 }
 
 void MineTileRecords::append(eng::RefPtr<GroundTileData> record)
 {
     if (record && MineGrid::isValidIndex(record->index)) {
-        int& place = m_placeOf[static_cast<std::size_t>(record->index)];
+        int& place = placeOf[static_cast<std::size_t>(record->index)];
         if (place < 0)
-            place = static_cast<int>(m_list.size());
+            place = static_cast<int>(records.size());
     }
-    m_list.push_back(std::move(record));
+    records.push_back(std::move(record));
 }
 
 bool MineTileRecords::replace(eng::RefPtr<GroundTileData> record)
 {
     if (!record || !MineGrid::isValidIndex(record->index))
         return false;
-    const int place = m_placeOf[static_cast<std::size_t>(record->index)];
+    const int place = placeOf[static_cast<std::size_t>(record->index)];
     if (place < 0)
         return false;
-    m_list[static_cast<std::size_t>(place)] = std::move(record);
+    records[static_cast<std::size_t>(place)] = std::move(record);
     return true;
 }

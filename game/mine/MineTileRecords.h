@@ -14,15 +14,15 @@ class MineTileRecords {
 public:
     MineTileRecords();
 
-    void reserve(std::size_t count) { m_list.reserve(count); }
+    void reserve(std::size_t count) { records.reserve(count); }
     // A null record keeps its place.
     void append(eng::RefPtr<GroundTileData> record);
     // Puts the record in the place of the first one of its index; false when none has it.
     bool replace(eng::RefPtr<GroundTileData> record);
-    const std::vector<eng::RefPtr<GroundTileData>>& list() const { return m_list; }
+    const std::vector<eng::RefPtr<GroundTileData>>& list() const { return records; }
 
 private:
-    std::vector<eng::RefPtr<GroundTileData>> m_list;
+    std::vector<eng::RefPtr<GroundTileData>> records;
     // By tile index, the place of the first record that carries it, -1 for none.
-    std::array<int, MineGrid::kTileCount> m_placeOf;
+    std::array<int, MineGrid::kTileCount> placeOf;
 };

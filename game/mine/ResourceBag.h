@@ -15,18 +15,18 @@ public:
     // Both arguments are ignored (callers pass 1 and the origin).
     static ResourceBag* create(int kind, eng::Vec2 position);
 
-    void setResourceGold(int count) { m_resourceGold = count; }
-    int getResourceGold() const { return m_resourceGold; }
-    void setResourceSilver(int count) { m_resourceSilver = count; }
-    int getResourceSilver() const { return m_resourceSilver; }
-    void setResourceCoal(int count) { m_resourceCoal = count; }
-    int getResourceCoal() const { return m_resourceCoal; }
+    void setResourceGold(int count) { resourceGold = count; }
+    int getResourceGold() const { return resourceGold; }
+    void setResourceSilver(int count) { resourceSilver = count; }
+    int getResourceSilver() const { return resourceSilver; }
+    void setResourceCoal(int count) { resourceCoal = count; }
+    int getResourceCoal() const { return resourceCoal; }
 
 protected:
     ResourceBag() = default;
 
 private:
-    int m_resourceGold { 0 };
-    int m_resourceSilver { 0 };
-    int m_resourceCoal { 0 };
+    int resourceGold { 0 };
+    int resourceSilver { 0 };
+    int resourceCoal { 0 };
 };

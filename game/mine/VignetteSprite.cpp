@@ -58,9 +58,9 @@ bool VignetteSprite::initWithPicture(const std::string& image)
 {
     eng::Texture* picture = eng::TextureCache::getInstance().addImage(image);
     const bool drawable = picture && !picture->isPlaceholder() && !picture->getPixels().empty();
-    m_side = drawable ? std::min({ kMaxSide, picture->getPixelsWide(), picture->getPixelsHigh() }) : kMaxSide;
-    m_source = drawable ? resampled(*picture, m_side) : standIn(m_side);
-    eng::Texture* working = eng::Texture::createWithRGBA(m_side, m_side, m_source, image);
+    side = drawable ? std::min({ kMaxSide, picture->getPixelsWide(), picture->getPixelsHigh() }) : kMaxSide;
+    sourceAlpha = drawable ? resampled(*picture, side) : standIn(side);
+    eng::Texture* working = eng::Texture::createWithRGBA(side, side, sourceAlpha, image);
     if (!working || !initWithTexture(working))
         return false;
     // Shown at the picture's own size, so that callers scale it as they would the picture.
@@ -69,49 +69,49 @@ bool VignetteSprite::initWithPicture(const std::string& image)
     return true;
 }
 
-void VignetteSprite::setHoles(std::vector<Hole> holes)
+void VignetteSprite::setHoles(std::vector<Hole> cut)
 {
-    m_holes = std::move(holes);
-    m_dirty = true;
+    holes = std::move(cut);
+    dirty = true;
 }
 
 void VignetteSprite::setPosition(eng::Vec2 position)
 {
     if (position != getPosition())
-        m_dirty = true;
+        dirty = true;
     eng::Sprite::setPosition(position);
 }
 
 void VignetteSprite::setScale(float scale)
 {
-    m_dirty = true;
+    dirty = true;
     eng::Sprite::setScale(scale);
 }
 
 void VignetteSprite::refresh()
 {
-    if (!m_dirty || m_side <= 0)
+    if (!dirty || side <= 0)
         return;
-    m_dirty = false;
-    std::vector<std::uint8_t> pixels = m_source;
+    dirty = false;
+    std::vector<std::uint8_t> pixels = sourceAlpha;
     const eng::Size content = getContentSize();
     const eng::AffineTransform toParent = getNodeToParentTransform();
-    for (const Hole& hole : m_holes) {
+    for (const Hole& hole : holes) {
         const float radiusSquared = hole.radius * hole.radius;
-        for (int y = 0; y < m_side; ++y)
-            for (int x = 0; x < m_side; ++x) {
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
                 // The pixel's centre in the node's space (rows from the top), then the parent's.
-                const eng::Vec2 local { (static_cast<float>(x) + 0.5f) * content.width / static_cast<float>(m_side),
-                                        (static_cast<float>(m_side - y) - 0.5f) * content.height / static_cast<float>(m_side) };
+                const eng::Vec2 local { (static_cast<float>(x) + 0.5f) * content.width / static_cast<float>(side),
+                                        (static_cast<float>(side - y) - 0.5f) * content.height / static_cast<float>(side) };
                 const eng::Vec2 at = toParent.apply(local);
                 const float dx = at.x - hole.centre.x;
                 const float dy = at.y - hole.centre.y;
                 if (dx * dx + dy * dy <= radiusSquared)
-                    pixels[static_cast<std::size_t>(y * m_side + x) * kChannels + 3] = 0;
+                    pixels[static_cast<std::size_t>(y * side + x) * kChannels + 3] = 0;
             }
     }
     const eng::Size size = getContentSize();
-    if (eng::Texture* cut = eng::Texture::createWithRGBA(m_side, m_side, std::move(pixels), getFileName())) {
+    if (eng::Texture* cut = eng::Texture::createWithRGBA(side, side, std::move(pixels), getFileName())) {
         setTexture(cut);
         setContentSize(size);
     }

@@ -22,8 +22,8 @@ public:
     // The picture, or while it is missing a black square fading in from a clear middle.
     static VignetteSprite* create(const std::string& image);
 
-    void setHoles(std::vector<Hole> holes);
-    const std::vector<Hole>& getHoles() const { return m_holes; }
+    void setHoles(std::vector<Hole> cut);
+    const std::vector<Hole>& getHoles() const { return holes; }
     void setPosition(eng::Vec2 position) override;
     void setScale(float scale) override;
 
@@ -38,9 +38,9 @@ protected:
 private:
     bool initWithPicture(const std::string& image);
 
-    int m_side { 0 };
+    int side { 0 };
     // RGBA rows from the top, the picture without holes.
-    std::vector<std::uint8_t> m_source;
-    std::vector<Hole> m_holes;
-    bool m_dirty { false };
+    std::vector<std::uint8_t> sourceAlpha;
+    std::vector<Hole> holes;
+    bool dirty { false };
 };
