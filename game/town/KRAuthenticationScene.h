@@ -2,6 +2,7 @@
 
 #include "game/town/KRHireMinerDelegate.h"
 #include "game/town/KRMapDelegate.h"
+#include "game/town/TownHires.h"
 
 #include "game/mine/Direction.h"
 
@@ -60,6 +61,8 @@ class KRHUDLayer;
 //   KRAuthenticationSceneHud.cpp       the HUD's buttons: its screens, eating and drinking
 //   KRAuthenticationSceneData.cpp      the data chain's requests and replies, the hired miners' countdown
 //   KRAuthenticationSceneReplies.cpp   reply dispatch, failures, and the delegates' calls
+// and the parts that keep their own state:
+//   TownHires                          the miners on offer, the running hires and the server's clock
 class KRAuthenticationScene : public BaseLayer,
                               public KRHUDLayerDelegate,
                               public KRPopUpDelegate,
@@ -275,9 +278,9 @@ public:
     eng::Layer* getUiLayer() const { return uiLayer; }
     KRHUDLayer* getHudLayer() const { return hudLayer; }
     Direction getWalkDirection() const { return walkDirection; }
-    const eng::RefVector<MinerData>& getMiners() const { return minersVector; }
-    const eng::RefVector<MinerData>& getHiredMiners() const { return hiredMinersVector; }
-    int64_t getServerTime() const { return serverTime; }
+    const eng::RefVector<MinerData>& getMiners() const { return hires.miners(); }
+    const eng::RefVector<MinerData>& getHiredMiners() const { return hires.hired(); }
+    int64_t getServerTime() const { return hires.serverTime(); }
     bool isTilePropPending() const { return isTilePropRequested; }
     const std::vector<TileTypeData>& getTileItems() const { return tileItemsVector; }
     const std::vector<TileTypeData>& getProps() const { return propsVector; }
@@ -385,9 +388,8 @@ private:
     std::vector<TileTypeData> tileItemsVector;
     std::vector<TileTypeData> propsVector;
     std::vector<TileTypeData> allItemsVector;
-    eng::RefVector<MinerData> minersVector;
-    eng::RefVector<MinerData> hiredMinersVector;
-    int64_t serverTime { 0 };
+    // The miners on offer, the running hires and the server's clock.
+    TownHires hires;
     // What the eat-or-drink request in flight consumes: only bread costs bread.
     TileProp consumedProp { PROP_NONE };
 

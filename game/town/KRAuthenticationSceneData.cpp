@@ -1,7 +1,5 @@
 #include "game/town/KRAuthenticationScene.h"
 
-#include "game/town/HireClock.h"
-#include "game/town/MinersReply.h"
 #include "game/server/SignedInRequest.h"
 
 #include "game/shop/KRBackPack.h"
@@ -251,31 +249,23 @@ void KRAuthenticationScene::onNewMineReply()
 
 void KRAuthenticationScene::onMinersReply(const JsonReply& reply)
 {
-    MinersReply::readMiners(reply, minersVector);
+    hires.readMiners(reply);
     hiredMiner();
 }
 
 void KRAuthenticationScene::onHiredMinersReply(const JsonReply& reply)
 {
-    if (reply.getArray("hiredMiners"))
-        MinersReply::collectHires(reply, minersVector, hiredMinersVector);
-    if (const std::optional<int64_t> time = MinersReply::serverTime(reply))
-        serverTime = *time;
-    if (!hiredMinersVector.empty())
+    if (hires.readHires(reply))
         schedule([this](float dt) { updateMinerStats(dt); }, kCountdownSeconds, kCountdownKey);
 }
 
 void KRAuthenticationScene::updateMinerStats(float)
 {
-    serverTime = HireClock::tick(serverTime);
-    for (MinerData* record : hiredMinersVector) {
-        if (!record->isHired || !HireClock::split(HireClock::millisecondsLeft(record->endTime, serverTime)).ended())
-            continue;
-        record->isHired = false;
-        unschedule(kCountdownKey);
-        completehiredMinerRequest(record->hiredMinerId);
+    const std::optional<std::string> ended = hires.tick();
+    if (!ended)
         return;
-    }
+    unschedule(kCountdownKey);
+    completehiredMinerRequest(*ended);
 }
 
 void KRAuthenticationScene::completehiredMinerRequest(std::string hiredMinerId)

@@ -90,8 +90,7 @@ void KRAuthenticationScene::serverListenerResponseFaliure(int tag, std::string m
     if (tag == REQ_UPDATE_TILE_PROPS)
         isTilePropRequested = false;
     if (tag == REQ_COMPLETE_HIRED_MINER)
-        for (MinerData* record : hiredMinersVector)
-            record->isHired = true;
+        hires.completionFailed();
 }
 
 void KRAuthenticationScene::playerSignedOut(const std::string& message)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/core/MinerData.h"
+
+#include "engine/base/RefVector.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class JsonReply;
+
+// The town's hired miners between mine runs: the miners on offer, those of them
+// hired, and the server's clock, a second on at every tick. Only this part
+// writes them; the town sends the requests and schedules the ticks.
+class TownHires {
+public:
+    const eng::RefVector<MinerData>& miners() const { return m_miners; }
+    const eng::RefVector<MinerData>& hired() const { return m_hired; }
+    int64_t serverTime() const { return m_serverTime; }
+
+    // The miners on offer from a miners reply.
+    void readMiners(const JsonReply& reply);
+    // The hires and the clock from a hired-miners reply; whether any hire runs.
+    bool readHires(const JsonReply& reply);
+    // The clock a second on. The first running hire that has ended stops running
+    // and its id is given, for the town to complete; one a tick.
+    std::optional<std::string> tick();
+    // A completion the server did not take: every hire runs again, to end at a later tick.
+    void completionFailed();
+
+private:
+    eng::RefVector<MinerData> m_miners;
+    eng::RefVector<MinerData> m_hired;
+    int64_t m_serverTime { 0 };
+};
