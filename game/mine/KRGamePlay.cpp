@@ -134,7 +134,7 @@ bool KRGamePlay::onContactBegin(eng::PhysicsContact& contact)
         || (a == kBorderCollisionBits && b == kPlayerCollisionBits);
     if (minerMeetsBorder) {
         SoundManager::stopSounds();
-        movementState = DIRECTION_IDLE;
+        movement.halt();
     }
     return true;
 }

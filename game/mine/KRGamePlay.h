@@ -9,6 +9,7 @@
 #include "game/mine/MineDugTiles.h"
 #include "game/mine/MineGrid.h"
 #include "game/mine/MineLeaving.h"
+#include "game/mine/MineMovement.h"
 #include "game/mine/MineRequests.h"
 #include "game/mine/MineShake.h"
 #include "game/mine/MineTileRecords.h"
@@ -78,7 +79,8 @@ enum SOSOperation : int {
 //   KRGamePlayCollections.cpp  the bag pickup, the finds' banners and the water drop
 //   KRGamePlayHud.cpp          the HUD, its screens over the mine and its buttons
 //   KRGamePlayHealth.cpp       health and water, the periodic checks and the stats sync
-//   KRGamePlayMovement.cpp     the update tick, walking, climbing, falling and the camera
+//   KRGamePlayMovement.cpp     the update tick, walking, climbing, falling (MineMovement) and
+//                              the camera
 //   KRGamePlayCollapse.cpp     the collapse (MineCollapse, its shake MineShake): the debris
 //                              shower, its hits and broken ladders
 //   KRGamePlayExit.cpp         the proper exit, the SOS evacuation and the last tile's question
@@ -326,10 +328,10 @@ public:
     int getLanternCount() const { return lanternCount; }
     bool isTilesLoaded() const { return tilesLoaded; }
     bool isControlActive() const { return controlsActive; }
-    bool isOnLadder() const { return onLadder; }
-    bool isFalling() const { return falling; }
-    bool hasMinerMoved() const { return hasMoved; }
-    int getCurrentTileIndex() const { return currentTileIndex; }
+    bool isOnLadder() const { return movement.isOnLadder(); }
+    bool isFalling() const { return movement.isFalling(); }
+    bool hasMinerMoved() const { return movement.hasMoved(); }
+    int getCurrentTileIndex() const { return movement.current(); }
     int getSelectedTileIndex() const { return selectedTileIndex; }
     int getDigTargetIndex() const { return digging.targetIndex(); }
     int getDigTargetHits() const { return digging.hits(); }
@@ -339,7 +341,7 @@ public:
     bool isLeaving() const { return way.isLeaving(); }
     bool isExiting() const { return way.isExiting(); }
     bool isDying() const { return dying; }
-    Direction getMovementState() const { return movementState; }
+    Direction getMovementState() const { return movement.state(); }
     const std::vector<TileTypeData>& getTileCatalogue() const { return tileCatalogue; }
     const std::vector<TileTypeData>& getPropCatalogue() const { return propCatalogue; }
     const std::vector<eng::RefPtr<GroundTileData>>& getTileDataList() const { return tileRecords.list(); }
@@ -531,39 +533,22 @@ private:
     MineLeaving way;
 
     // Controls, movement and the tools.
-    bool facingRight { true };
-    Direction movementState { DIRECTION_IDLE };
-    Direction requestedMovement { DIRECTION_IDLE };
-    bool onLadder { true };
     int loopSoundId { -1 };
     int removalTileIndex { -1 };
     bool bagCollectAllowed { true };
     int tickCounter { 101 };
     bool controlsActive { false };
-    bool hasMoved { false };
     bool dying { false };
     bool burning { false };
     bool consuming { false };
-    int currentTileIndex { -1 };
     int selectedTileIndex { -1 };
     int markedTileIndex { -1 };
     int dynamiteTileIndex { -1 };
     eng::Vec2 restPosition;
     int bagTileIndex { 0 };
 
-    // Where the miner is (KRGamePlayMovement.cpp): indices, -1 for none.
-    int leftIndex { -1 };
-    int rightIndex { -1 };
-    int upperIndex { -1 };
-    int lowerIndex { -1 };
-    int ladderTileIndex { -1 };
-    int groundTileIndex { -1 };
-    int leftBlockerIndex { -1 };
-    int rightBlockerIndex { -1 };
-    bool onBottomRow { false };
-    bool falling { false };
-    eng::Vec2 fallStart;
-    eng::Vec2 fallEnd;
+    // Walking, climbing and falling (KRGamePlayMovement.cpp).
+    MineMovement movement;
 
     // Health and water.
     float reportedHealth { 0 };

@@ -323,10 +323,10 @@ void KRGamePlay::resumeMinerAfterHit()
 {
     player->stopAllActions();
     SoundManager::stopSounds();
-    switch (movementState) {
+    switch (movement.state()) {
     case DIRECTION_LEFT:
     case DIRECTION_RIGHT:
-        player->setFlippedX(movementState == DIRECTION_LEFT);
+        player->setFlippedX(movement.state() == DIRECTION_LEFT);
         KRPlayer::walkAnimationWithTag(player, PLAYER_ANIM_WALK);
         loopSoundId = static_cast<int>(SoundManager::playSoundByTag(SOUND_FOOTSTEP_DIRT, kSoundVolume, true));
         break;

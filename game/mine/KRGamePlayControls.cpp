@@ -182,18 +182,15 @@ void KRGamePlay::updateHammerStrengthLabel()
 void KRGamePlay::beginMove(Direction direction)
 {
     removeYellowSelectionOnWalk();
-    hasMoved = true;
     digging.releaseHammer();
     setHammerStateEnable(true);
-    movementState = direction;
-    requestedMovement = direction;
+    movement.begin(direction);
 }
 
 void KRGamePlay::endMove()
 {
     SoundManager::stopSoundById(static_cast<unsigned>(loopSoundId));
-    movementState = DIRECTION_IDLE;
-    requestedMovement = DIRECTION_IDLE;
+    movement.end();
     player->stopAllActions();
     groundLayer->stopAllActions();
     unschedule(kMovementKey);
@@ -224,14 +221,14 @@ void KRGamePlay::climbTouched(Direction direction, eng::Widget::TouchEventType t
         return;
     if (type == TouchType::BEGAN) {
         beginMove(direction);
-        if (GroundTile* ladder = onLadder ? getTileByIndex(ladderTileIndex) : nullptr) {
+        if (GroundTile* ladder = movement.isOnLadder() ? getTileByIndex(movement.ladderTile()) : nullptr) {
             loopSoundId = static_cast<int>(SoundManager::playSoundByTag(SOUND_LADDER_WALK, kSoundVolume, true));
             player->setPositionX(ladder->getPositionX());
             KRPlayer::ladderUpAnimationWithTag(player, PLAYER_ANIM_HEAD_HIT);
         }
         scheduleMovement(kClimbStepSeconds);
     } else if (isRelease(type)) {
-        ladderTileIndex = -1;
+        movement.forgetLadderTile();
         endMove();
     }
 }

@@ -28,7 +28,7 @@ void KRGamePlay::runHospitalScene()
         return;
     dying = true;
     stopTimers();
-    movementState = DIRECTION_IDLE;
+    movement.halt();
     player->stopAllActions();
     // The shower stops and its pieces freeze where they are.
     if (KRGameState::getMiniGameStatus())
@@ -54,7 +54,7 @@ void KRGamePlay::runHospitalScene()
 void KRGamePlay::updateUserDieBag()
 {
     // Before the miner has stood on any tile he is on the start tile.
-    const int index = currentTileIndex >= 0 ? currentTileIndex : MineGrid::kStartIndex;
+    const int index = movement.current() >= 0 ? movement.current() : MineGrid::kStartIndex;
     sendRequest(REQ_DIE_USER, "{\"index\":" + std::to_string(index) + "}", eng::HttpMethod::Post, false);
 }
 

@@ -147,7 +147,7 @@ std::string KRGamePlay::getTileIndex(std::string name)
 void KRGamePlay::changeTileDataStatus(int index, bool withDynamite, bool showBusy)
 {
     const std::string body = "{\"index\":\"" + std::to_string(index) + "\",\"userPosition\":\""
-        + std::to_string(currentTileIndex) + "\",\"withDynamite\":\"" + (withDynamite ? "true" : "false") + "\"}";
+        + std::to_string(movement.current()) + "\",\"withDynamite\":\"" + (withDynamite ? "true" : "false") + "\"}";
     if (index < 0 || !sendRequest(REQ_TILE_MINE, body, eng::HttpMethod::Post, showBusy))
         forgetDynamite();
 }
@@ -209,7 +209,7 @@ void KRGamePlay::applyUpdatedTile(const picojson::value& value, int& lastIndex)
         }
         clearDigTarget();
         digging.forgetHits();
-        hasMoved = true;
+        movement.markMoved();
     }
     lastIndex = *index;
 }

@@ -32,7 +32,7 @@ void KRGamePlay::exitTest()
 {
     eng::Node* entrance = player->getParent() ? player->getParent()->getChildByName(MineGrid::nameOf(entranceTile))
                                                : nullptr;
-    if (!entrance || !tilesLoaded || !hasMoved || way.isExiting() || dying)
+    if (!entrance || !tilesLoaded || !movement.hasMoved() || way.isExiting() || dying)
         return;
     const bool onEntrance = innerRect(minerBox()).intersectsRect(entrance->getBoundingBox());
     // After a failed exit he must step off the entrance before the next try.

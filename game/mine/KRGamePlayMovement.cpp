@@ -71,12 +71,8 @@ void KRGamePlay::update(float dt)
 
 void KRGamePlay::checkNavigation()
 {
-    groundTileIndex = -1;
-    leftBlockerIndex = -1;
-    rightBlockerIndex = -1;
     // Only a tile that carries a ladder holds the miner on it.
-    onLadder = false;
-    ladderTileIndex = -1;
+    movement.clearLadder();
     const eng::Vec2 miner = player->getPosition();
     // A shaken tile strays less than a cell: the dug tile that holds him is in his cell or next to it.
     const int minerColumn = MineGrid::lineOf(miner.x, tileEdge);
@@ -87,11 +83,8 @@ void KRGamePlay::checkNavigation()
     });
     const bool held = holding >= 0;
     if (held) {
-        currentTileIndex = holding;
-        updateAroundTiles(currentTileIndex);
-        onBottomRow = holding < MineGrid::kColumns;
-        onLadder = getTileByIndex(holding)->getChildByTag(kLadderTag) != nullptr;
-        ladderTileIndex = onLadder ? holding : -1;
+        movement.standOn(holding, getTileByIndex(holding)->getChildByTag(kLadderTag) != nullptr);
+        updateAroundTiles(holding);
     }
     // Inside no dug-out tile (a mine whose start is not dug out): the solid tiles
     // round the cell he is in still hold and stop him.
@@ -105,7 +98,8 @@ void KRGamePlay::checkNavigation()
                              { 0.25f * size.width, 0.9f * size.height } };
     const eng::Rect side { { box.origin.x + 0.2f * size.width, box.origin.y + 0.2f * size.height },
                            { 0.6f * size.width, 0.1f * size.height } };
-    for (int index : { leftIndex, rightIndex, lowerIndex, upperIndex }) {
+    MineMovement::Surroundings found;
+    for (int index : { movement.left(), movement.right(), movement.lower(), movement.upper() }) {
         GroundTile* tile = getTileByIndex(index);
         if (!tile || !tile->isSolid())
             continue;
@@ -114,12 +108,13 @@ void KRGamePlay::checkNavigation()
         const eng::Vec2 at = tile->getPosition();
         const bool level = miner.y > at.y - reach && miner.y < at.y + reach;
         if (column.intersectsRect(bounds) && at.y < miner.y)
-            groundTileIndex = index;
+            found.ground = index;
         if (side.intersectsRect(bounds) && level && at.x < miner.x)
-            leftBlockerIndex = index;
+            found.leftBlocker = index;
         if (side.intersectsRect(bounds) && level && at.x > miner.x)
-            rightBlockerIndex = index;
+            found.rightBlocker = index;
     }
+    movement.settle(found);
 }
 
 int KRGamePlay::cellAt(eng::Vec2 point) const
@@ -133,10 +128,7 @@ int KRGamePlay::cellAt(eng::Vec2 point) const
 
 void KRGamePlay::updateAroundTiles(int i)
 {
-    leftIndex = i % MineGrid::kColumns != 0 ? i - 1 : -1;
-    rightIndex = i % MineGrid::kColumns != MineGrid::kColumns - 1 ? i + 1 : -1;
-    lowerIndex = i - MineGrid::kColumns >= 0 ? i - MineGrid::kColumns : -1;
-    upperIndex = i + MineGrid::kColumns < MineGrid::kTileCount ? i + MineGrid::kColumns : -1;
+    movement.lookAround(i);
 }
 
 void KRGamePlay::setMinerY(float x, float y)
@@ -147,38 +139,34 @@ void KRGamePlay::setMinerY(float x, float y)
 
 void KRGamePlay::fallOrLand(eng::Vec2 before)
 {
-    GroundTile* current = getTileByIndex(currentTileIndex);
+    GroundTile* current = getTileByIndex(movement.current());
     // The floor of the bottom row: where a fall ends when no dug-out tile holds the miner.
     const float floor = kFloorShare * tileEdge;
-    const bool held = groundTileIndex >= 0 || onLadder || onBottomRow;
+    const bool held = movement.surroundings().ground >= 0 || movement.isOnLadder() || movement.isOnBottomRow();
     if (!held && before.y - kFallPerTick > floor) {
-        movementState = DIRECTION_IDLE;
-        if (!falling) {
-            falling = true;
-            fallStart = before;
-        }
+        movement.halt();
+        movement.fallFrom(before);
         setMinerY(before.x, before.y - kFallPerTick);
         return;
     }
-    if (falling) {
-        falling = false;
+    if (movement.isFalling()) {
         if (!held)
             setMinerY(before.x, floor);
         else if (current)
             setMinerY(before.x, current->getPositionY() - kLandingShare * current->getContentSize().height * current->getScaleY());
-        fallEnd = player->getPosition();
-        updateHealth(fallStart, fallEnd, 1);
+        movement.landAt(player->getPosition());
+        updateHealth(movement.fallStart(), movement.fallEnd(), 1);
     }
-    if (onBottomRow && current)
+    if (movement.isOnBottomRow() && current)
         holdOnBottomRow();
 }
 
 void KRGamePlay::holdOnBottomRow()
 {
-    GroundTile* current = getTileByIndex(currentTileIndex);
+    GroundTile* current = getTileByIndex(movement.current());
     const float tileHeight = current->getContentSize().height * current->getScaleY();
     const eng::Vec2 miner = player->getPosition();
-    if (!onLadder) {
+    if (!movement.isOnLadder()) {
         setMinerY(miner.x, current->getPositionY() - kLandingShare * tileHeight);
         return;
     }
@@ -188,10 +176,10 @@ void KRGamePlay::holdOnBottomRow()
 
 void KRGamePlay::updateHealth(eng::Vec2 start, eng::Vec2 end, int kind)
 {
-    if (!hasMoved)
+    if (!movement.hasMoved())
         return;
-    movementState = requestedMovement;
-    if (movementState == DIRECTION_IDLE)
+    movement.resume();
+    if (movement.state() == DIRECTION_IDLE)
         stopWalking(true);
     else
         scheduleMovement(kWalkStepSeconds);
@@ -207,7 +195,7 @@ void KRGamePlay::updateHealth(eng::Vec2 start, eng::Vec2 end, int kind)
 
 void KRGamePlay::stopWalking(bool stopActions)
 {
-    movementState = DIRECTION_IDLE;
+    movement.halt();
     if (stopActions)
         player->stopAllActions();
     player->setSpriteFrame(KRPlayer::kRestingFrame);
@@ -225,12 +213,12 @@ void KRGamePlay::action(float)
         return;
     const eng::Vec2 miner = player->getPosition();
     const float width = groundLayer->getContentSize().width;
-    switch (movementState) {
+    switch (movement.state()) {
     case DIRECTION_LEFT:
     case DIRECTION_RIGHT: {
-        const bool left = movementState == DIRECTION_LEFT;
-        const bool blocked = left ? miner.x < tileEdge / 2 || leftBlockerIndex >= 0
-                                  : miner.x > width - tileEdge / 2 || rightBlockerIndex >= 0;
+        const bool left = movement.state() == DIRECTION_LEFT;
+        const bool blocked = left ? miner.x < tileEdge / 2 || movement.surroundings().leftBlocker >= 0
+                                  : miner.x > width - tileEdge / 2 || movement.surroundings().rightBlocker >= 0;
         if (blocked) {
             stopWalking(true);
             break;
@@ -241,8 +229,8 @@ void KRGamePlay::action(float)
         break;
     }
     case DIRECTION_UP:
-        if (!onLadder) {
-            movementState = DIRECTION_IDLE;
+        if (!movement.isOnLadder()) {
+            movement.halt();
             player->setSpriteFrame(KRPlayer::kRestingFrame);
             unschedule(kMovementKey);
             break;
@@ -250,12 +238,13 @@ void KRGamePlay::action(float)
         climb(miner, 1);
         break;
     case DIRECTION_DOWN:
-        if (!onLadder) {
+        if (!movement.isOnLadder()) {
             stopWalking(true);
             break;
         }
-        if (GroundTile* ground = getTileByIndex(groundTileIndex); ground && ground->getBoundingBox().intersectsRect(minerBox())) {
-            onLadder = false;
+        if (GroundTile* ground = getTileByIndex(movement.surroundings().ground);
+            ground && ground->getBoundingBox().intersectsRect(minerBox())) {
+            movement.stepOffLadder();
             return;
         }
         climb(miner, -1);

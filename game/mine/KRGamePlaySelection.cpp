@@ -44,7 +44,7 @@ void KRGamePlay::removeYellowSelectionOnWalk()
 
 void KRGamePlay::onTouchesBegan(eng::Touch* touch)
 {
-    GroundTile* current = getTileByIndex(currentTileIndex);
+    GroundTile* current = getTileByIndex(movement.current());
     // A dying miner neither collects nor places: the server was told he is dead.
     if (!current || !touch || dying)
         return;
@@ -62,10 +62,11 @@ void KRGamePlay::onTouchesBegan(eng::Touch* touch)
             marked->removeChildByName(kSelectionMarkerName);
         }
     }
-    eng::log("Index # %d # <%d >%d ^%d v%d", currentTileIndex, leftIndex, rightIndex, upperIndex, lowerIndex);
+    eng::log("Index # %d # <%d >%d ^%d v%d", movement.current(), movement.left(), movement.right(), movement.upper(),
+             movement.lower());
 
     int hit = -1;
-    for (int index : { currentTileIndex, leftIndex, rightIndex, lowerIndex, upperIndex })
+    for (int index : { movement.current(), movement.left(), movement.right(), movement.lower(), movement.upper() })
         if (GroundTile* candidate = getTileByIndex(index); candidate && candidate->getBoundingBox().containsPoint(point)) {
             hit = index;
             break;
