@@ -10,7 +10,6 @@
 #include "game/core/KRActivityIndicator.h"
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
-#include "game/core/MineDataManager.h"
 #include "game/core/MinerData.h"
 #include "game/core/PopUpFlag.h"
 #include "game/core/PopupResult.h"
@@ -111,7 +110,9 @@ void KRAuthenticationScene::playerSignedOut(const std::string& message)
     updateBag();
     replaceAccountPopup(AUTH_LOGIN);
     FailurePopup::show(uiLayer, this, message);
-    MineDataManager::getInstance()->isPopUpOpen = true;
+    // The street and the HUD wait for the sign-in, as they do when the town is entered without one.
+    if (eng::Node* form = uiLayer->getChildByTag(TAG_LOGIN_POPUP))
+        PopUpFlag::raiseFor(*form);
 }
 
 void KRAuthenticationScene::closeScreensOverTheStreet()
