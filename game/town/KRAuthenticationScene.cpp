@@ -74,7 +74,7 @@ void KRAuthenticationScene::onEnter()
     // items open would otherwise keep the town's HUD silent and its street still for good.
     PopUpFlag::lower();
     KRGameState::setBagChanged(false);
-    walkSoundId = static_cast<unsigned int>(-1);
+    walk.reset();
 
     const eng::Size size = getContentSize();
     worldLayer = eng::LayerColor::create(kStreetColour, 2 * size.width, size.height);

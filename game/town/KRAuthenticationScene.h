@@ -3,6 +3,7 @@
 #include "game/town/KRHireMinerDelegate.h"
 #include "game/town/KRMapDelegate.h"
 #include "game/town/TownHires.h"
+#include "game/town/TownWalk.h"
 
 #include "game/mine/Direction.h"
 
@@ -63,6 +64,7 @@ class KRHUDLayer;
 //   KRAuthenticationSceneReplies.cpp   reply dispatch, failures, and the delegates' calls
 // and the parts that keep their own state:
 //   TownHires                          the miners on offer, the running hires and the server's clock
+//   TownWalk                           the walk in progress: its arrow, its way and its footsteps
 class KRAuthenticationScene : public BaseLayer,
                               public KRHUDLayerDelegate,
                               public KRPopUpDelegate,
@@ -277,7 +279,7 @@ public:
     eng::LayerColor* getWorldLayer() const { return worldLayer; }
     eng::Layer* getUiLayer() const { return uiLayer; }
     KRHUDLayer* getHudLayer() const { return hudLayer; }
-    Direction getWalkDirection() const { return walkDirection; }
+    Direction getWalkDirection() const { return walk.direction(); }
     const eng::RefVector<MinerData>& getMiners() const { return hires.miners(); }
     const eng::RefVector<MinerData>& getHiredMiners() const { return hires.hired(); }
     int64_t getServerTime() const { return hires.serverTime(); }
@@ -288,7 +290,7 @@ public:
     bool isWalkStepScheduled() const;
     bool isNearTheJobBoard() const { return isNearJobBoard; }
     bool isBagChangePending() const { return isBagChangeRequested; }
-    unsigned int getWalkSoundId() const { return walkSoundId; }
+    unsigned int getWalkSoundId() const { return walk.soundId(); }
     // The first grass tile's y plus its drawn height: the miner stands there.
     float groundTop() const;
     // The part of the mine entrance that takes the miner in, in the world layer; empty without it.
@@ -375,12 +377,10 @@ private:
     eng::LayerColor* worldLayer { nullptr };
     eng::Layer* uiLayer { nullptr };
     KRHUDLayer* hudLayer { nullptr };
-    Direction walkDirection { DIRECTION_IDLE };
     eng::Sprite* shopKeeper { nullptr };
     eng::Sprite* speechBubble { nullptr };
     eng::Button* tutorialSkipButton { nullptr };
     int newBagCapacity { 0 };
-    unsigned int walkSoundId { 0 };
     bool isTilePropRequested { false };
     bool isNearJobBoard { false };
     bool isBagChangeRequested { false };
@@ -393,6 +393,6 @@ private:
     // What the eat-or-drink request in flight consumes: only bread costs bread.
     TileProp consumedProp { PROP_NONE };
 
-    // The arrow whose touch started the walk in progress: only its release ends it.
-    eng::Button* walkingArrow { nullptr };
+    // The walk in progress: its arrow, its way and its footsteps.
+    TownWalk walk;
 };

@@ -13,7 +13,6 @@
 #include "game/core/MinerData.h"
 #include "game/core/PopUpFlag.h"
 #include "game/core/PopupResult.h"
-#include "game/core/SoundManager.h"
 
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Director.h"
@@ -97,9 +96,8 @@ void KRAuthenticationScene::playerSignedOut(const std::string& message)
     KRActivityIndicator::stopAnimating(this);
     // Nothing of the void account goes on: no hire completes, no walk carries the miner into the mine.
     unschedule(kCountdownKey);
-    if (walkingArrow) {
-        walkingArrow = nullptr;
-        SoundManager::stopSoundById(walkSoundId);
+    if (walk.isWalking()) {
+        walk.end();
         stopWalking();
     }
     closeScreensOverTheStreet();

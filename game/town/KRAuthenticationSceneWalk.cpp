@@ -51,10 +51,9 @@ void KRAuthenticationScene::arrowTouched(eng::Button* arrow, Direction direction
     case Type::CANCELED:
         // Only the arrow that started the walk ends it, popup or not: a walk left
         // running under a popup would carry the miner on into the mine.
-        if (arrow != walkingArrow)
+        if (!walk.isWalkedBy(arrow))
             break;
-        walkingArrow = nullptr;
-        SoundManager::stopSoundById(walkSoundId);
+        walk.end();
         stopWalking();
         break;
     case Type::MOVED: break;
@@ -65,22 +64,18 @@ void KRAuthenticationScene::startWalking(eng::Button* arrow, Direction direction
 {
     if (!player)
         return;
-    // A second arrow takes over the walk: the first one's footsteps end here, or they would loop on for ever.
-    if (walkingArrow) {
-        SoundManager::stopSoundById(walkSoundId);
+    // A second arrow takes over the walk.
+    if (walk.isWalking())
         player->stopAllActions();
-    }
-    walkingArrow = arrow;
-    walkDirection = direction;
+    walk.begin(arrow, direction);
     player->setFlippedX(direction == DIRECTION_LEFT);
     KRPlayer::walkNoLightAnimationWithTag(player, PLAYER_ANIM_WALK);
     schedule([this](float dt) { action(dt); }, kWalkStepSeconds, kWalkKey);
-    walkSoundId = SoundManager::playSoundByTag(SOUND_FOOTSTEP_GRASS, kSoundVolume, true);
 }
 
 void KRAuthenticationScene::stopWalking()
 {
-    walkDirection = DIRECTION_IDLE;
+    walk.halt();
     if (player) {
         player->stopAllActions();
         player->setSpriteFrame(kIdleFrame);
@@ -106,7 +101,7 @@ void KRAuthenticationScene::action(float)
         player->runAction(eng::Spawn::create({ eng::MoveTo::create(kStepMoveSeconds, target),
                                                eng::CallFunc::create([this] { moveScreenPosition(); }) }));
     };
-    switch (walkDirection) {
+    switch (walk.direction()) {
     case DIRECTION_LEFT:
         if (at.x >= margin)
             walkTo({ at.x - step, at.y });
