@@ -113,8 +113,8 @@ void KRGamePlay::onEnter()
     getTileDataFromServer();
     KRGameState::setMineExited(false);
 
-    vignette = makeVignette(kEntryVignetteTiles);
-    groundLayer->addChild(vignette, kVignetteZ);
+    light.useVignette(makeVignette(kEntryVignetteTiles));
+    groundLayer->addChild(light.vignette(), kVignetteZ);
 }
 
 void KRGamePlay::onExit()

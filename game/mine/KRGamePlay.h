@@ -9,6 +9,7 @@
 #include "game/mine/MineDugTiles.h"
 #include "game/mine/MineGrid.h"
 #include "game/mine/MineLeaving.h"
+#include "game/mine/MineLight.h"
 #include "game/mine/MineMovement.h"
 #include "game/mine/MineRequests.h"
 #include "game/mine/MineShake.h"
@@ -72,6 +73,7 @@ enum SOSOperation : int {
 //                              tiles (MineDugTiles), dug-out replacements and the start tile
 //   KRGamePlayLoading.cpp      the tiles request and its reply (MineTilesReply)
 //   KRGamePlayLight.cpp        the darkness, the light circles, ladders and lanterns on tiles
+//                              (MineLight: the light's nodes and the lanterns counted)
 //   KRGamePlayControls.cpp     the on-screen controls, the hammer's badge and the two views
 //   KRGamePlaySelection.cpp    the grid touch: the selection, the dig target, bags, removals
 //   KRGamePlayDigging.cpp      the hammer's swings and the tile-mine request and reply (MineDigging)
@@ -320,12 +322,12 @@ public:
     eng::LayerColor* getGroundLayer() const { return groundLayer; }
     eng::LayerColor* getDarkLayer() const { return darkLayer; }
     eng::ScrollView* getScrollView() const { return scrollView; }
-    VignetteSprite* getVignette() const { return vignette; }
-    eng::Node* getLightStencil() const { return lightStencil; }
-    eng::ClippingNode* getLightClipper() const { return lightClipper; }
-    eng::Node* getLanternStencil() const { return lanternStencil; }
-    eng::ClippingNode* getLanternClipper() const { return lanternClipper; }
-    int getLanternCount() const { return lanternCount; }
+    VignetteSprite* getVignette() const { return light.vignette(); }
+    eng::Node* getLightStencil() const { return light.lightStencil(); }
+    eng::ClippingNode* getLightClipper() const { return light.darkness(); }
+    eng::Node* getLanternStencil() const { return light.lanternStencil(); }
+    eng::ClippingNode* getLanternClipper() const { return light.lanternClipper(); }
+    int getLanternCount() const { return light.lanternCount(); }
     bool isTilesLoaded() const { return tilesLoaded; }
     bool isControlActive() const { return controlsActive; }
     bool isOnLadder() const { return movement.isOnLadder(); }
@@ -515,14 +517,7 @@ private:
     bool tilesLoaded { false };
 
     // Light.
-    int lanternCount { 0 };
-    eng::Node* lightStencil { nullptr };
-    eng::ClippingNode* lightClipper { nullptr };
-    eng::Node* lanternStencil { nullptr };
-    eng::ClippingNode* lanternClipper { nullptr };
-    VignetteSprite* vignette { nullptr };
-    // Over the grid, scaled with it: holds the vignette once lanterns cut it.
-    eng::Node* lanternLayer { nullptr };
+    MineLight light;
     // Retained: the tile that carries them may be replaced while they are remembered.
     eng::RefPtr<eng::Sprite> lanternToRemove;
     eng::RefPtr<eng::Sprite> ladderToRemove;

@@ -240,25 +240,25 @@ eng::Action* KRGamePlay::breakLadderAction()
 
 void KRGamePlay::miniGameStartAnimation()
 {
-    eng::Sprite* light = eng::Sprite::create("Light.png");
-    if (!light)
+    eng::Sprite* glow = eng::Sprite::create("Light.png");
+    if (!glow)
         return;
-    light->setName(kBannerName);
-    light->setPosition({ screenSize.width / 2, screenSize.height / 2 });
-    light->setOpacity(0);
-    light->setGlobalZOrder(kBannerGlobalZ);
-    const float scale = light->getContentSize().width > 0 ? 0.5f * screenSize.width / light->getContentSize().width : 1;
-    light->setScale(scale);
-    addChild(light);
+    glow->setName(kBannerName);
+    glow->setPosition({ screenSize.width / 2, screenSize.height / 2 });
+    glow->setOpacity(0);
+    glow->setGlobalZOrder(kBannerGlobalZ);
+    const float scale = glow->getContentSize().width > 0 ? 0.5f * screenSize.width / glow->getContentSize().width : 1;
+    glow->setScale(scale);
+    addChild(glow);
     if (eng::Sprite* banner = eng::Sprite::create("ohNo.png")) {
-        const eng::Size around = light->getContentSize();
+        const eng::Size around = glow->getContentSize();
         banner->setPosition({ around.width / 2, around.height / 2 });
         banner->setGlobalZOrder(kBannerGlobalZ + 1);
         if (banner->getContentSize().width > 0)
             banner->setScale(around.width / banner->getContentSize().width);
-        light->addChild(banner);
+        glow->addChild(banner);
     }
-    light->runAction(eng::Sequence::create({ eng::ScaleTo::create(0.3f, kBannerGrowth * scale),
+    glow->runAction(eng::Sequence::create({ eng::ScaleTo::create(0.3f, kBannerGrowth * scale),
                                              eng::ScaleTo::create(1.2f, scale), eng::ScaleTo::create(0.2f, 0),
                                              eng::CallFunc::create([this] { removeChildByName(kBannerName); }) }));
     SoundManager::playSoundByTag(SOUND_EMERGENCY_ALARM, kSoundVolume, false);

@@ -155,11 +155,11 @@ void KRGamePlay::playCartCollectionAnimation(const std::string& image, const std
     sprite->setName(kBannerName);
     sprite->setGlobalZOrder(kOverGlobalZ);
     const eng::Size size = sprite->getContentSize();
-    eng::Sprite* light = eng::Sprite::create("Light.png");
-    light->setPosition({ size.width / 2, size.height / 2 });
-    light->setScale(kLightShare * size.width / light->getContentSize().height);
-    light->setGlobalZOrder(kOverGlobalZ - 1);
-    sprite->addChild(light);
+    eng::Sprite* glow = eng::Sprite::create("Light.png");
+    glow->setPosition({ size.width / 2, size.height / 2 });
+    glow->setScale(kLightShare * size.width / glow->getContentSize().height);
+    glow->setGlobalZOrder(kOverGlobalZ - 1);
+    sprite->addChild(glow);
     eng::Label* caption = createTTFLabel(text, { size.width / 2, 0 }, { 0.5f, 1 }, sprite, kBannerTextColour,
                                          SharedArt::kFont, kBannerFontSize, -1);
     caption->setGlobalZOrder(kOverGlobalZ + 1);

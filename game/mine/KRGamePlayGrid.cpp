@@ -81,7 +81,7 @@ void KRGamePlay::setTilesProperties(const std::vector<eng::RefPtr<GroundTileData
         dug->setPropType(prop);
         dug->setTileData(record);
         if (prop == PROP_LANTERN) {
-            ++lanternCount;
+            light.lanternPlaced();
             addLanternToTile(dug);
             addIntersectionClipper(dug);
         } else if (prop == PROP_LADDER) {
@@ -89,7 +89,7 @@ void KRGamePlay::setTilesProperties(const std::vector<eng::RefPtr<GroundTileData
         }
         dugTiles.add(static_cast<int>(position), dug);
     }
-    if (lanternCount == 0)
+    if (light.lanternCount() == 0)
         addPlayerVisibility();
 }
 

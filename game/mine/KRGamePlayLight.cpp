@@ -58,25 +58,25 @@ eng::Node* KRGamePlay::lightCircle(eng::Vec2 centre, const std::string& name) co
 
 void KRGamePlay::ensureDarkness()
 {
-    if (lightClipper)
+    if (light.darkness())
         return;
-    lightClipper = eng::ClippingNode::create(lightStencil);
-    lightClipper->setAnchorPoint({ 0.5f, 0.5f });
-    lightClipper->setPosition({ 0, 0 });
-    lightClipper->setInverted(true);
-    lightClipper->setAlphaThreshold(kStencilThreshold);
-    lightClipper->addChild(layerOver(groundLayer, kDarkness), kClipContentZ);
-    groundLayer->addChild(lightClipper, kDarknessZ);
+    light.useDarkness(eng::ClippingNode::create(light.lightStencil()));
+    light.darkness()->setAnchorPoint({ 0.5f, 0.5f });
+    light.darkness()->setPosition({ 0, 0 });
+    light.darkness()->setInverted(true);
+    light.darkness()->setAlphaThreshold(kStencilThreshold);
+    light.darkness()->addChild(layerOver(groundLayer, kDarkness), kClipContentZ);
+    groundLayer->addChild(light.darkness(), kDarknessZ);
     darkLayer->setVisible(false);
 }
 
 void KRGamePlay::addPlayerVisibility()
 {
-    if (lightStencil && lightStencil->getChildByName(kPlayerLightName))
+    if (light.lightStencil() && light.lightStencil()->getChildByName(kPlayerLightName))
         return;
-    if (!lightStencil)
-        lightStencil = eng::Node::create();
-    lightStencil->addChild(lightCircle(player->getPosition(), kPlayerLightName));
+    if (!light.lightStencil())
+        light.useLightStencil(eng::Node::create());
+    light.lightStencil()->addChild(lightCircle(player->getPosition(), kPlayerLightName));
     ensureDarkness();
 }
 
@@ -100,16 +100,16 @@ void KRGamePlay::addLanternToTile(GroundTile* tile)
 {
     if (!tile)
         return;
-    if (!lightStencil)
-        lightStencil = eng::Node::create();
+    if (!light.lightStencil())
+        light.useLightStencil(eng::Node::create());
     eng::Sprite* lantern = eng::Sprite::create(kLanternImage);
     lantern->setPosition(middleOf(tile));
     lantern->setScale(kPropWidthShare * tile->getContentSize().width / lantern->getContentSize().width);
     lantern->setName(tile->getName());
     tile->addChild(lantern, 0, kLanternTag);
     lanternToRemove = lantern;
-    lightStencil->addChild(lightCircle(tile->getPosition(), tile->getName()));
-    if (!lightClipper) {
+    light.lightStencil()->addChild(lightCircle(tile->getPosition(), tile->getName()));
+    if (!light.darkness()) {
         ensureDarkness();
         clearSelectionMarker();
     }
@@ -119,19 +119,19 @@ void KRGamePlay::addIntersectionClipper(GroundTile* tile)
 {
     if (!tile)
         return;
-    if (!lanternStencil)
-        lanternStencil = eng::Node::create();
-    lanternStencil->addChild(lightCircle(tile->getPosition(), tile->getName()));
-    if (!lanternClipper) {
-        lanternClipper = eng::ClippingNode::create(lanternStencil);
-        lanternClipper->setAnchorPoint({ 0, 0 });
-        lanternClipper->setInverted(true);
-        lanternClipper->setAlphaThreshold(kStencilThreshold);
-        lanternClipper->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
+    if (!light.lanternStencil())
+        light.useLanternStencil(eng::Node::create());
+    light.lanternStencil()->addChild(lightCircle(tile->getPosition(), tile->getName()));
+    if (!light.lanternClipper()) {
+        light.useLanternClipper(eng::ClippingNode::create(light.lanternStencil()));
+        light.lanternClipper()->setAnchorPoint({ 0, 0 });
+        light.lanternClipper()->setInverted(true);
+        light.lanternClipper()->setAlphaThreshold(kStencilThreshold);
+        light.lanternClipper()->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
         // It keeps the lanterns' circles; the vignette has them cut into its own
         // pixels, which spares the frame a clip group as large as the window.
-        lanternClipper->setVisible(false);
-        scrollView->addChild(lanternClipper, kLanternClipperZ);
+        light.lanternClipper()->setVisible(false);
+        scrollView->addChild(light.lanternClipper(), kLanternClipperZ);
         moveVignetteOverTheDarkness();
         darkLayer->setVisible(false);
         clearSelectionMarker();
@@ -141,23 +141,23 @@ void KRGamePlay::addIntersectionClipper(GroundTile* tile)
 
 void KRGamePlay::moveVignetteOverTheDarkness()
 {
-    lanternLayer = eng::Node::create();
-    lanternLayer->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
-    if (vignette)
-        vignette->removeFromParent();
-    vignette = makeVignette(kLanternVignetteTiles);
-    lanternLayer->addChild(vignette);
-    scrollView->addChild(lanternLayer, kLanternClipperZ);
+    light.useLanternLayer(eng::Node::create());
+    light.lanternLayer()->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
+    if (light.vignette())
+        light.vignette()->removeFromParent();
+    light.useVignette(makeVignette(kLanternVignetteTiles));
+    light.lanternLayer()->addChild(light.vignette());
+    scrollView->addChild(light.lanternLayer(), kLanternClipperZ);
 }
 
 void KRGamePlay::updateVignetteHoles()
 {
-    if (!vignette || !lanternStencil || vignette->getParent() != lanternLayer)
+    if (!light.vignette() || !light.lanternStencil() || light.vignette()->getParent() != light.lanternLayer())
         return;
     std::vector<VignetteSprite::Hole> holes;
-    for (const eng::Node* circle : lanternStencil->getChildren())
+    for (const eng::Node* circle : light.lanternStencil()->getChildren())
         holes.push_back({ circle->getPosition(), kLightRadiusTiles * tileEdge });
-    vignette->setHoles(std::move(holes));
+    light.vignette()->setHoles(std::move(holes));
 }
 
 VignetteSprite* KRGamePlay::makeVignette(float widthInTiles) const
@@ -183,19 +183,18 @@ bool KRGamePlay::removeLanternFromTile(GroundTile* tile)
     if (!lantern || lantern->getName().empty())
         return false;
     const std::string name = lantern->getName();
-    removeNamedChildren(lightStencil, name);
-    removeNamedChildren(lanternStencil, name);
+    removeNamedChildren(light.lightStencil(), name);
+    removeNamedChildren(light.lanternStencil(), name);
     lantern->removeFromParent();
     lanternToRemove = nullptr;
     updateVignetteHoles();
     // The lantern stencil and its clipper stay, so lanterns placed later still cut the vignette.
-    if (lightStencil && lightStencil->getChildrenCount() == 0) {
-        if (lightClipper)
-            lightClipper->removeFromParent();
-        lightClipper = nullptr;
-        lightStencil = nullptr;
+    if (light.lightStencil() && light.lightStencil()->getChildrenCount() == 0) {
+        if (light.darkness())
+            light.darkness()->removeFromParent();
+        light.forgetDarkness();
     }
-    lanternCount = std::max(0, lanternCount - 1);
+    light.lanternTaken();
     return true;
 }
 

@@ -59,7 +59,7 @@ void KRGamePlay::update(float dt)
     if (way.isLeaving() || way.isExiting())
         return;
     healthAndWaterStep();
-    if (tilesLoaded && lanternCount == 0)
+    if (tilesLoaded && light.lanternCount() == 0)
         addPlayerVisibility();
     drainWater(dt);
     if (tickCounter >= kPeriodicTicks) {
@@ -297,11 +297,11 @@ void KRGamePlay::moveScreen()
 void KRGamePlay::keepLightOnMiner()
 {
     const eng::Vec2 miner = player->getPosition();
-    if (lightStencil)
-        if (eng::Node* light = lightStencil->getChildByName(kPlayerLightName))
-            light->setPosition(miner);
-    if (vignette)
-        vignette->setPosition(miner);
+    if (light.lightStencil())
+        if (eng::Node* circle = light.lightStencil()->getChildByName(kPlayerLightName))
+            circle->setPosition(miner);
+    if (light.vignette())
+        light.vignette()->setPosition(miner);
 }
 
 void KRGamePlay::scaleTile(float scale)
@@ -309,10 +309,10 @@ void KRGamePlay::scaleTile(float scale)
     groundLayer->setScale(scale);
     const eng::Size size = groundLayer->getContentSize();
     gridSize = { size.width * scale, size.height * scale };
-    if (lanternClipper)
-        lanternClipper->setScale(scale);
-    if (lanternLayer)
-        lanternLayer->setScale(scale);
+    if (light.lanternClipper())
+        light.lanternClipper()->setScale(scale);
+    if (light.lanternLayer())
+        light.lanternLayer()->setScale(scale);
     scrollView->setInnerContainerSize(gridSize);
     if (scale == kOverviewScale) {
         groundLayer->setPosition({ -0.5f * size.width * scale, -0.5f * size.height * scale });

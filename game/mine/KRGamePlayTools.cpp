@@ -184,7 +184,7 @@ void KRGamePlay::onTilePropsReply(const picojson::object& object)
         if (prop == PROP_LANTERN && placed) {
             addLanternToTile(tile);
             addIntersectionClipper(tile);
-            ++lanternCount;
+            light.lanternPlaced();
         } else if (prop == PROP_LANTERN) {
             removeLanternFromTile(tile);
         } else if (prop == PROP_LADDER && placed) {

@@ -1,0 +1,7 @@
+#include "game/mine/MineLight.h"
+
+void MineLight::forgetDarkness()
+{
+    darknessClip = nullptr;
+    circles = nullptr;
+}
