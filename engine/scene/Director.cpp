@@ -54,7 +54,7 @@ TransitionScene* Director::runningTransition() const
 bool Director::isLeaving(const Node* node) const
 {
     const TransitionScene* transition = runningTransition();
-    const Scene* out = transition ? transition->getOutScene() : nullptr;
+    const Scene* out = m_leavingScene ? m_leavingScene : transition ? transition->getOutScene() : nullptr;
     return node && out && (node == out || out->isAncestorOf(node));
 }
 
@@ -74,14 +74,20 @@ void Director::applyPendingScene()
     if (isInTransition())
         finishTransition();
     RefPtr<Scene> previous = m_runningScene;
+    // The old scene's touches end while its nodes are alive and still running, so
+    // that their handlers read live state; a cancel taken as a release sees the
+    // scene as leaving and opens nothing on it.
+    m_leavingScene = previous.get();
+    m_touchDispatcher.cancelAll();
     if (auto* transition = dynamic_cast<TransitionScene*>(next.get())) {
-        m_touchDispatcher.cancelAll();
+        m_leavingScene = nullptr;
         transition->setOutScene(previous);
         m_runningScene = next;
         transition->onEnter();
         return;
     }
     endScene(previous);
+    m_leavingScene = nullptr;
     m_runningScene = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
@@ -190,6 +196,7 @@ Vec2 Director::getVisibleOrigin() const
 void Director::reset()
 {
     m_nextScene = nullptr;
+    m_leavingScene = nullptr;
     if (TransitionScene* transition = runningTransition()) {
         endScene(transition->getOutScene());
         endScene(transition->getInScene());

@@ -35,8 +35,11 @@ public:
     // The scene being run: a transition while one is in progress.
     Scene* getRunningScene() const { return m_runningScene.get(); }
     bool isInTransition() const;
-    // True while a transition runs and the node belongs to the scene it takes
-    // out: such a node starts no timer or action until it is cleaned up.
+    // True while the node belongs to a scene on its way out: from the moment a
+    // scene change takes effect (its touches are cancelled then) until the scene
+    // has ended, and for the whole of a transition that takes it out. Such a node
+    // starts no timer or action until it is cleaned up, and a cancel taken as a
+    // release must open nothing on it.
     bool isLeaving(const Node* node) const;
 
     // ---- frame
@@ -96,6 +99,8 @@ private:
 
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;
+    // The scene whose touches are being cancelled and which is ending, during a change.
+    Scene* m_leavingScene { nullptr };
     RefPtr<GLView> m_view;
     Scheduler m_scheduler;
     ActionManager m_actionManager;

@@ -227,6 +227,12 @@ void Node::detachChild(Node* child, bool cleanup)
 {
     // Kept alive to the end of the frame: the caller may be the child's own handler.
     FrameGuard guard(child);
+    // Touches held inside the subtree end first, while it is whole and running;
+    // their handlers may remove nodes themselves, this one included.
+    if (child->m_running)
+        Director::getInstance().getTouchDispatcher().cancelUnder(child);
+    if (child->m_parent != this)
+        return;
     if (child->m_running) {
         child->onExitTransitionDidStart();
         child->onExit();

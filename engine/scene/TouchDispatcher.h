@@ -22,6 +22,12 @@ class Node;
 // parent). On one node its widget is asked before its listeners. Claims are kept
 // per touch; a swallowing claim stops the search. Later events of the touch go
 // only to its claimers, in claim order.
+//
+// A claimer never hears of its touch once its node has left the running tree: the
+// removal of a subtree cancels the claims inside it first, within that removal and
+// while the nodes are still alive and running (Node calls `cancelUnder`), and a
+// scene change cancels every touch before the old scene exits. A handler may
+// remove nodes, or end claims, while any of this is delivered.
 class TouchDispatcher {
 public:
     enum class Phase { Began, Moved, Ended, Cancelled };
@@ -37,6 +43,9 @@ public:
     void discardPending() { m_queue.clear(); }
     // Cancels every claimed touch, telling its claimers.
     void cancelAll();
+    // Cancels the claims of `root` and of the nodes under it, telling each claimer;
+    // the touch goes on for claimers elsewhere.
+    void cancelUnder(const Node* root);
     void reset();
 
     // Told of every new touch before any receiver is asked, whoever claims it: a
@@ -60,6 +69,9 @@ private:
         Widget* widget { nullptr };
         RefPtr<TouchListener> listener;
         float globalZ { 0 };
+        // Cleared once the claimer has had its end or cancel; such claims are
+        // dropped when no delivery is under way.
+        bool live { true };
     };
     struct ActiveTouch {
         Touch touch;
@@ -70,9 +82,14 @@ private:
     void dispatch(const Event& event, Node* root);
     void began(ActiveTouch& active, Node* root);
     void moved(ActiveTouch& active);
+    // Ends or cancels each live claim of the touch, one at a time.
     void finished(ActiveTouch& active, bool cancelled);
-    void endTouch(std::map<int, ActiveTouch>::iterator it, bool cancelled);
-    bool widgetStillTouchable(const Widget* widget) const;
+    void endTouch(int id, bool cancelled);
+    static void deliverEnd(const Receiver& receiver, Touch* touch, bool cancelled);
+    // Drops the claims that were ended and the touches left without any (only
+    // when no delivery is under way, so that no handler holds one of them).
+    void dropEnded();
+    static bool widgetStillTouchable(const Widget* widget);
     static void notifyAncestors(Widget* widget, Widget::TouchEventType type, Touch* touch);
     static std::vector<Receiver> collectReceivers(Node* root);
     static void collectInDrawingOrder(Node* node, std::vector<Receiver>& out);
@@ -83,6 +100,8 @@ private:
     std::map<int, ActiveTouch> m_active;
     std::map<int, BeganObserver> m_beganObservers;
     int m_nextObserverId { 1 };
+    // Deliveries under way (handlers may remove nodes, which cancels claims anew).
+    int m_delivering { 0 };
 };
 
 } // namespace eng

@@ -362,6 +362,7 @@ void KRToolBoxPopup::addTouchListener(eng::Node* node)
     // A drag the system takes away ends like a drop outside the slots.
     listener->onTouchCancelled = [this](eng::Touch*) { endDrag(); };
     node->addTouchListener(listener);
+    m_listeners.emplace_back(node, listener);
 }
 
 void KRToolBoxPopup::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
@@ -401,5 +402,10 @@ void KRToolBoxPopup::onEnter()
 void KRToolBoxPopup::onExit()
 {
     unschedule(kAutomaticRemoveKey);
+    // A drag held through the removal has had its cancel by now; a node that
+    // outlives the panel must not call into it afterwards.
+    for (auto& [node, listener] : m_listeners)
+        node->removeTouchListener(listener.get());
+    m_listeners.clear();
     BaseLayer::onExit();
 }

@@ -5,15 +5,19 @@
 #include "game/core/BaseLayer.h"
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Widget.h"
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 class Node;
 class Sprite;
 class Touch;
+class TouchListener;
 } // namespace eng
 
 // The "Quick Selection Panel": the HUD's three quick slots in an upper box and
@@ -34,7 +38,8 @@ public:
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
-    // The same three handlers on another node.
+    // The same three handlers on another node; they are taken off it when the
+    // panel leaves the scene, since they reach into the panel.
     void addTouchListener(eng::Node* node);
     void scheduleAutomaticRemove(float delay);
     void removePopUp();
@@ -81,4 +86,6 @@ private:
     eng::Sprite* m_dragPicture { nullptr };
     eng::Node* m_pickedOptionPicture { nullptr };
     std::array<int, 3> m_savedSlots {};
+    // The listeners this panel put on nodes, with those nodes.
+    std::vector<std::pair<eng::RefPtr<eng::Node>, eng::RefPtr<eng::TouchListener>>> m_listeners;
 };

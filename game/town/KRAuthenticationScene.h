@@ -329,8 +329,9 @@ private:
     void onCompletionReply(const JsonReply& reply);
 
     // A town button sounds as it is pressed and acts as it is let go (some also
-    // when the press is cancelled): whether this touch is the one that acts.
-    static bool pressSoundsReleaseActs(eng::Widget::TouchEventType type, SOUNDENUM sound, bool cancelActs = false);
+    // when the press is cancelled, though never while the town is leaving: the
+    // cancel then comes from the scene change): whether this touch is the one that acts.
+    bool pressSoundsReleaseActs(eng::Widget::TouchEventType type, SOUNDENUM sound, bool cancelActs = false) const;
 
     // KRAuthenticationSceneTutorial.cpp
     void skipTouched(eng::Widget::TouchEventType type);

@@ -18,6 +18,7 @@
 #include "game/core/SoundManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/EaseElasticOut.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ScaleTo.h"
@@ -77,12 +78,14 @@ void KRAuthenticationScene::updateBag()
     show(medium, KRGameState::getMediumBackpackCount());
 }
 
-bool KRAuthenticationScene::pressSoundsReleaseActs(eng::Widget::TouchEventType type, SOUNDENUM sound, bool cancelActs)
+bool KRAuthenticationScene::pressSoundsReleaseActs(eng::Widget::TouchEventType type, SOUNDENUM sound,
+                                                   bool cancelActs) const
 {
     using Type = eng::Widget::TouchEventType;
     if (type == Type::BEGAN)
         SoundManager::playSoundByTag(sound, kSoundVolume, false);
-    return type == Type::ENDED || (cancelActs && type == Type::CANCELED);
+    return type == Type::ENDED
+        || (cancelActs && type == Type::CANCELED && !eng::Director::getInstance().isLeaving(this));
 }
 
 void KRAuthenticationScene::bagTouched(eng::Ref*, eng::Widget::TouchEventType type, const char* bagType)

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include "engine/scene/TouchListener.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/scene/Widget.h"
 
 #include <string>
@@ -287,6 +288,145 @@ TEST_F(TouchTest, FramePixelsBecomeDesignCoordinatesWithYUp)
     EXPECT_FLOAT_EQ(point.y, 576);
     EXPECT_EQ(director().getVisibleSize(), Size(scenetest::kWinWidth, scenetest::kWinHeight));
     EXPECT_EQ(director().getVisibleOrigin(), Vec2());
+}
+
+// A node that says when it leaves the running tree.
+struct ExitLogger : Node {
+    static ExitLogger* create(std::vector<std::string>* log, std::string name)
+    {
+        auto* node = new ExitLogger();
+        node->init();
+        node->autorelease();
+        node->log = log;
+        node->name = std::move(name);
+        return node;
+    }
+    void onExit() override
+    {
+        log->push_back(name + " exit");
+        Node::onExit();
+    }
+    std::vector<std::string>* log { nullptr };
+    std::string name;
+};
+
+TEST_F(TouchTest, ASceneChangeCancelsTheOldScenesTouchesWhileItIsAliveAndLeaving)
+{
+    for (bool transition : { false, true }) {
+        SCOPED_TRACE(transition ? "transition" : "direct");
+        log.clear();
+        // The old scene holds nothing else: only the touch claims keep its nodes.
+        Scene* old = Scene::create();
+        director().replaceScene(old);
+        frames(1);
+        scene = old;
+        ExitLogger* holder = ExitLogger::create(&log, "holder");
+        old->addChild(holder);
+        Widget* widget = addWidget("w", { 0, 0, 50, 50 }, holder);
+        widget->setSwallowTouches(false);
+        addListener("l", holder, true, false);
+        int destroyed = 0;
+        auto* tracked = scenetest::Tracked<Node>::create(&destroyed);
+        holder->addChild(tracked);
+        bool leavingAtCancel = false;
+        widget->addTouchEventListener([&](Ref* sender, Type type) {
+            log.push_back(std::string("w ") + nameOf(type));
+            if (type == Type::CANCELED)
+                leavingAtCancel = director().isLeaving(static_cast<Node*>(sender)) && destroyed == 0
+                    && static_cast<Node*>(sender)->isRunning();
+        });
+        auto& touches = director().getTouchDispatcher();
+        touches.touchBegan(1, { 10, 10 });
+        frames(1);
+        ASSERT_EQ(log, (Log { "w began", "l began" }));
+
+        Scene* next = Scene::create();
+        director().replaceScene(transition ? static_cast<Scene*>(TransitionFade::create(0.1f, next)) : next);
+        frames(1);
+        EXPECT_EQ(log.at(2), "w canceled");
+        EXPECT_EQ(log.at(3), "l cancelled");
+        EXPECT_TRUE(leavingAtCancel);
+        EXPECT_EQ(touches.getActiveTouchCount(), 0u);
+        frames(10);
+        ASSERT_EQ(director().getRunningScene(), next);
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(log.back(), "holder exit");
+        // The finger lifted on the new scene reaches no one.
+        const std::size_t heard = log.size();
+        touches.touchEnded(1, { 10, 10 });
+        frames(1);
+        EXPECT_EQ(log.size(), heard);
+        scene = next;
+    }
+}
+
+TEST_F(TouchTest, ARemovalCancelsTheClaimsInsideItWithinTheRemoval)
+{
+    struct Case {
+        const char* what;
+        bool removeParent;
+    };
+    for (const Case& c : { Case { "the claimers' node", false }, Case { "an ancestor", true } }) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        RefPtr<Node> parent = Node::create();
+        scene->addChild(parent);
+        ExitLogger* box = ExitLogger::create(&log, "box");
+        parent->addChild(box);
+        addWidget("w", { 0, 0, 50, 50 }, box)->setSwallowTouches(false);
+        addListener("l", box, true, false);
+        // A claimer outside the removed subtree keeps the touch.
+        addListener("outside", scene, true, false);
+        auto& touches = director().getTouchDispatcher();
+        touches.touchBegan(1, { 10, 10 });
+        frames(1);
+        ASSERT_EQ(log, (Log { "w began", "l began", "outside began" }));
+        log.clear();
+        (c.removeParent ? parent.get() : static_cast<Node*>(box))->removeFromParent();
+        // Told before the node left, not at the next event.
+        EXPECT_EQ(log, (Log { "w canceled", "l cancelled", "box exit" }));
+        touches.touchMoved(1, { 12, 12 });
+        touches.touchEnded(1, { 12, 12 });
+        frames(1);
+        EXPECT_EQ(log, (Log { "w canceled", "l cancelled", "box exit", "outside ended" }));
+        parent->removeFromParent();
+        scene->removeAllTouchListeners();
+    }
+}
+
+TEST_F(TouchTest, ACancelHandlerThatRemovesNodesItselfIsSafe)
+{
+    // Two fingers on one panel: the first's cancel removes the dragged picture and
+    // the whole panel, which holds the second finger's claim as well.
+    Node* panel = Node::create();
+    scene->addChild(panel);
+    RefPtr<Node> picture = Node::create();
+    panel->addChild(picture);
+    Node* lower = Node::create();
+    panel->addChild(lower);
+    addWidget("button", { 100, 0, 50, 50 }, panel);
+    TouchListener* drag = TouchListener::create();
+    drag->onTouchBegan = [](Touch* touch) { return touch->getLocation().x < 50; };
+    drag->onTouchCancelled = [&](Touch*) {
+        log.push_back("drag cancelled");
+        picture->removeFromParent();
+        panel->removeFromParent();
+    };
+    drag->onTouchEnded = [&](Touch*) { log.push_back("drag ended"); };
+    lower->addTouchListener(drag);
+    auto& touches = director().getTouchDispatcher();
+    touches.touchBegan(1, { 10, 10 });
+    touches.touchBegan(2, { 120, 10 });
+    frames(1);
+    ASSERT_EQ(log, (Log { "button began" }));
+    lower->removeFromParent();
+    EXPECT_EQ(log, (Log { "button began", "drag cancelled", "button canceled" }));
+    EXPECT_EQ(picture->getParent(), nullptr);
+    EXPECT_EQ(touches.getActiveTouchCount(), 0u);
+    touches.touchEnded(1, { 10, 10 });
+    touches.touchEnded(2, { 120, 10 });
+    frames(1);
+    EXPECT_EQ(log.size(), 3u);
 }
 
 } // namespace

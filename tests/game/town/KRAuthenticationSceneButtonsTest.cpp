@@ -96,6 +96,25 @@ TEST_F(KRAuthenticationSceneButtonsTest, ASlideOffABagButtonActsLikeARelease)
     EXPECT_NE(uiChild<KRBackPack>(), nullptr);
 }
 
+TEST_F(KRAuthenticationSceneButtonsTest, ABagButtonHeldWhileTheTownIsReplacedOpensNothingOnTheLeavingTown)
+{
+    KRGameState::setBagPackType("Small_Backpack");
+    atCaravan();
+    eng::RefPtr<KRAuthenticationScene> leaving = town();
+    eng::RefPtr<eng::Node> button = bag(Town::TAG_SMALL_BAG);
+    const eng::Vec2 at = centreOf(button);
+    press(button);
+    director().replaceScene(eng::Scene::create());
+    frames(1);
+    ASSERT_EQ(town(), nullptr);
+    touches().touchEnded(1, at);
+    frames(1);
+    // The cancel the scene change gave the button is no release.
+    for (eng::Node* child : leaving->getUiLayer()->getChildren())
+        EXPECT_EQ(dynamic_cast<KRBackPack*>(child), nullptr);
+    EXPECT_FALSE(MineDataManager::getInstance()->isPopUpOpen);
+}
+
 TEST_F(KRAuthenticationSceneButtonsTest, ABagThePlayerOwnsNoneOfIsDimmedAndInert)
 {
     KRGameState::setSmallBackpackCount(0);
