@@ -12,7 +12,7 @@
 
 #include "game/core/KRPopUp.h"
 
-#include "tests/support/StoredGameState.h"
+#include "tests/support/game/StoredGameState.h"
 #include "game/core/MineDataManager.h"
 
 #include "engine/base/Log.h"

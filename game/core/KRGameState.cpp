@@ -20,7 +20,8 @@ KR_GAME_STATE_TABLE(KR_KEY_TEXT, KR_KEY_TEXT, KR_KEY_TEXT)
 } // namespace Keys
 
 namespace Defaults {
-#define KR_KEY_DEFAULT(type, key, fallback, ...) constexpr auto key = fallback;
+// A key that only the reset writes (the oxygen bar) reads no default.
+#define KR_KEY_DEFAULT(type, key, fallback, ...) [[maybe_unused]] constexpr auto key = fallback;
 KR_GAME_STATE_TABLE(KR_KEY_DEFAULT, KR_KEY_DEFAULT, KR_KEY_DEFAULT)
 #undef KR_KEY_DEFAULT
 } // namespace Defaults

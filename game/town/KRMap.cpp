@@ -82,8 +82,6 @@ constexpr int kLabelSize = 16;
 constexpr eng::Vec2 kCentred { 0.5f, 0.5f };
 constexpr eng::Vec2 kMiddleBottom { 0.5f, 0 };
 
-constexpr float kSoundVolume = 10.0f;
-
 eng::Label* statsLabel(const std::string& text, eng::Vec2 at, eng::Node* parent, int tag)
 {
     return BaseLayer::createTTFLabelWithoutBoundry(text, at, kCentred, parent, eng::Color3B::WHITE, kFont, kLabelSize,

@@ -18,7 +18,7 @@
 #include "tests/support/InjectedFault.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ScriptedServer.h"
-#include "tests/support/StoredGameState.h"
+#include "tests/support/game/StoredGameState.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include "engine/scene/Director.h"
