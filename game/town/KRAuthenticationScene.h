@@ -3,6 +3,7 @@
 #include "game/town/KRHireMinerDelegate.h"
 #include "game/town/KRMapDelegate.h"
 #include "game/town/TownHires.h"
+#include "game/town/TownMeal.h"
 #include "game/town/TownWalk.h"
 
 #include "game/mine/Direction.h"
@@ -65,6 +66,7 @@ class KRHUDLayer;
 // and the parts that keep their own state:
 //   TownHires                          the miners on offer, the running hires and the server's clock
 //   TownWalk                           the walk in progress: its arrow, its way and its footsteps
+//   TownMeal                           the HUD's eat-or-drink request and what it consumes
 class KRAuthenticationScene : public BaseLayer,
                               public KRHUDLayerDelegate,
                               public KRPopUpDelegate,
@@ -283,7 +285,7 @@ public:
     const eng::RefVector<MinerData>& getMiners() const { return hires.miners(); }
     const eng::RefVector<MinerData>& getHiredMiners() const { return hires.hired(); }
     int64_t getServerTime() const { return hires.serverTime(); }
-    bool isTilePropPending() const { return isTilePropRequested; }
+    bool isTilePropPending() const { return meal.isPending(); }
     const std::vector<TileTypeData>& getTileItems() const { return tileItemsVector; }
     const std::vector<TileTypeData>& getProps() const { return propsVector; }
     const std::vector<TileTypeData>& getAllItems() const { return allItemsVector; }
@@ -382,7 +384,6 @@ private:
     eng::Sprite* speechBubble { nullptr };
     eng::Button* tutorialSkipButton { nullptr };
     int newBagCapacity { 0 };
-    bool isTilePropRequested { false };
     bool isNearJobBoard { false };
     bool isBagChangeRequested { false };
     std::string newBagType;
@@ -391,8 +392,8 @@ private:
     std::vector<TileTypeData> allItemsVector;
     // The miners on offer, the running hires and the server's clock.
     TownHires hires;
-    // What the eat-or-drink request in flight consumes: only bread costs bread.
-    TileProp consumedProp { PROP_NONE };
+    // The eat-or-drink request in flight and what it consumes.
+    TownMeal meal;
 
     // The walk in progress: its arrow, its way and its footsteps.
     TownWalk walk;

@@ -207,13 +207,13 @@ void KRAuthenticationScene::applyProgressBar(const JsonReply& stats, bool afterE
 void KRAuthenticationScene::onTilePropReply(const JsonReply& reply)
 {
     if (const std::optional<JsonReply> stats = reply.getObject("stats"))
-        applyProgressBar(*stats, consumedProp == PROP_FOOD);
+        applyProgressBar(*stats, meal.ateBread());
     forEachCount(reply, "bagPackItems", "propId", [this](const std::string& id, int count) {
         GameUtils::updateBackPackItemCount(GameUtils::getPropType(id, propsVector), count);
     });
     if (hudLayer)
         hudLayer->updateToolCount();
-    isTilePropRequested = false;
+    meal.answered();
 }
 
 void KRAuthenticationScene::onBagSwitchReply()

@@ -105,10 +105,9 @@ void KRAuthenticationScene::eatOrDrink(TileProp prop)
         return;
     }
     // Before the catalogue has come, or without the account, nothing is sent and nothing is left pending.
-    if (isTilePropRequested || !updateTileProp(0, prop, PROP_OP_ADD))
+    if (meal.isPending() || !updateTileProp(0, prop, PROP_OP_ADD))
         return;
-    isTilePropRequested = true;
-    consumedProp = prop;
+    meal.sent(prop);
     SoundManager::stopSounds();
     SoundManager::playSoundByTag(consumable.sound, kSoundVolume, false);
 }

@@ -86,7 +86,7 @@ void KRAuthenticationScene::serverListenerResponseFaliure(int tag, std::string m
     KRActivityIndicator::stopAnimating(this);
     FailurePopup::show(uiLayer, this, message);
     if (tag == REQ_UPDATE_TILE_PROPS)
-        isTilePropRequested = false;
+        meal.answered();
     if (tag == REQ_COMPLETE_HIRED_MINER)
         hires.completionFailed();
 }
