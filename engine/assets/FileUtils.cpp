@@ -90,7 +90,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
     if (auto hit = m_resolved.find(name); hit != m_resolved.end())
         return hit->second;
     std::string full = resolveUncached(name);
-    if (!full.empty())
+    // A relative name that no folder holds is remembered as missing too: each
+    // miss probes every search folder, and the game asks for the same missing
+    // art at every use. An absolute name costs one probe and may be a file the
+    // program writes itself, so only its hits are kept.
+    if (!full.empty() || !fs::path(name).is_absolute())
         m_resolved.emplace(name, full);
     return full;
 }

@@ -47,7 +47,8 @@ public:
     // The file's text, or empty (logged once by name) when it is missing.
     std::string getStringFromFile(const std::string& name) const;
 
-    // Forgets remembered resolutions (after files are added or removed on disk).
+    // Forgets remembered resolutions, found or missing (after files are added or
+    // removed on disk). Changing the asset root or the search folders does it too.
     void purgeCachedEntries();
     // Back to the start-up state: root ".", no search folders, writable path
     // "./", no cache.
@@ -60,7 +61,8 @@ private:
     std::string m_assetRoot;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
-    // Only hits are remembered, so a file that appears later is still found.
+    // Found and missing relative names until the root or the folders change
+    // (an empty path is a remembered miss); absolute names only when found.
     mutable std::unordered_map<std::string, std::string> m_resolved;
 };
 

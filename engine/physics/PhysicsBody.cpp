@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsBody.h"
 
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -24,6 +25,12 @@ PhysicsBody::~PhysicsBody()
     // A shape kept beyond its body must not point back at it.
     if (m_shape)
         m_shape->m_body = nullptr;
+    PhysicsRegistry::forget(this);
+}
+
+void PhysicsBody::nodeChanged()
+{
+    PhysicsRegistry::attachedChanged(this);
 }
 
 PhysicsBody* PhysicsBody::createEdgeBox(Size size, const PhysicsMaterial& material, float borderWidth, Vec2 offset)

@@ -42,6 +42,7 @@ public:
 protected:
     PhysicsBody();
     ~PhysicsBody() override;
+    void nodeChanged() override;
 
 private:
     RefPtr<PhysicsShape> m_shape;

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsContactListener.h"
 
+#include "engine/physics/PhysicsRegistry.h"
+
 namespace eng {
 
 PhysicsContactListener* PhysicsContactListener::create()
@@ -7,6 +9,16 @@ PhysicsContactListener* PhysicsContactListener::create()
     auto* listener = new PhysicsContactListener();
     listener->autorelease();
     return listener;
+}
+
+PhysicsContactListener::~PhysicsContactListener()
+{
+    PhysicsRegistry::forget(this);
+}
+
+void PhysicsContactListener::nodeChanged()
+{
+    PhysicsRegistry::attachedChanged(this);
 }
 
 } // namespace eng

@@ -26,6 +26,8 @@ public:
 
 protected:
     PhysicsContactListener() = default;
+    ~PhysicsContactListener() override;
+    void nodeChanged() override;
 
 private:
     bool m_enabled { true };

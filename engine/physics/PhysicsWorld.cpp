@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsContactListener.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -34,46 +35,29 @@ PhysicsWorld* PhysicsWorld::of(const Scene* scene)
     return scene ? dynamic_cast<PhysicsWorld*>(scene->getPhysics()) : nullptr;
 }
 
-void PhysicsWorld::collect(Node* node, Members& members)
+void PhysicsWorld::findBegun()
 {
-    const auto& children = node->getSortedChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collect(children[i], members);
-    for (NodeAttachment* attachment : node->getAttachments()) {
-        if (auto* body = dynamic_cast<PhysicsBody*>(attachment))
-            members.bodies.emplace_back(body);
-        else if (auto* listener = dynamic_cast<PhysicsContactListener*>(attachment))
-            members.listeners.emplace_back(listener);
-    }
-    for (; i < children.size(); ++i)
-        collect(children[i], members);
-}
-
-std::vector<std::pair<PhysicsBody*, PhysicsBody*>> PhysicsWorld::findBegun(
-    const std::vector<RefPtr<PhysicsBody>>& bodies)
-{
-    std::set<BodyPair> touching;
-    std::vector<std::pair<PhysicsBody*, PhysicsBody*>> begun;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-            PhysicsBody* a = bodies[i];
-            PhysicsBody* b = bodies[j];
+    m_touchingNow.clear();
+    m_begun.clear();
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        for (std::size_t j = i + 1; j < m_bodies.size(); ++j) {
+            PhysicsBody* a = m_bodies[i];
+            PhysicsBody* b = m_bodies[j];
             if (!a->testsContactWith(*b) || !a->getShape()->touches(*b->getShape()))
                 continue;
             const BodyPair key = std::minmax(a->getId(), b->getId());
-            touching.insert(key);
-            if (!m_touching.count(key))
-                begun.emplace_back(a, b);
+            m_touchingNow.push_back(key);
+            if (!std::binary_search(m_touching.begin(), m_touching.end(), key))
+                m_begun.emplace_back(a, b);
         }
     }
-    m_touching.swap(touching);
-    return begun;
+    std::sort(m_touchingNow.begin(), m_touchingNow.end());
+    m_touching.swap(m_touchingNow);
 }
 
-void PhysicsWorld::report(PhysicsBody* a, PhysicsBody* b, const std::vector<RefPtr<PhysicsContactListener>>& listeners)
+void PhysicsWorld::report(PhysicsBody* a, PhysicsBody* b) const
 {
-    for (PhysicsContactListener* listener : listeners) {
+    for (PhysicsContactListener* listener : m_listeners) {
         // A handler may have taken either body or this listener out of the scene.
         if (!inTree(*a) || !inTree(*b))
             return;
@@ -92,12 +76,14 @@ void PhysicsWorld::report(PhysicsBody* a, PhysicsBody* b, const std::vector<RefP
 void PhysicsWorld::step(float dt)
 {
     (void)dt;
-    Members members;
-    collect(&m_scene, members);
+    PhysicsRegistry::collect(m_scene, m_bodies, m_listeners);
     // Drawing order runs bottom to top; the topmost listener hears first.
-    std::reverse(members.listeners.begin(), members.listeners.end());
-    for (auto [a, b] : findBegun(members.bodies))
-        report(a, b, members.listeners);
+    std::reverse(m_listeners.begin(), m_listeners.end());
+    findBegun();
+    for (auto [a, b] : m_begun)
+        report(a, b);
+    m_bodies.clear();
+    m_listeners.clear();
 }
 
 } // namespace eng

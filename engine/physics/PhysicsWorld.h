@@ -1,24 +1,24 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsContactListener.h"
 #include "engine/scene/ScenePhysics.h"
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
 namespace eng {
 
 class Node;
-class PhysicsBody;
-class PhysicsContactListener;
 class Scene;
 
 // The contact checks of one scene, run by the director in frame step 5.
 //
-// Each check walks the scene tree for bodies and listeners, so a node leaves the
-// world simply by leaving the tree. Every pair of bodies is tested (quadratic,
+// Each check takes the bodies and listeners attached in the scene's tree (kept
+// as they are attached, not searched for), so a node leaves the world simply by
+// leaving the tree. Every pair of bodies is tested (quadratic,
 // meant for a handful of bodies) and a pair is reported to the listeners when it
 // goes from apart to touching, if each body's category is among the other's
 // contact-test bits. It is reported again only after it has been apart for a
@@ -43,18 +43,19 @@ private:
     }
 
     using BodyPair = std::pair<uint64_t, uint64_t>;
-    struct Members {
-        std::vector<RefPtr<PhysicsBody>> bodies;
-        std::vector<RefPtr<PhysicsContactListener>> listeners;
-    };
 
-    static void collect(Node* node, Members& members);
-    std::vector<std::pair<PhysicsBody*, PhysicsBody*>> findBegun(const std::vector<RefPtr<PhysicsBody>>& bodies);
-    static void report(PhysicsBody* a, PhysicsBody* b, const std::vector<RefPtr<PhysicsContactListener>>& listeners);
+    void findBegun();
+    void report(PhysicsBody* a, PhysicsBody* b) const;
 
     Scene& m_scene; // owns this world
     Vec2 m_gravity;
-    std::set<BodyPair> m_touching;
+    // Kept across checks so a steady frame allocates nothing. The members are
+    // retained only during a check, the handlers may remove them.
+    std::vector<RefPtr<PhysicsBody>> m_bodies;
+    std::vector<RefPtr<PhysicsContactListener>> m_listeners;
+    std::vector<std::pair<PhysicsBody*, PhysicsBody*>> m_begun;
+    std::vector<BodyPair> m_touching; // sorted
+    std::vector<BodyPair> m_touchingNow;
 };
 
 } // namespace eng

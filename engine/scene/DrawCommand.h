@@ -29,6 +29,9 @@ struct DrawList {
     // this rectangle adds no entry; its children are still visited. Containers
     // that clip their content narrow it while they collect their children.
     std::optional<Rect> cullRect;
+    // Kept with the list so that sorting by global z takes no buffer each frame.
+    std::vector<uint32_t> sortOrder;
+    std::vector<DrawCommand> sorted;
 };
 
 } // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/scene/TouchListener.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <numbers>
 
@@ -84,7 +85,7 @@ Node::~Node()
         child->release();
     }
     for (NodeAttachment* attachment : m_attachments)
-        attachment->m_node = nullptr;
+        attachment->setNode(nullptr);
 }
 
 // ---- tree
@@ -568,16 +569,17 @@ void Node::addAttachment(NodeAttachment* attachment)
     RefPtr<NodeAttachment> keep = attachment;
     if (attachment->m_node)
         attachment->m_node->removeAttachment(attachment);
-    attachment->m_node = this;
     m_attachments.pushBack(attachment);
+    attachment->setNode(this);
 }
 
 void Node::removeAttachment(NodeAttachment* attachment)
 {
     if (!attachment || attachment->m_node != this)
         return;
-    attachment->m_node = nullptr;
+    RefPtr<NodeAttachment> keep = attachment;
     m_attachments.eraseObject(attachment);
+    attachment->setNode(nullptr);
 }
 
 // ---- drawing
@@ -638,11 +640,30 @@ void Node::collectDraws(DrawList& list, const AffineTransform& parentTransform, 
     collectChildrenDraws(list, transform, opacity, color, false);
 }
 
+void Node::sortByGlobalZ(DrawList& list)
+{
+    auto& commands = list.commands;
+    const auto byGlobalZ = [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; };
+    if (std::is_sorted(commands.begin(), commands.end(), byGlobalZ))
+        return;
+    // A stable sort would take a buffer every frame: sort the positions instead,
+    // the tree order breaking ties, into buffers the list keeps.
+    auto& order = list.sortOrder;
+    order.resize(commands.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&commands](uint32_t a, uint32_t b) {
+        return commands[a].globalZ < commands[b].globalZ || (commands[a].globalZ == commands[b].globalZ && a < b);
+    });
+    list.sorted.clear();
+    for (uint32_t index : order)
+        list.sorted.push_back(commands[index]);
+    commands.swap(list.sorted);
+}
+
 void Node::drawList(Renderer& renderer, DrawList& list)
 {
     if (list.hasGlobalZ)
-        std::stable_sort(list.commands.begin(), list.commands.end(),
-            [](const DrawCommand& a, const DrawCommand& b) { return a.globalZ < b.globalZ; });
+        sortByGlobalZ(list);
     for (const DrawCommand& command : list.commands)
         command.node->draw(renderer, command);
 }

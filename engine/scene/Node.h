@@ -197,6 +197,7 @@ public:
     // not known, so the node is never culled. Only the node itself, not its children.
     virtual std::optional<Rect> getDrawBounds() const { return std::nullopt; }
     static void drawList(Renderer& renderer, DrawList& list);
+    static void sortByGlobalZ(DrawList& list);
 
 protected:
     Node();

@@ -15,9 +15,18 @@ public:
 
 protected:
     NodeAttachment() = default;
+    // Called after the attachment is put on a node or taken off one (also when
+    // its node is destroyed), so a level can keep its own list of what is attached.
+    virtual void nodeChanged() {}
 
 private:
     friend class Node;
+    void setNode(Node* node)
+    {
+        m_node = node;
+        nodeChanged();
+    }
+
     Node* m_node { nullptr }; // not retained: the node owns the attachment
 };
 

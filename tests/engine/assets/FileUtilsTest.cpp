@@ -98,6 +98,40 @@ TEST_F(FileUtilsTest, ReadsFilesAndLogsAMissingNameOnce)
     EXPECT_EQ(log.count("nothing.png"), 2u);
 }
 
+// A missing name is asked for at every use of its art; it is looked up again only
+// when the places to look change (or the caller says files changed on disk).
+TEST_F(FileUtilsTest, AMissingNameIsRememberedUntilTheFoldersOrTheRootChange)
+{
+    struct Case {
+        const char* what;
+        void (*change)(FileUtils&, const std::string& root);
+    };
+    const Case cases[] = {
+        { "setSearchPaths", [](FileUtils& f, const std::string&) { f.setSearchPaths({ "a", "b" }); } },
+        { "addSearchPath", [](FileUtils& f, const std::string&) { f.addSearchPath("b"); } },
+        { "setAssetRoot", [](FileUtils& f, const std::string& root) { f.setAssetRoot(root); } },
+        { "purgeCachedEntries", [](FileUtils& f, const std::string&) { f.purgeCachedEntries(); } },
+    };
+    FileUtils& files = FileUtils::getInstance();
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string name = "late" + std::to_string(round++) + ".png";
+        EXPECT_EQ(files.fullPathForFilename(name), "") << c.what;
+        folder.writeText("b/" + name, "now here");
+        EXPECT_EQ(files.fullPathForFilename(name), "") << c.what << ": the miss is remembered";
+        EXPECT_FALSE(files.isFileExist(name)) << c.what;
+        c.change(files, folder.root());
+        EXPECT_EQ(files.fullPathForFilename(name), folder.path("b/" + name)) << c.what;
+        files.setSearchPaths({ "a", "b", "common/Shop", "common/shop" });
+    }
+
+    // An absolute name is one probe and may be a file the program writes: not remembered missing.
+    const std::string absolute = folder.path("written-later.txt");
+    EXPECT_EQ(files.fullPathForFilename(absolute), "");
+    folder.writeText("written-later.txt", "x");
+    EXPECT_EQ(files.fullPathForFilename(absolute), absolute);
+}
+
 TEST_F(FileUtilsTest, SearchPathsAndWritablePathAreSettings)
 {
     FileUtils& files = FileUtils::getInstance();

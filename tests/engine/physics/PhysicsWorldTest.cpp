@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/SceneHelpers.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,79 @@ TEST_F(PhysicsWorldTest, ListenersHearTopmostFirstAndLeaveWithTheirNode)
     mover->setPositionX(100);
     frame();
     EXPECT_EQ(log, (Log { "low: a+b" }));
+}
+
+// Bodies and listeners are found as they were attached, not by walking the tree,
+// and still in the tree's drawing order: a node's own attachments after its
+// children of negative z, before the rest, in the order they were added.
+TEST_F(PhysicsWorldTest, MembersFollowTheDrawingOrderOfADeepTree)
+{
+    Node* back = Node::create();
+    Node* backChild = Node::create();
+    Node* mid = Node::create();
+    Node* midUnder = Node::create();
+    Node* midOver = Node::create();
+    Node* front = Node::create();
+    Node* deep = Node::create();
+    Node* deeper = Node::create();
+    scene->addChild(front, 2);
+    scene->addChild(mid, 0);
+    scene->addChild(back, -1);
+    back->addChild(backChild);
+    mid->addChild(midOver, 3);
+    mid->addChild(midUnder, -5);
+    front->addChild(deep);
+    deep->addChild(deeper);
+    for (int filler = 0; filler < 50; ++filler)
+        front->addChild(Node::create(), filler % 3 - 1);
+    listen(deeper, "deeper");
+    listen(midUnder, "midUnder");
+    listen(mid, "mid1");
+    listen(midOver, "midOver");
+    listen(mid, "mid2");
+    listen(backChild, "backChild");
+    listen(back, "back");
+    // The body under the lowest branch is A, whichever was made first.
+    Node* x = boxNode("x", { 100, 100 }, { 50, 50 }, front);
+    boxNode("y", { 150, 100 }, { 50, 50 }, backChild);
+    frame();
+    EXPECT_EQ(log,
+        (Log { "deeper: y+x", "midOver: y+x", "mid2: y+x", "mid1: y+x", "midUnder: y+x", "scene: y+x",
+            "backChild: y+x", "back: y+x" }));
+
+    // Moving a listener's node elsewhere in the tree moves it in the order.
+    log.clear();
+    deeper->retain();
+    deeper->removeFromParent();
+    back->addChild(deeper, -1);
+    deeper->release();
+    x->setPositionX(600);
+    frame();
+    x->setPositionX(100);
+    frame();
+    EXPECT_EQ(log,
+        (Log { "midOver: y+x", "mid2: y+x", "mid1: y+x", "midUnder: y+x", "scene: y+x", "backChild: y+x",
+            "back: y+x", "deeper: y+x" }));
+}
+
+TEST_F(PhysicsWorldTest, ASteadyCheckAllocatesNothing)
+{
+    if (!test::AllocationCount::available())
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    for (int i = 0; i < 200; ++i)
+        scene->addChild(Node::create());
+    listen(scene->getChildren().at(10), "other");
+    boxNode("a", { 100, 100 }, { 50, 50 }, scene);
+    boxNode("b", { 150, 100 }, { 50, 50 }, scene);
+    boxNode("c", { 400, 400 }, { 50, 50 }, scene);
+    frame();
+    frame();
+    ASSERT_EQ(log.size(), 2u);
+    test::AllocationCount::reset();
+    test::AllocationCount::start();
+    for (int i = 0; i < 10; ++i)
+        world->step(kFrame);
+    EXPECT_EQ(test::AllocationCount::stop(), 0u);
 }
 
 TEST_F(PhysicsWorldTest, NodeLeavingTheTreeEndsItsContacts)

@@ -3,6 +3,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "tests/support/AllocationCount.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,38 @@ TEST_F(NodeTest, GlobalZOverridesTreeOrderForDrawing)
     EXPECT_EQ(renderer.colors[1].g, 255);
     EXPECT_EQ(renderer.colors[2].r, 255);
     director().setRenderer(nullptr);
+}
+
+TEST_F(NodeTest, GlobalZSortKeepsTreeOrderAmongEqualsAndTakesNoBufferInASteadyFrame)
+{
+    // Tags are the tree order; each layer's red channel is its global z + 10.
+    const float globalZs[] = { 0, 3, -2, 0, 3, 1, -2, 0, 1, 3, 0, -2 };
+    std::vector<std::pair<float, int>> expected;
+    for (int i = 0; i < 12; ++i) {
+        LayerColor* layer = LayerColor::create({ static_cast<uint8_t>(globalZs[i] + 10), static_cast<uint8_t>(i), 0, 255 }, 4, 4);
+        layer->setGlobalZOrder(globalZs[i]);
+        scene->addChild(layer);
+        expected.emplace_back(globalZs[i], i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    scenetest::RecordingRenderer renderer;
+    director().setRenderer(&renderer);
+    director().step(scenetest::kFrame);
+    ASSERT_EQ(renderer.colors.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(renderer.colors[i].r, expected[i].first + 10) << i;
+        EXPECT_EQ(renderer.colors[i].g, expected[i].second) << i;
+    }
+    director().setRenderer(nullptr);
+
+    if (!test::AllocationCount::available())
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    director().step(scenetest::kFrame);
+    test::AllocationCount::reset();
+    test::AllocationCount::start();
+    for (int i = 0; i < 5; ++i)
+        director().step(scenetest::kFrame);
+    EXPECT_EQ(test::AllocationCount::stop(), 0u);
 }
 
 TEST_F(NodeTest, BoundingBoxUnderAnchorScaleAndRotation)
