@@ -279,9 +279,13 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
     if (!m_fastPaths)
         return false;
     const auto quad = RectangleQuad::find(vertices.data(), vertices.size(), indices, indexCount);
-    if (!quad || !quad->oneColour || vertices[0].color.a != 255)
+    if (!quad || !quad->oneColour)
         return false;
     const SDL_FRect place = quad->place();
+    if (!sdlTexture && vertices[0].color.a < 255)
+        return drawSeeThroughFill(place, vertices[0].color);
+    if (vertices[0].color.a != 255)
+        return false;
     if (!sdlTexture) {
         const SDL_Color& c = vertices[0].color;
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -297,6 +301,27 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
     if (!source)
         return false;
     SDL_RenderCopyF(m_renderer, sdlTexture, &*source, &place);
+    return true;
+}
+
+// A large see-through layer of one colour (a street, a popup's dim) is blended
+// as the darkness is, by a copy from the colour's shade: several times faster
+// than a blended fill or triangles, within 2 levels of them. Small ones stay
+// fills, so that a handful of colours do not keep remaking frame-sized shades.
+bool SdlRenderer::drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour)
+{
+    if (colour.a == 0 || m_target != m_canvas)
+        return false;
+    const SDL_Rect frame { 0, 0, m_frameWidth, m_frameHeight };
+    const SDL_Rect wanted { static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y)),
+        static_cast<int>(std::lround(place.w)), static_cast<int>(std::lround(place.h)) };
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&wanted, &frame, &shown))
+        return true;
+    const long area = static_cast<long>(shown.w) * shown.h;
+    if (area * kLargeLayerShare < static_cast<long>(m_frameWidth) * m_frameHeight)
+        return false;
+    fillShown(&shown, 1, colour);
     return true;
 }
 

@@ -66,6 +66,8 @@ public:
     // Stencils kept (as the rectangles where their content shows) for clip groups
     // drawn through the darkness shortcut.
     std::size_t getCachedMaskCount() const { return m_masks.size(); }
+    // Frame-sized textures of one colour kept for blending see-through rectangles.
+    std::size_t getShadeCount() const { return m_shades.size(); }
     // Frees every uploaded texture and off-screen target; the renderer draws nothing afterwards.
     void shutdown();
     // The rectangle and darkness shortcuts (on by default). Off, everything goes
@@ -126,6 +128,8 @@ private:
     // No alpha channel: copied at one alpha, SDL's software renderer blends it
     // two channels at a time.
     static constexpr SDL_PixelFormatEnum kShadeFormat = SDL_PIXELFORMAT_RGB888;
+    // A see-through fill covering at least 1 / this of the frame is blended from a shade.
+    static constexpr long kLargeLayerShare = 8;
 
     SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight);
     bool initCanvas();
@@ -136,6 +140,7 @@ private:
     // untinted, drawn by SDL's rectangle fill or copy; false when it is neither.
     bool drawRectangle(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
         const int* indices, std::size_t indexCount);
+    bool drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour);
     // Through drawRectangle when it can, else SDL's triangles.
     void geometry(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
         const int* indices, std::size_t indexCount);
@@ -178,7 +183,7 @@ private:
     std::optional<SDL_Color> fillColour(const StencilDraw& draw) const;
     // Where content over `area` shows through `stencil`, kept while the shapes stay.
     const std::vector<SDL_Rect>& shownFor(const StencilMask& stencil, const SDL_Rect& area, bool inverted);
-    void fillShown(const std::vector<SDL_Rect>& rects, SDL_Color colour);
+    void fillShown(const SDL_Rect* rects, std::size_t count, SDL_Color colour);
     // A frame-sized texture of the colour without alpha (none when it cannot be made).
     SDL_Texture* shadeFor(SDL_Color colour);
     // The clip rectangle of the groups drawing straight into the current target.

@@ -19,7 +19,7 @@ const char* const kTag = "render";
 // A few stencils at once (nested or side by side) keep their rectangles.
 constexpr std::size_t kCachedMasks = 4;
 // Darkness and a fade of another colour in one frame each keep their shade.
-constexpr std::size_t kShades = 2;
+constexpr std::size_t kShades = 3;
 
 Uint8 modulate(Uint8 a, Uint8 b)
 {
@@ -92,7 +92,7 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
     if (shown.empty())
         return true;
     noteContentDrawn(area);
-    fillShown(shown, *colour);
+    fillShown(shown.data(), shown.size(), *colour);
     return true;
 }
 
@@ -116,7 +116,7 @@ const std::vector<SDL_Rect>& SdlRenderer::shownFor(const StencilMask& stencil, c
     return slot.rects;
 }
 
-void SdlRenderer::fillShown(const std::vector<SDL_Rect>& rects, SDL_Color colour)
+void SdlRenderer::fillShown(const SDL_Rect* rects, std::size_t count, SDL_Color colour)
 {
     // SDL blends a copy of alpha-less pixels at one alpha several times faster
     // than a fill of the same colour. Such a copy leaves the target opaque, which
@@ -124,13 +124,13 @@ void SdlRenderer::fillShown(const std::vector<SDL_Rect>& rects, SDL_Color colour
     SDL_Texture* shade = colour.a < 255 && m_target == m_canvas ? shadeFor(colour) : nullptr;
     if (shade) {
         SDL_SetTextureAlphaMod(shade, colour.a);
-        for (const SDL_Rect& rect : rects)
-            SDL_RenderCopy(m_renderer, shade, &rect, &rect);
+        for (std::size_t i = 0; i < count; ++i)
+            SDL_RenderCopy(m_renderer, shade, &rects[i], &rects[i]);
         return;
     }
     SDL_SetRenderDrawBlendMode(m_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRects(m_renderer, rects.data(), static_cast<int>(rects.size()));
+    SDL_RenderFillRects(m_renderer, rects, static_cast<int>(count));
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 

@@ -126,7 +126,7 @@ TEST_P(FastPathTest, OpaqueFillsAtAnyPlaceMatchTheTriangles)
         scene->addChild(layer({ 200, 10, 10, 255 }, 10.3f, 7.7f, 20.5f, 13.2f));
         scene->addChild(layer({ 10, 200, 10, 255 }, 40.5f, 40.5f, 15.5f, 9.25f));
         scene->addChild(layer({ 10, 10, 200, 255 }, -5.6f, 100.2f, 30, 40)); // over the edges
-        scene->addChild(layer({ 250, 250, 0, 128 }, 20, 20, 50, 50)); // half transparent: the general path
+        scene->addChild(layer({ 250, 250, 0, 128 }, 20, 20, 30, 30)); // small and half transparent: the general path
         auto* turned = layer({ 0, 250, 250, 255 }, 100, 60, 30, 20);
         turned->setRotation(30);
         scene->addChild(turned);
@@ -316,6 +316,39 @@ TEST_P(FastPathTest, StencilsTheMaskCannotTakeGoTheGeneralWay)
         scene->addChild(darkness(lights({ 40, 30 }, { 120, 90 }), content, false, 1));
     }, kDarknessTolerance));
     EXPECT_EQ(renderer->getCachedMaskCount(), 0u);
+}
+
+// A street twice the window wide, a popup's dim over the whole window, one in a
+// scroll view's clip: large see-through layers of one colour are blended from a
+// shade of their colour; small ones and those inside a merged group's target
+// stay fills. All within the darkness's 2 levels of the general path.
+TEST_P(FastPathTest, LargeSeeThroughLayersMatchTheTriangles)
+{
+    EXPECT_TRUE(drawsTheSameBothWays(
+        [](eng::Scene* scene) {
+            groundUnder(scene);
+            scene->addChild(layer({ 120, 90, 60, 225 }, -160, 20, 320, 60)); // the street
+            scene->addChild(layer({ 0, 0, 0, 150 }, 0, 0, 160, 120)); // a popup's dim
+            scene->addChild(layer({ 250, 250, 250, 40 }, 30.4f, 10.6f, 90.3f, 70.2f)); // a light one, off whole pixels
+            scene->addChild(layer({ 250, 0, 0, 128 }, 10, 10, 10, 10)); // small: a fill
+            eng::ScrollView* view = eng::ScrollView::create();
+            view->setContentSize({ 80, 60 });
+            view->setPosition({ 40, 30 });
+            view->setInnerContainerSize({ 80, 200 });
+            view->addChild(layer({ 0, 40, 120, 180 }, -20, 0, 120, 200));
+            scene->addChild(view);
+            eng::Node* dark = darkness(lights({ 50, 60 }, { 110, 40 }), layer({ 0, 0, 10, 200 }, 0, 0, 160, 120), true, 1);
+            eng::Node* inside = eng::Node::create();
+            inside->addChild(layer({ 90, 0, 90, 160 }, 0, 0, 160, 120));
+            inside->addChild(dark);
+            eng::Sprite* window = eng::Sprite::createWithTexture(patterned(8, 6));
+            window->setScale(10);
+            window->setPosition(80, 60);
+            scene->addChild(darkness(window, inside, false, 1));
+        },
+        kDarknessTolerance));
+    // The street's, the dim's, the light one's colours (the scroll view's pushed one out).
+    EXPECT_EQ(renderer->getShadeCount(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
