@@ -295,6 +295,10 @@ double millisecondsOf(const std::function<void()>& work)
 
 void mineFrameSoftware(benchmark::State& state)
 {
+    // The program asks SDL for linear filtering (app/DesktopDisplay); textures
+    // take the hint when they are made, the floors' as the engine's. Nearest is
+    // measured too, for the cost of the filtering.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, state.range(0) ? "linear" : "nearest");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::create(sdl, kWidth, kHeight);
@@ -359,5 +363,5 @@ void mineFrameLogic(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(mineFrameSoftware)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(mineFrameSoftware)->ArgName("linear")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(mineFrameLogic)->Arg(1700)->Arg(3400)->Arg(6800)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);

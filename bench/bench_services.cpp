@@ -2,8 +2,11 @@
 // the settings store's set+get against a raw SQLite upsert+select, and 1,000
 // request round trips through the HTTP client against a bare libcurl loop, both
 // against the scripted loopback server. Each reports "ratio" (ours / bare).
+// The secure store's write of a token (two fsyncs, on the calling thread, which
+// the sign-in relies on) is timed per write, with its slowest.
 #include "engine/base/MainThreadQueue.h"
 #include "engine/services/CurlHttpClient.h"
+#include "engine/services/FileSecureStore.h"
 #include "engine/services/HttpResponse.h"
 #include "engine/services/SqliteKeyValueStore.h"
 #include "tests/support/ScriptedServer.h"
@@ -13,6 +16,7 @@
 #include <curl/curl.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -108,6 +112,26 @@ void StoreSetGetAgainstRawSqlite(benchmark::State& state)
     state.counters["ratio"] = ours / bare;
 }
 BENCHMARK(StoreSetGetAgainstRawSqlite)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void SecureStoreTokenWrite(benchmark::State& state)
+{
+    const test::TemporaryFolder folder;
+    eng::FileSecureStore store(folder.file("secure"));
+    const std::string token(64, 't');
+    double slowest = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(store.set("token", token));
+        const double took = secondsSince(start);
+        state.SetIterationTime(took);
+        slowest = std::max(slowest, took);
+        total += took;
+    }
+    state.counters["write_ms"] = total / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["slowest_ms"] = slowest * 1e3;
+}
+BENCHMARK(SecureStoreTokenWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 const int kRoundTrips = 1000;
 // The round trips alternate between the two sides in blocks this long, so a
