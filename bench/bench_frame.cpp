@@ -335,6 +335,43 @@ void mineFrameSoftware(benchmark::State& state)
     SDL_FreeSurface(surface);
 }
 
+// A town-like frame: opaque ground, a street of alpha 225 twice the window wide
+// and a popup's dim over everything, drawn with the renderer's shortcuts and
+// without, alternately in the same iterations (the shortcut blends the two
+// see-through layers from a shade of their colour).
+void seeThroughLayers(benchmark::State& state)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::create(sdl, kWidth, kHeight);
+    {
+        eng::Director& director = startDirector(renderer.get());
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(eng::LayerColor::create({ 70, 110, 60, 255 }, kWidth, kHeight));
+        eng::LayerColor* street = eng::LayerColor::create({ 120, 100, 80, 225 }, 2 * kWidth, kHeight / 3.0f);
+        street->setPosition(-kWidth / 2.0f, kHeight / 4.0f);
+        scene->addChild(street);
+        scene->addChild(eng::LayerColor::create({ 0, 0, 0, 150 }, kWidth, kHeight));
+        director.runWithScene(scene);
+        director.step(0);
+        double fast = 0, general = 0;
+        for (auto _ : state) {
+            renderer->setFastPaths(true);
+            fast += millisecondsOf([&] { director.step(kFrame); });
+            renderer->setFastPaths(false);
+            general += millisecondsOf([&] { director.step(kFrame); });
+        }
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["fast_ms"] = fast / frames;
+        state.counters["general_ms"] = general / frames;
+        state.counters["ratio"] = fast / general;
+        director.reset();
+    }
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 void mineFrameLogic(benchmark::State& state)
 {
     const int tiles = static_cast<int>(state.range(0));
@@ -364,4 +401,5 @@ void mineFrameLogic(benchmark::State& state)
 } // namespace
 
 BENCHMARK(mineFrameSoftware)->ArgName("linear")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(seeThroughLayers)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(mineFrameLogic)->Arg(1700)->Arg(3400)->Arg(6800)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
