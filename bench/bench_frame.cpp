@@ -293,18 +293,40 @@ double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// SDL's software renderer on a frame-sized surface, with the engine's renderer on it.
+struct SoftwareFrame {
+    SoftwareFrame()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888))
+        , sdl(SDL_CreateSoftwareRenderer(surface))
+        , renderer(eng::SdlRenderer::create(sdl, kWidth, kHeight))
+    {
+    }
+    SoftwareFrame(const SoftwareFrame&) = delete;
+    SoftwareFrame& operator=(const SoftwareFrame&) = delete;
+    ~SoftwareFrame()
+    {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    std::unique_ptr<eng::SdlRenderer> renderer;
+};
+
 void mineFrameSoftware(benchmark::State& state)
 {
     // The program asks SDL for linear filtering (app/DesktopDisplay); textures
     // take the hint when they are made, the floors' as the engine's. Nearest is
     // measured too, for the cost of the filtering.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, state.range(0) ? "linear" : "nearest");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::create(sdl, kWidth, kHeight);
+    SoftwareFrame canvas;
+    SDL_Renderer* sdl = canvas.sdl;
+    eng::SdlRenderer* renderer = canvas.renderer.get();
     {
         BareFrame bare(sdl);
-        eng::Director& director = startDirector(renderer.get());
+        eng::Director& director = startDirector(renderer);
         MineScene mine = buildMine(1700);
         director.runWithScene(mine.scene);
         director.step(0);
@@ -330,9 +352,6 @@ void mineFrameSoftware(benchmark::State& state)
         state.counters["tuned_ratio"] = engine / tuned;
         director.reset();
     }
-    renderer.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
 }
 
 // A town-like frame: opaque ground, a street of alpha 225 twice the window wide
@@ -341,11 +360,10 @@ void mineFrameSoftware(benchmark::State& state)
 // see-through layers from a shade of their colour).
 void seeThroughLayers(benchmark::State& state)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    std::unique_ptr<eng::SdlRenderer> renderer = eng::SdlRenderer::create(sdl, kWidth, kHeight);
+    SoftwareFrame canvas;
+    eng::SdlRenderer* renderer = canvas.renderer.get();
     {
-        eng::Director& director = startDirector(renderer.get());
+        eng::Director& director = startDirector(renderer);
         eng::Scene* scene = eng::Scene::create();
         scene->addChild(eng::LayerColor::create({ 70, 110, 60, 255 }, kWidth, kHeight));
         eng::LayerColor* street = eng::LayerColor::create({ 120, 100, 80, 225 }, 2 * kWidth, kHeight / 3.0f);
@@ -367,9 +385,6 @@ void seeThroughLayers(benchmark::State& state)
         state.counters["ratio"] = fast / general;
         director.reset();
     }
-    renderer.reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
 }
 
 void mineFrameLogic(benchmark::State& state)
