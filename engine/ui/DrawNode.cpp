@@ -172,15 +172,34 @@ void DrawNode::drawSolidCircle(Vec2 centre, float radius, float angle, unsigned 
 void DrawNode::drawSolidCircle(Vec2 centre, float radius, float angle, unsigned segments, float scaleX, float scaleY,
     Color4F color)
 {
-    Shape shape;
-    shape.kind = Shape::Kind::SolidCircle;
+    Shape& shape = newShape(Shape::Kind::SolidCircle);
     shape.points = { centre };
     shape.radius = radius;
     shape.angle = angle;
     shape.segments = segments;
     shape.scale = { scaleX, scaleY };
     shape.fillColor = color;
-    m_shapes.push_back(std::move(shape));
+}
+
+void DrawNode::clear()
+{
+    // The points' buffers are kept for the next shapes: a node redrawn every
+    // frame (lights that move) then allocates nothing.
+    for (Shape& shape : m_shapes)
+        m_sparePoints.push_back(std::move(shape.points));
+    m_shapes.clear();
+}
+
+DrawNode::Shape& DrawNode::newShape(Shape::Kind kind)
+{
+    Shape& shape = m_shapes.emplace_back();
+    shape.kind = kind;
+    if (!m_sparePoints.empty()) {
+        shape.points = std::move(m_sparePoints.back());
+        shape.points.clear();
+        m_sparePoints.pop_back();
+    }
+    return shape;
 }
 
 void DrawNode::drawDot(Vec2 position, float radius, Color4F color)
@@ -190,22 +209,18 @@ void DrawNode::drawDot(Vec2 position, float radius, Color4F color)
 
 void DrawNode::drawLine(Vec2 from, Vec2 to, Color4F color)
 {
-    Shape shape;
-    shape.kind = Shape::Kind::Line;
+    Shape& shape = newShape(Shape::Kind::Line);
     shape.points = { from, to };
     shape.lineWidth = m_lineWidth;
     shape.fillColor = color;
-    m_shapes.push_back(std::move(shape));
 }
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color)
 {
-    Shape shape;
-    shape.kind = Shape::Kind::Segment;
+    Shape& shape = newShape(Shape::Kind::Segment);
     shape.points = { from, to };
     shape.radius = radius;
     shape.fillColor = color;
-    m_shapes.push_back(std::move(shape));
 }
 
 void DrawNode::drawPolygon(const Vec2* points, std::size_t count, Color4F fillColor, float borderWidth,
@@ -213,13 +228,11 @@ void DrawNode::drawPolygon(const Vec2* points, std::size_t count, Color4F fillCo
 {
     if (!points || count < 3)
         return;
-    Shape shape;
-    shape.kind = Shape::Kind::Polygon;
+    Shape& shape = newShape(Shape::Kind::Polygon);
     shape.points.assign(points, points + count);
     shape.fillColor = fillColor;
     shape.borderWidth = borderWidth;
     shape.borderColor = borderColor;
-    m_shapes.push_back(std::move(shape));
 }
 
 void DrawNode::drawSolidPoly(const Vec2* points, std::size_t count, Color4F color)

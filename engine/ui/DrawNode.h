@@ -45,7 +45,7 @@ public:
     void drawSolidRect(Vec2 origin, Vec2 destination, Color4F color);
     // The outline only, in lines of the node's line width.
     void drawRect(Vec2 origin, Vec2 destination, Color4F color);
-    void clear() { m_shapes.clear(); }
+    void clear();
 
     const std::vector<Shape>& getShapes() const { return m_shapes; }
     // A filled part of a shape covers the point, counting only colours whose alpha
@@ -62,7 +62,9 @@ protected:
     DrawNode() = default;
 
 private:
+    Shape& newShape(Shape::Kind kind);
     std::vector<Shape> m_shapes;
+    std::vector<std::vector<Vec2>> m_sparePoints;
     float m_lineWidth { kDefaultLineWidth };
     // What draw() hands the renderer, kept for the next frame's draw.
     std::vector<Vertex> m_vertices;

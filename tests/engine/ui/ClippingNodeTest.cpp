@@ -5,6 +5,7 @@
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/DrawNode.h"
 #include "engine/ui/Sprite.h"
+#include "tests/support/AllocationCount.h"
 
 using namespace eng;
 
@@ -132,6 +133,39 @@ TEST_F(ClippingNodeTest, DrawNodeKeepsItsShapesAsGeometry)
 
     node->clear();
     EXPECT_TRUE(node->getShapes().empty());
+}
+
+// Lights that move are cleared and drawn again every frame: the shapes come
+// back with only their new values, and a steady redraw takes no memory.
+TEST_F(ClippingNodeTest, DrawNodeRedrawnEveryFrameKeepsItsBuffers)
+{
+    DrawNode* node = DrawNode::create(2);
+    const Vec2 square[4] = { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } };
+    const auto redraw = [&](float x) {
+        node->clear();
+        node->drawPolygon(square, 4, kGreen, 1, kGreen);
+        node->drawSolidCircle({ x, 50 }, 20, 0, 32, kGreen);
+        node->drawSegment({ x, 0 }, { x, 9 }, 3, kGreen);
+    };
+    redraw(10);
+    redraw(30);
+    ASSERT_EQ(node->getShapes().size(), 3u);
+    const auto& circle = node->getShapes()[1];
+    EXPECT_EQ(circle.kind, DrawNode::Shape::Kind::SolidCircle);
+    EXPECT_EQ(circle.points, (std::vector<Vec2> { { 30, 50 } }));
+    EXPECT_EQ(node->getShapes()[2].points, (std::vector<Vec2> { { 30, 0 }, { 30, 9 } }));
+    EXPECT_EQ(node->getShapes()[2].radius, 3);
+    EXPECT_EQ(node->getShapes()[0].points.size(), 4u);
+    EXPECT_TRUE(node->containsPoint({ 30, 65 }));
+    EXPECT_FALSE(node->containsPoint({ 10, 65 }));
+
+    if (!test::AllocationCount::available())
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    test::AllocationCount::reset();
+    test::AllocationCount::start();
+    for (int frame = 0; frame < 5; ++frame)
+        redraw(static_cast<float>(frame));
+    EXPECT_EQ(test::AllocationCount::stop(), 0u);
 }
 
 } // namespace
