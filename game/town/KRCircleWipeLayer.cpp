@@ -111,25 +111,25 @@ eng::Button* KRCircleWipeLayer::addSkip(eng::Node* parent, int tag, eng::Vec2 bo
     skip->setAnchorPoint(kBottomRight);
     TownLayout::fitHeight(skip, height, kSkipImage);
     skip->setLocalZOrder(kSkipZ);
-    m_skip = skip;
-    m_skipTag = tag;
+    skipButton = skip;
+    skipButtonTag = tag;
     return skip;
 }
 
 void KRCircleWipeLayer::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
 {
     const std::optional<int> tag = releasedButtonTag(sender, type);
-    if (!tag || *tag != m_skipTag || !m_skip)
+    if (!tag || *tag != skipButtonTag || !skipButton)
         return;
-    m_skip->setEnabled(false);
+    skipButton->setEnabled(false);
     circleClose();
 }
 
 void KRCircleWipeLayer::stayAfterClosing()
 {
     eng::log("The cut-scene stays: the next scene could not be made");
-    if (m_skip)
-        m_skip->setEnabled(true);
+    if (skipButton)
+        skipButton->setEnabled(true);
     // The closed overlays would cover the new opening.
     while (eng::Node* overlay = getChildByName(kOverlayName))
         removeChild(overlay);

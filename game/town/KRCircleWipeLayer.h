@@ -70,6 +70,6 @@ private:
     void stepOpening();
     void stepClosing();
 
-    eng::Widget* m_skip { nullptr };
-    int m_skipTag { 0 };
+    eng::Widget* skipButton { nullptr };
+    int skipButtonTag { 0 };
 };

@@ -7,23 +7,23 @@
 
 void TownHires::readMiners(const JsonReply& reply)
 {
-    MinersReply::readMiners(reply, m_miners);
+    MinersReply::readMiners(reply, offered);
 }
 
 bool TownHires::readHires(const JsonReply& reply)
 {
     if (reply.getArray("hiredMiners"))
-        MinersReply::collectHires(reply, m_miners, m_hired);
+        MinersReply::collectHires(reply, offered, running);
     if (const std::optional<int64_t> time = MinersReply::serverTime(reply))
-        m_serverTime = *time;
-    return !m_hired.empty();
+        serverClock = *time;
+    return !running.empty();
 }
 
 std::optional<std::string> TownHires::tick()
 {
-    m_serverTime = HireClock::tick(m_serverTime);
-    for (MinerData* record : m_hired) {
-        if (!record->isHired || !HireClock::split(HireClock::millisecondsLeft(record->endTime, m_serverTime)).ended())
+    serverClock = HireClock::tick(serverClock);
+    for (MinerData* record : running) {
+        if (!record->isHired || !HireClock::split(HireClock::millisecondsLeft(record->endTime, serverClock)).ended())
             continue;
         record->isHired = false;
         return record->hiredMinerId;
@@ -33,6 +33,6 @@ std::optional<std::string> TownHires::tick()
 
 void TownHires::completionFailed()
 {
-    for (MinerData* record : m_hired)
+    for (MinerData* record : running)
         record->isHired = true;
 }

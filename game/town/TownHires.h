@@ -15,9 +15,9 @@ class JsonReply;
 // writes them; the town sends the requests and schedules the ticks.
 class TownHires {
 public:
-    const eng::RefVector<MinerData>& miners() const { return m_miners; }
-    const eng::RefVector<MinerData>& hired() const { return m_hired; }
-    int64_t serverTime() const { return m_serverTime; }
+    const eng::RefVector<MinerData>& miners() const { return offered; }
+    const eng::RefVector<MinerData>& hired() const { return running; }
+    int64_t serverTime() const { return serverClock; }
 
     // The miners on offer from a miners reply.
     void readMiners(const JsonReply& reply);
@@ -30,7 +30,7 @@ public:
     void completionFailed();
 
 private:
-    eng::RefVector<MinerData> m_miners;
-    eng::RefVector<MinerData> m_hired;
-    int64_t m_serverTime { 0 };
+    eng::RefVector<MinerData> offered;
+    eng::RefVector<MinerData> running;
+    int64_t serverClock { 0 };
 };

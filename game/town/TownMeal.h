@@ -6,19 +6,19 @@
 // bread costs bread when its reply comes. Only this part writes them.
 class TownMeal {
 public:
-    bool isPending() const { return m_pending; }
-    bool ateBread() const { return m_consumed == PROP_FOOD; }
+    bool isPending() const { return pending; }
+    bool ateBread() const { return consumed == PROP_FOOD; }
 
     // The request for this prop went out.
     void sent(TileProp prop)
     {
-        m_pending = true;
-        m_consumed = prop;
+        pending = true;
+        consumed = prop;
     }
     // Its reply or its failure came.
-    void answered() { m_pending = false; }
+    void answered() { pending = false; }
 
 private:
-    bool m_pending { false };
-    TileProp m_consumed { PROP_NONE };
+    bool pending { false };
+    TileProp consumed { PROP_NONE };
 };

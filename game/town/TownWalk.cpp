@@ -6,23 +6,23 @@
 
 void TownWalk::reset()
 {
-    m_arrow = nullptr;
-    m_direction = DIRECTION_IDLE;
-    m_soundId = kNoSound;
+    walkArrow = nullptr;
+    way = DIRECTION_IDLE;
+    footsteps = kNoSound;
 }
 
 void TownWalk::begin(eng::Button* arrow, Direction direction)
 {
-    if (m_arrow)
-        SoundManager::stopSoundById(m_soundId);
-    m_arrow = arrow;
-    m_direction = direction;
-    m_soundId = SoundManager::playSoundByTag(SOUND_FOOTSTEP_GRASS, KRAuthenticationScene::kSoundVolume, true);
+    if (walkArrow)
+        SoundManager::stopSoundById(footsteps);
+    walkArrow = arrow;
+    way = direction;
+    footsteps = SoundManager::playSoundByTag(SOUND_FOOTSTEP_GRASS, KRAuthenticationScene::kSoundVolume, true);
 }
 
 void TownWalk::end()
 {
-    m_arrow = nullptr;
-    SoundManager::stopSoundById(m_soundId);
-    m_direction = DIRECTION_IDLE;
+    walkArrow = nullptr;
+    SoundManager::stopSoundById(footsteps);
+    way = DIRECTION_IDLE;
 }

@@ -12,10 +12,10 @@ class Button;
 // end of the street. Only this part writes them; the town moves the miner.
 class TownWalk {
 public:
-    Direction direction() const { return m_direction; }
-    unsigned int soundId() const { return m_soundId; }
-    bool isWalkedBy(const eng::Button* arrow) const { return m_arrow && m_arrow == arrow; }
-    bool isWalking() const { return m_arrow != nullptr; }
+    Direction direction() const { return way; }
+    unsigned int soundId() const { return footsteps; }
+    bool isWalkedBy(const eng::Button* arrow) const { return walkArrow && walkArrow == arrow; }
+    bool isWalking() const { return walkArrow != nullptr; }
 
     // No walk, and no footsteps to stop (a scene entered afresh).
     void reset();
@@ -25,12 +25,12 @@ public:
     // The walk's arrow let go: no walk, no footsteps.
     void end();
     // The miner stands, the footsteps go on until the arrow is let go.
-    void halt() { m_direction = DIRECTION_IDLE; }
+    void halt() { way = DIRECTION_IDLE; }
 
 private:
     static constexpr unsigned int kNoSound = static_cast<unsigned int>(-1);
 
-    eng::Button* m_arrow { nullptr };
-    Direction m_direction { DIRECTION_IDLE };
-    unsigned int m_soundId { 0 };
+    eng::Button* walkArrow { nullptr };
+    Direction way { DIRECTION_IDLE };
+    unsigned int footsteps { 0 };
 };
