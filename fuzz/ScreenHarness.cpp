@@ -56,7 +56,7 @@ eng::EditBox* editBoxIn(eng::Node* node)
 bool hasOverlay(const eng::Node* node)
 {
     for (const eng::Node* child : node->getChildren())
-        if (child->getTag() == KRActivityIndicator::kOverlayTag || hasOverlay(child))
+        if (child->getTag() == KRActivityIndicator::TAG_OVERLAY || hasOverlay(child))
             return true;
     return false;
 }

@@ -47,7 +47,7 @@ BaseLayer* KRActivityIndicator::startAnimating(eng::Node* node, const std::strin
     BaseLayer* overlay = BaseLayer::create();
     if (!overlay)
         return nullptr;
-    overlay->setTag(kOverlayTag);
+    overlay->setTag(TAG_OVERLAY);
     node->addChild(overlay, kOverlayZ);
     addBlocker(overlay, node);
 
@@ -56,7 +56,7 @@ BaseLayer* KRActivityIndicator::startAnimating(eng::Node* node, const std::strin
 
     const eng::Size size = overlay->getContentSize();
     eng::Label* label = BaseLayer::createBMFLabel(text, { kTextAt.x * size.width, kTextAt.y * size.height }, kCentred,
-                                                  eng::Color3B::BLACK, kFont, kTextSize, kLabelTag);
+                                                  eng::Color3B::BLACK, kFont, kTextSize, TAG_LABEL);
     overlay->addChild(label);
     return overlay;
 }
@@ -65,7 +65,7 @@ void KRActivityIndicator::stopAnimating(eng::Node* node)
 {
     if (!node)
         return;
-    eng::Node* overlay = node->getChildByTag(kOverlayTag);
+    eng::Node* overlay = node->getChildByTag(TAG_OVERLAY);
     if (!overlay)
         return;
     overlay->removeAllChildren(true);

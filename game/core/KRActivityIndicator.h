@@ -19,7 +19,7 @@ public:
     // Removes the node's first overlay; nothing when it has none.
     static void stopAnimating(eng::Node* node);
 
-    static constexpr int kOverlayTag = 999;
+    static constexpr int TAG_OVERLAY = 999;
     static constexpr int kOverlayZ = 5000;
-    static constexpr int kLabelTag = 1111;
+    static constexpr int TAG_LABEL = 1111;
 };

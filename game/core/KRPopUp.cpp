@@ -60,7 +60,7 @@ void addButton(eng::Node* panel, const ButtonPlace& place, const std::string& ca
         { place.x * panelSize.width, kButtonY * panelSize.height }, panel, callback, 1.0f);
     const eng::Size buttonSize = button->getContentSize();
     BaseLayer::createTTFLabelWithoutBoundry(caption, { buttonSize.width / 2, buttonSize.height / 2 }, kCentred,
-        button, eng::Color3B::WHITE, kFont, kCaptionSize, KRPopUp::kLabelTag);
+        button, eng::Color3B::WHITE, kFont, kCaptionSize, KRPopUp::TAG_LABEL);
     button->setScale(LayoutScale::fit(kButtonHeight * panelSize.height, buttonSize.height, place.image));
 }
 
@@ -98,11 +98,11 @@ void KRPopUp::build(const std::string& title, const std::string& message, bool t
     };
 
     eng::Label* titleLabel = createTTFLabel(title, onPanel(kTitleAt), kCentred, panel, kTitleColour, kFont,
-                                            kTitleSize, kLabelTag);
+                                            kTitleSize, TAG_LABEL);
     addShadow(titleLabel);
 
     eng::Label* messageLabel = createTTFLabelWithoutBoundry(message, onPanel(kMessageAt), kCentred, panel,
-                                                            kMessageColour, kFont, kMessageSize, kLabelTag);
+                                                            kMessageColour, kFont, kMessageSize, TAG_LABEL);
     messageLabel->setDimensions(kMessageWidth * panelSize.width, 0);
     messageLabel->setHorizontalAlignment(eng::TextHAlignment::Center);
     messageLabel->enableOutline(eng::Color4B::WHITE, kOutlineWidth);

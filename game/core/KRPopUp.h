@@ -34,7 +34,7 @@ public:
     void onExit() override;
 
     // The tag of the title, the message and the button captions.
-    static constexpr int kLabelTag = 987;
+    static constexpr int TAG_LABEL = 987;
 
 protected:
     KRPopUp() = default;

@@ -79,7 +79,7 @@ void KRCustomerSupport::setupUI()
     heading->setScale(ScreenCommon::widthScale(heading, 0.58f, panelSize.width, "Miner_Support.png"));
 
     createTTFLabel("Subject ", ScreenCommon::at(panel, kLabelX, 0.86f), { 0, 0.5f }, panel, ScreenCommon::kBrown,
-                   ScreenCommon::kFont, kLabelFontSize, KRPopUp::kLabelTag);
+                   ScreenCommon::kFont, kLabelFontSize, KRPopUp::TAG_LABEL);
     eng::Sprite* subject = createEditBox(kFieldImage, ScreenCommon::at(panel, 0.5f, 0.78f), {}, "", SUPPORT_SUBJECT,
                                          panel, eng::EditBox::InputFlag::LOWERCASE_ALL_CHARACTERS,
                                          eng::EditBox::InputMode::EMAIL_ADDRESS, 1.0f);
@@ -87,7 +87,7 @@ void KRCustomerSupport::setupUI()
         box->setMaxLength(kSubjectLimit);
 
     createTTFLabel("Your Issue ", ScreenCommon::at(panel, kLabelX, 0.7f), { 0, 0.5f }, panel, ScreenCommon::kBrown,
-                   ScreenCommon::kFont, kLabelFontSize, KRPopUp::kLabelTag);
+                   ScreenCommon::kFont, kLabelFontSize, KRPopUp::TAG_LABEL);
     const eng::Size fieldSize = subject->getContentSize();
     eng::EditBox* issue = eng::EditBox::create({ fieldSize.width, kIssueHeightInFields * fieldSize.height },
                                                eng::Scale9Sprite::create(kFieldImage));

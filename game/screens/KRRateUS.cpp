@@ -66,7 +66,7 @@ void KRRateUS::setupUI()
     ScreenCommon::fitWidth(logo, 0.3f * panelSize.width, "logo.png");
     for (const Line& line : kLines)
         createTTFLabel(line.text, ScreenCommon::at(panel, 0.5f, line.y), { 0.5f, 0.5f }, panel, ScreenCommon::kBrown,
-                       ScreenCommon::kFont, line.fontSize, KRPopUp::kLabelTag);
+                       ScreenCommon::kFont, line.fontSize, KRPopUp::TAG_LABEL);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
     for (const RateButton& entry : kButtons) {

@@ -374,9 +374,9 @@ void KRSettingsScreen::addWallet()
     BaseSprite* heading = createSprite("AddWalletHeading.png", 8, ScreenCommon::at(popup, 0.5f, 1.0f), popup, 0);
     heading->setScale(ScreenCommon::widthScale(heading, 0.7f, popupSize.width, "AddWalletHeading.png"));
     createTTFLabel("ADD ADDRESS ", ScreenCommon::at(popup, 0.113757f, 0.717276f), { 0, 0.5f }, popup,
-                   ScreenCommon::kBrown, ScreenCommon::kFont, 30, KRPopUp::kLabelTag);
+                   ScreenCommon::kBrown, ScreenCommon::kFont, 30, KRPopUp::TAG_LABEL);
     createTTFLabelWithoutBoundry("[Only enter a Ravencoin Address]", ScreenCommon::at(popup, 0.113757f, 0.617276f),
-                                 { 0, 0.5f }, popup, { 178, 34, 34 }, ScreenCommon::kFont, 24, KRPopUp::kLabelTag);
+                                 { 0, 0.5f }, popup, { 178, 34, 34 }, ScreenCommon::kFont, 24, KRPopUp::TAG_LABEL);
     // An address is case-sensitive: it is sent exactly as typed.
     eng::Sprite* field = createEditBox(kWalletFieldImage, ScreenCommon::at(popup, 0.5f, 0.5f), {}, "",
                                        SETTINGS_WALLET_FIELD, popup, eng::EditBox::InputFlag::NONE,

@@ -59,7 +59,7 @@ void KRCircleWipeLayer::addOverlay()
     clipNode = eng::ClippingNode::create(stencilNode);
     clipNode->setName(kOverlayName);
     clipNode->setPosition(TownLayout::within(this, 0.5f, 0.5f));
-    BaseSprite* dark = createSprite(kOverlayImage, kOverlayImageTag, { 0, 0 }, clipNode, kOverlayImageZ);
+    BaseSprite* dark = createSprite(kOverlayImage, TAG_OVERLAY_IMAGE, { 0, 0 }, clipNode, kOverlayImageZ);
     TownLayout::fitWidth(dark, overlayWidth(), kOverlayImage);
     addChild(clipNode, overlayZ());
     clipNode->setInverted(true);

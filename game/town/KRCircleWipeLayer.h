@@ -28,7 +28,7 @@ public:
     static constexpr const char* kCircleName = "Circle";
     static constexpr const char* kOverlayName = "circleWipe";
     static constexpr const char* kOverlayImage = "blackClipper.png";
-    static constexpr int kOverlayImageTag = 80;
+    static constexpr int TAG_OVERLAY_IMAGE = 80;
 
     void circleOpen();
     void circleClose();

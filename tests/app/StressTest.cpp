@@ -90,7 +90,7 @@ int envInt(const char* name, int fallback)
 bool hasOverlay(const eng::Node* node)
 {
     for (const eng::Node* child : node->getChildren())
-        if (child->getTag() == KRActivityIndicator::kOverlayTag || hasOverlay(child))
+        if (child->getTag() == KRActivityIndicator::TAG_OVERLAY || hasOverlay(child))
             return true;
     return false;
 }

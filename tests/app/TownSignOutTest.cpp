@@ -109,7 +109,7 @@ protected:
         eng::Scene* scene = eng::Director::getInstance().getRunningScene();
         return scene ? scene->getChildByName<Town>(Town::kLayerName) : nullptr;
     }
-    static bool isBusy(eng::Node* screen) { return test::findByTag(screen, KRActivityIndicator::kOverlayTag) != nullptr; }
+    static bool isBusy(eng::Node* screen) { return test::findByTag(screen, KRActivityIndicator::TAG_OVERLAY) != nullptr; }
     static eng::Vec2 centreOf(const eng::Node* node)
     {
         return node->convertToWorldSpace({ node->getContentSize().width / 2, node->getContentSize().height / 2 });

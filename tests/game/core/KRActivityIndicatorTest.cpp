@@ -26,7 +26,7 @@ protected:
     {
         int count = 0;
         for (eng::Node* child : layer->getChildren())
-            count += child->getTag() == KRActivityIndicator::kOverlayTag;
+            count += child->getTag() == KRActivityIndicator::TAG_OVERLAY;
         return count;
     }
     void tapEveryButton()

@@ -122,7 +122,7 @@ TEST_F(KRPopUpTest, LaysOutItsPanelTextsAndButtonsByFractions)
             EXPECT_EQ(t.label->getTextColor(), t.colour);
             EXPECT_EQ(t.label->getFontFile(), "Evogria.ttf");
             EXPECT_FLOAT_EQ(t.label->getFontSize(), t.size);
-            EXPECT_EQ(t.label->getTag(), KRPopUp::kLabelTag);
+            EXPECT_EQ(t.label->getTag(), KRPopUp::TAG_LABEL);
             EXPECT_EQ(t.label->getOutlineSize(), 3);
             EXPECT_EQ(t.label->getOutlineColor(), eng::Color4B::WHITE);
             EXPECT_TRUE(t.label->isShadowEnabled());
@@ -150,7 +150,7 @@ TEST_F(KRPopUpTest, LaysOutItsPanelTextsAndButtonsByFractions)
             EXPECT_EQ(caption->getPosition(), (Vec2 { button->getContentSize().width / 2, 40 }));
             EXPECT_EQ(caption->getTextColor(), eng::Color4B::WHITE);
             EXPECT_FLOAT_EQ(caption->getFontSize(), 100);
-            EXPECT_EQ(caption->getTag(), KRPopUp::kLabelTag);
+            EXPECT_EQ(caption->getTag(), KRPopUp::TAG_LABEL);
             EXPECT_EQ(caption->getOutlineSize(), 0);
         }
     }

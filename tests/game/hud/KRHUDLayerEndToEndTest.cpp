@@ -47,7 +47,7 @@ protected:
     }
 
     bool waitFor(const std::function<bool()>& done) { return test::FramePump::pumpUntil(done); }
-    bool idle(eng::Node* node) const { return node->getChildByTag(KRActivityIndicator::kOverlayTag) == nullptr; }
+    bool idle(eng::Node* node) const { return node->getChildByTag(KRActivityIndicator::TAG_OVERLAY) == nullptr; }
 
     test::ScriptedServer server;
     Opener opener;

@@ -45,7 +45,7 @@ protected:
     std::string body(std::size_t index) const { return http->requests().at(index).getBody(); }
     KRPopUp* message() const { return hud->getChildByTag<KRPopUp>(POPUP_MESSAGE); }
     KRLoginPopUp* codePopup() const { return hud->getChildByTag<KRLoginPopUp>(KRHUDLayer::TAG_CODE_POPUP); }
-    bool isBusy() const { return hud->getChildByTag(KRActivityIndicator::kOverlayTag) != nullptr; }
+    bool isBusy() const { return hud->getChildByTag(KRActivityIndicator::TAG_OVERLAY) != nullptr; }
     // Up to the open code popup, after a withdrawal of 25.
     KRLoginPopUp* openCodePopup()
     {

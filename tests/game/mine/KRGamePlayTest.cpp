@@ -195,7 +195,7 @@ TEST_F(KRGamePlayTest, WithoutALoginNothingIsSentAndNothingHolds)
 TEST_F(KRGamePlayTest, TheBusyIndicatorHoldsTheControlsDuringTheDownload)
 {
     enterMine();
-    eng::Node* overlay = mine->getChildByTag(KRActivityIndicator::kOverlayTag);
+    eng::Node* overlay = mine->getChildByTag(KRActivityIndicator::TAG_OVERLAY);
     ASSERT_NE(overlay, nullptr);
     EXPECT_GT(overlay->getLocalZOrder(), ui()->getLocalZOrder());
     int pressed = 0;
@@ -206,7 +206,7 @@ TEST_F(KRGamePlayTest, TheBusyIndicatorHoldsTheControlsDuringTheDownload)
     touch(ui()->getChildByTag(KRGamePlay::kSosButtonTag));
     EXPECT_EQ(pressed, 0);
     answer(0, TilesReplyBuilder().json());
-    EXPECT_EQ(mine->getChildByTag(KRActivityIndicator::kOverlayTag), nullptr);
+    EXPECT_EQ(mine->getChildByTag(KRActivityIndicator::TAG_OVERLAY), nullptr);
     touch(control("left"));
     EXPECT_GT(pressed, 0);
 }

@@ -54,7 +54,7 @@ TEST_F(KRHospitalSceneTest, AfterTheCutSceneTheServerRestoresTheMinerAndTheTownF
     ASSERT_EQ(http->requests().size(), 1u);
     EXPECT_EQ(requestPath(0), "/v1/user-stats");
     EXPECT_EQ(http->requests()[0].getBody(), R"({"progressBar":{"health":"100","water":"100"},"type":1})");
-    EXPECT_NE(hospital->getChildByTag(KRActivityIndicator::kOverlayTag), nullptr);
+    EXPECT_NE(hospital->getChildByTag(KRActivityIndicator::TAG_OVERLAY), nullptr);
     answer(0, R"({"statusCode":200,"stats":{"coins":12}})");
     EXPECT_FLOAT_EQ(KRGameState::getCoins(), 12);
     EXPECT_EQ(KRGameState::getHealthPercentage(), 100);

@@ -47,7 +47,7 @@ protected:
             return nullptr;
         return dynamic_cast<KRHospitalScene*>(running->getChildren().at(0));
     }
-    bool hospitalBusy() const { return hospital() && hospital()->getChildByTag(KRActivityIndicator::kOverlayTag); }
+    bool hospitalBusy() const { return hospital() && hospital()->getChildByTag(KRActivityIndicator::TAG_OVERLAY); }
     // A death in a loaded mine, then the whole way to the hospital's request.
     void dieAndReachTheHospitalRequest()
     {

@@ -141,5 +141,5 @@ TEST_F(MineDiveTest, AStreakPopupOverTheMineGetsItsOwnReplyWhileTheSyncRuns)
     ASSERT_NE(streak, nullptr);
     ASSERT_TRUE(test::FramePump::pumpUntil([&] { return requestsOf("/v1/user-stats") > syncs; }));
     ASSERT_TRUE(test::FramePump::pumpUntil([&] { return KRGameState::getStreakDay() == 3; }));
-    EXPECT_EQ(streak->getChildByTag(KRActivityIndicator::kOverlayTag), nullptr);
+    EXPECT_EQ(streak->getChildByTag(KRActivityIndicator::TAG_OVERLAY), nullptr);
 }

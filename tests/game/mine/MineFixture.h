@@ -86,7 +86,7 @@ protected:
         return url.substr(url.find("/v1/"));
     }
 
-    bool isBusy() const { return mine->getChildByTag(KRActivityIndicator::kOverlayTag) != nullptr; }
+    bool isBusy() const { return mine->getChildByTag(KRActivityIndicator::TAG_OVERLAY) != nullptr; }
 
     // How often the effect was played, and how many requests went to the path.
     int effectPlays(SOUNDENUM tag) const { return plays(tag); }
