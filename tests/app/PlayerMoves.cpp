@@ -304,13 +304,15 @@ bool PlayerMoves::digBeside()
     if (beside.empty())
         return false;
     const auto [index, tile] = beside[static_cast<std::size_t>(m_uniform(0, static_cast<int>(beside.size()) - 1))];
+    // A copy: a lambda may not capture a structured binding under every compiler.
+    const int target = index;
     tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
     eng::Node* hammer = play->getUiLayer()->getChildByName(KRGamePlay::kHammerName);
     if (shownMine() != play.get() || play->getDigTargetIndex() != index || !hammer)
         return true;
     ++m_digs;
     hold(centreInWindow(hammer), kDigFrames,
-         [&] { return shownMine() != play.get() || play->getDigTargetIndex() != index; });
+         [&] { return shownMine() != play.get() || play->getDigTargetIndex() != target; });
     return true;
 }
 

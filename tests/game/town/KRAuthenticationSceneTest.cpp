@@ -105,7 +105,7 @@ TEST_F(KRAuthenticationSceneTest, BuildsItsLayersAndTheHudForTheTown)
     ASSERT_NE(town(), nullptr);
     EXPECT_EQ(town()->getWorldLayer()->getLocalZOrder(), 0);
     EXPECT_EQ(town()->getWorldLayer()->getContentSize(), eng::Size(2 * kWinWidth, kWinHeight));
-    EXPECT_EQ(town()->getWorldLayer()->getColor(), eng::Color3B(109, 176, 98));
+    EXPECT_EQ(town()->getWorldLayer()->getColor(), (eng::Color3B { 109, 176, 98 }));
     EXPECT_EQ(town()->getWorldLayer()->getOpacity(), 225);
     EXPECT_EQ(town()->getUiLayer()->getLocalZOrder(), 1000);
     EXPECT_EQ(town()->getUiLayer()->getContentSize(), eng::Size(kWinWidth, kWinHeight));
