@@ -168,9 +168,9 @@ bool KRHUDLayer::init()
     const int scene = WBXAppManager::sharedInstance()->currentScene;
     if (scene == SCENE_TOWN) {
         buildTownRow();
-        m_opacity = kTownOpacity;
+        opacity = kTownOpacity;
     } else if (scene == SCENE_MINE) {
-        m_opacity = kMineOpacity;
+        opacity = kMineOpacity;
     }
     buildBars();
     const eng::Vec2 pauseAt { kPauseAt.x * winSize.width, kPauseAt.y * winSize.height };
@@ -200,7 +200,7 @@ eng::Button* KRHUDLayer::addHudButton(const std::string& image, int tag, eng::Ve
 void KRHUDLayer::takeOpacity(eng::Node* node) const
 {
     node->setCascadeOpacityEnabled(true);
-    node->setOpacity(static_cast<uint8_t>(m_opacity));
+    node->setOpacity(static_cast<uint8_t>(opacity));
 }
 
 void KRHUDLayer::buildTownRow()
@@ -228,9 +228,9 @@ void KRHUDLayer::buildBars()
     BaseSprite* healthFrame = createSprite(kHealthFrameImage, 0,
         { kHealthFrameAt.x * winSize.width, kHealthFrameAt.y * winSize.height }, this, 0);
     healthFrame->setScale(scale);
-    m_healthBar = eng::LoadingBar::create(kHealthBarImage, static_cast<float>(KRGameState::getHealthPercentage()));
-    m_healthBar->setPosition(HudLayout::fractionOf(healthFrame, kHealthBarAt));
-    healthFrame->addChild(m_healthBar, kBarZ);
+    healthBar = eng::LoadingBar::create(kHealthBarImage, static_cast<float>(KRGameState::getHealthPercentage()));
+    healthBar->setPosition(HudLayout::fractionOf(healthFrame, kHealthBarAt));
+    healthFrame->addChild(healthBar, kBarZ);
     takeOpacity(healthFrame);
 
     const eng::Size healthShown = HudLayout::shownSize(healthFrame);
@@ -238,9 +238,9 @@ void KRHUDLayer::buildBars()
         + eng::Vec2 { kWaterFrameOffset.x * healthShown.width, kWaterFrameOffset.y * healthShown.height };
     BaseSprite* waterFrame = createSprite(kWaterFrameImage, 0, waterAt, this, 0);
     waterFrame->setScale(scale);
-    m_waterBar = eng::LoadingBar::create(kWaterBarImage, static_cast<float>(KRGameState::getWaterPercentage()));
-    m_waterBar->setPosition(HudLayout::fractionOf(waterFrame, kWaterBarAt));
-    waterFrame->addChild(m_waterBar, kBarZ);
+    waterBar = eng::LoadingBar::create(kWaterBarImage, static_cast<float>(KRGameState::getWaterPercentage()));
+    waterBar->setPosition(HudLayout::fractionOf(waterFrame, kWaterBarAt));
+    waterFrame->addChild(waterBar, kBarZ);
     takeOpacity(waterFrame);
 }
 
@@ -270,7 +270,7 @@ void KRHUDLayer::buildToolsRow()
     takeOpacity(cart);
     x += HudLayout::shownSize(cart).width + gap;
     cart->setPosition(x, y);
-    m_minedItemsButtonPos = { x - HudLayout::shownSize(cart).width / 2, y };
+    minedItemsButtonPos = { x - HudLayout::shownSize(cart).width / 2, y };
 
     buildTreasureMapButton(x, rowHeight, gap);
     buildCounters(x, rowHeight, gap);
@@ -282,8 +282,8 @@ void KRHUDLayer::buildTreasureMapButton(float& x, float rowHeight, float gap)
 {
     const float y = kRowY * winSize.height;
     eng::Button* map = addHudButton(kTreasureMapImage, HUD_TREASURE_MAP, {}, this);
-    m_mapHighlight = createSprite(kHighlightImage, 0, HudLayout::fractionOf(map, kHighlightAt), map, 0);
-    HudLayout::fitHeight(m_mapHighlight, kHighlightHeight * map->getContentSize().height, kHighlightImage);
+    mapHighlight = createSprite(kHighlightImage, 0, HudLayout::fractionOf(map, kHighlightAt), map, 0);
+    HudLayout::fitHeight(mapHighlight, kHighlightHeight * map->getContentSize().height, kHighlightImage);
     updateTresureNotification();
 
     map->setAnchorPoint(kMiddleRight);
@@ -291,7 +291,7 @@ void KRHUDLayer::buildTreasureMapButton(float& x, float rowHeight, float gap)
     takeOpacity(map);
     x += HudLayout::shownSize(map).width + gap;
     map->setPosition(x, y);
-    m_treasureMapButtonPos = { x - HudLayout::shownSize(map).width / 2, y };
+    treasureMapButtonPos = { x - HudLayout::shownSize(map).width / 2, y };
 }
 
 void KRHUDLayer::buildCounters(float& x, float rowHeight, float gap)
@@ -313,17 +313,17 @@ void KRHUDLayer::buildCounters(float& x, float rowHeight, float gap)
     coinBox->setPosition(x, y);
 
     // Hangs below the coin box, right-aligned with it.
-    m_tokenBox = addBox(kTokenBoxImage, TAG_TOKEN_BOX, kTopRight, HudNumbers::tokenText(KRGameState::getGlinter()));
-    m_tokenBox->setPosition(x, y);
+    tokenBox = addBox(kTokenBoxImage, TAG_TOKEN_BOX, kTopRight, HudNumbers::tokenText(KRGameState::getGlinter()));
+    tokenBox->setPosition(x, y);
 
-    const eng::Size tokenShown = HudLayout::shownSize(m_tokenBox);
-    m_withdrawButton = createButton(kWithdrawEnabledImage, HUD_WITHDRAW, {}, nullptr, buttonHandler(), 1.0f);
-    addChild(m_withdrawButton, kWithdrawZ);
-    m_withdrawButton->setAnchorPoint(kMiddleTop);
-    m_withdrawButton->setPosition(x - tokenShown.width / 2, y - tokenShown.height);
-    HudLayout::fitWidth(m_withdrawButton, kWithdrawWidth * tokenShown.width, kWithdrawEnabledImage);
+    const eng::Size tokenShown = HudLayout::shownSize(tokenBox);
+    withdrawalButton = createButton(kWithdrawEnabledImage, HUD_WITHDRAW, {}, nullptr, buttonHandler(), 1.0f);
+    addChild(withdrawalButton, kWithdrawZ);
+    withdrawalButton->setAnchorPoint(kMiddleTop);
+    withdrawalButton->setPosition(x - tokenShown.width / 2, y - tokenShown.height);
+    HudLayout::fitWidth(withdrawalButton, kWithdrawWidth * tokenShown.width, kWithdrawEnabledImage);
     if (WBXAppManager::sharedInstance()->currentScene == SCENE_MINE)
-        m_withdrawButton->setVisible(false);
+        withdrawalButton->setVisible(false);
     updateGlinters();
 }
 
@@ -386,7 +386,7 @@ eng::Label* KRHUDLayer::counterLabel(int boxTag) const
 
 eng::Button* KRHUDLayer::withdrawButton() const
 {
-    return m_withdrawButton;
+    return withdrawalButton;
 }
 
 void KRHUDLayer::updateToolBox()
@@ -448,28 +448,28 @@ void KRHUDLayer::updateTresureNotification()
     const bool allPieces = KRGameState::getTL_MapCount() != 0 && KRGameState::getBL_MapCount() != 0
         && KRGameState::getM_MapCount() != 0 && KRGameState::getTR_MapCount() != 0
         && KRGameState::getBR_MapCount() != 0;
-    if (m_mapHighlight)
-        m_mapHighlight->setVisible(allPieces);
+    if (mapHighlight)
+        mapHighlight->setVisible(allPieces);
 }
 
 void KRHUDLayer::setHealthPercentage(float percent)
 {
-    storePercentage(m_healthBar, percent, &KRGameState::getHealthPercentage, &KRGameState::setHealthPercentage);
+    storePercentage(healthBar, percent, &KRGameState::getHealthPercentage, &KRGameState::setHealthPercentage);
 }
 
 void KRHUDLayer::setWaterPercentage(float percent)
 {
-    storePercentage(m_waterBar, percent, &KRGameState::getWaterPercentage, &KRGameState::setWaterPercentage);
+    storePercentage(waterBar, percent, &KRGameState::getWaterPercentage, &KRGameState::setWaterPercentage);
 }
 
 float KRHUDLayer::getHealthPercentage() const
 {
-    return m_healthBar ? m_healthBar->getPercent() : 0.0f;
+    return healthBar ? healthBar->getPercent() : 0.0f;
 }
 
 float KRHUDLayer::getWaterPercentage() const
 {
-    return m_waterBar ? m_waterBar->getPercent() : 0.0f;
+    return waterBar ? waterBar->getPercent() : 0.0f;
 }
 
 void KRHUDLayer::addExitMineButton()

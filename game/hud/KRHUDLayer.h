@@ -74,18 +74,18 @@ public:
     // What the bars show, fraction included.
     float getHealthPercentage() const;
     float getWaterPercentage() const;
-    eng::LoadingBar* getHealthBar() const { return m_healthBar; }
-    eng::LoadingBar* getWaterBar() const { return m_waterBar; }
+    eng::LoadingBar* getHealthBar() const { return healthBar; }
+    eng::LoadingBar* getWaterBar() const { return waterBar; }
     // Centres of the cart and treasure-map buttons in HUD coordinates.
-    eng::Vec2 getMinedItemsButtonPos() const { return m_minedItemsButtonPos; }
-    eng::Vec2 getTreasureMapBtnPos() const { return m_treasureMapButtonPos; }
-    void setMinedItemsButtonPos(eng::Vec2 position) { m_minedItemsButtonPos = position; }
-    void setTreasureMapBtnPos(eng::Vec2 position) { m_treasureMapButtonPos = position; }
+    eng::Vec2 getMinedItemsButtonPos() const { return minedItemsButtonPos; }
+    eng::Vec2 getTreasureMapBtnPos() const { return treasureMapButtonPos; }
+    void setMinedItemsButtonPos(eng::Vec2 position) { minedItemsButtonPos = position; }
+    void setTreasureMapBtnPos(eng::Vec2 position) { treasureMapButtonPos = position; }
     void addExitMineButton();
     // The full-screen flash of a token reward; refreshes the token counter at its end.
     void playGXFlashAnimation();
     // 255 in the town, 240 in the mine, 0 elsewhere.
-    int getOpacityValue() const { return m_opacity; }
+    int getOpacityValue() const { return opacity; }
 
     // The one callback of every HUD button.
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
@@ -96,7 +96,7 @@ public:
     void addAmount();
     void withdrawalRequest(bool withCode, std::string code);
     void showOTPPopup();
-    float getWithdrawalAmount() const { return m_withdrawalAmount; }
+    float getWithdrawalAmount() const { return withdrawalAmount; }
 
     // The tool panel.
     void doneButtonAction() override;
@@ -162,13 +162,13 @@ private:
     void showMessage(const std::string& text);
 
     // The token box, against which the token flash is placed.
-    eng::Sprite* m_tokenBox { nullptr };
-    eng::LoadingBar* m_waterBar { nullptr };
-    eng::Sprite* m_mapHighlight { nullptr };
-    eng::LoadingBar* m_healthBar { nullptr };
-    eng::Button* m_withdrawButton { nullptr };
-    eng::Vec2 m_minedItemsButtonPos;
-    eng::Vec2 m_treasureMapButtonPos;
-    int m_opacity { 0 };
-    float m_withdrawalAmount { 0 };
+    eng::Sprite* tokenBox { nullptr };
+    eng::LoadingBar* waterBar { nullptr };
+    eng::Sprite* mapHighlight { nullptr };
+    eng::LoadingBar* healthBar { nullptr };
+    eng::Button* withdrawalButton { nullptr };
+    eng::Vec2 minedItemsButtonPos;
+    eng::Vec2 treasureMapButtonPos;
+    int opacity { 0 };
+    float withdrawalAmount { 0 };
 };

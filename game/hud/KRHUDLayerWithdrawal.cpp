@@ -114,7 +114,7 @@ void KRHUDLayer::showMessage(const std::string& text)
 
 void KRHUDLayer::addAmount()
 {
-    m_withdrawalAmount = 0;
+    withdrawalAmount = 0;
     const eng::Size size = getContentSize();
     eng::LayerColor* dim = eng::LayerColor::create(kDim, size.width, size.height);
     dim->setPosition(0, 0);
@@ -149,7 +149,7 @@ void KRHUDLayer::onWithdrawContinue()
     eng::Node* popup = getChildByTag(TAG_AMOUNT_POPUP);
     eng::Node* field = popup ? popup->getChildByTag(TAG_AMOUNT_FIELD) : nullptr;
     auto* box = field ? field->getChildByName<eng::EditBox>(kFieldImage) : nullptr;
-    m_withdrawalAmount = static_cast<float>(HudNumbers::leadingInteger(box ? box->getText() : ""));
+    withdrawalAmount = static_cast<float>(HudNumbers::leadingInteger(box ? box->getText() : ""));
     withdrawalRequest(false, "");
     removeAmountPopup();
 }
@@ -161,8 +161,8 @@ void KRHUDLayer::removeAmountPopup()
 
 void KRHUDLayer::withdrawalRequest(bool withCode, std::string code)
 {
-    std::string body = withCode ? WithdrawalBody::withCode(m_withdrawalAmount, code)
-                                : WithdrawalBody::withoutCode(m_withdrawalAmount);
+    std::string body = withCode ? WithdrawalBody::withCode(withdrawalAmount, code)
+                                : WithdrawalBody::withoutCode(withdrawalAmount);
     SignedInRequest::post(this, this, std::move(body), REQ_WITHDRAW_REQUEST);
 }
 
@@ -242,9 +242,9 @@ void KRHUDLayer::cancelButtonAction(Popup_Type type)
 
 void KRHUDLayer::playGXFlashAnimation()
 {
-    const float tokenScale = m_tokenBox ? m_tokenBox->getScaleY() : 1.0f;
-    const eng::Vec2 tokenAt = m_tokenBox ? m_tokenBox->getPosition() : eng::Vec2 {};
-    const float tokenHeight = m_tokenBox ? m_tokenBox->getContentSize().height : 0.0f;
+    const float tokenScale = tokenBox ? tokenBox->getScaleY() : 1.0f;
+    const eng::Vec2 tokenAt = tokenBox ? tokenBox->getPosition() : eng::Vec2 {};
+    const float tokenHeight = tokenBox ? tokenBox->getContentSize().height : 0.0f;
     const std::string firstFrame = flashFrameName(1);
     BaseSprite* flash = createSprite(firstFrame, 0, { tokenAt.x, tokenAt.y - 0.5f * tokenHeight * tokenScale }, this,
                                      0);

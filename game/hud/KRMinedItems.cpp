@@ -74,7 +74,7 @@ bool KRMinedItems::init()
     const float panelY = GameUtils::ipad ? kPanelYTablet : kPanelY;
     panel->setPosition(0.5f * winSize.width, panelY * winSize.height);
     panel->setTag(TAG_PANEL);
-    m_panel = panel;
+    itemsPanel = panel;
     const eng::Size panelSize = panel->getContentSize();
 
     createTTFLabel("COLLECTED\nITEMS", HudLayout::fractionOf(panel, kTitleAt), { 0.5f, 0.5f }, panel,
@@ -96,13 +96,13 @@ bool KRMinedItems::init()
 
 void KRMinedItems::addCells()
 {
-    eng::Vec2 at = HudLayout::fractionOf(m_panel, kFirstCellAt);
+    eng::Vec2 at = HudLayout::fractionOf(itemsPanel, kFirstCellAt);
     for (std::size_t i = 0; i < kCollections.size(); ++i) {
         const Collection& collection = kCollections[i];
         eng::Node* cell = createCollectionCell(collection.name, collection.count(), collection.image);
         cell->setTag(static_cast<int>(i));
         cell->setPosition(at);
-        m_panel->addChild(cell);
+        itemsPanel->addChild(cell);
         at.y -= kCellPitch * cell->getBoundingBox().size.height;
     }
 }
@@ -120,7 +120,7 @@ eng::Node* KRMinedItems::createCollectionCell(std::string name, int count, std::
     createTTFLabel(std::to_string(count), HudLayout::fractionOf(background, { kTextX, 0.5f }), { 0.5f, 0.5f }, background,
                    eng::Color3B::BLACK, kFont, 30, TAG_TEXT);
 
-    HudLayout::fitHeight(background, kCellHeight * m_panel->getContentSize().height, kCellImage);
+    HudLayout::fitHeight(background, kCellHeight * itemsPanel->getContentSize().height, kCellImage);
     return background;
 }
 

@@ -30,5 +30,5 @@ private:
     void addCells();
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
 
-    eng::Node* m_panel { nullptr };
+    eng::Node* itemsPanel { nullptr };
 };

@@ -146,12 +146,12 @@ bool KRPauseScreen::init()
         return false;
     dimBehind(addTouchBlocker(TAG_BLOCKER, true));
 
-    m_panel = createSprite(kPanelImage, TAG_PANEL, { kPanelAt.x * winSize.width, kPanelAt.y * winSize.height },
+    pausePanel = createSprite(kPanelImage, TAG_PANEL, { kPanelAt.x * winSize.width, kPanelAt.y * winSize.height },
                            nullptr, 0);
-    const eng::Size panelSize = m_panel->getContentSize();
+    const eng::Size panelSize = pausePanel->getContentSize();
 
-    BaseSprite* title = createSprite(kTitleImage, TAG_PAUSE_TITLE, HudLayout::fractionOf(m_panel, kTitleAt),
-                                     m_panel, 0);
+    BaseSprite* title = createSprite(kTitleImage, TAG_PAUSE_TITLE, HudLayout::fractionOf(pausePanel, kTitleAt),
+                                     pausePanel, 0);
     HudLayout::fitWidth(title, kTitleWidth * panelSize.width, kTitleImage);
 
     eng::ScrollView* scroll = eng::ScrollView::create();
@@ -162,7 +162,7 @@ bool KRPauseScreen::init()
     scroll->setDirection(eng::ScrollView::Direction::VERTICAL);
     scroll->setBounceEnabled(true);
     scroll->setSwallowTouches(false);
-    m_panel->addChild(scroll);
+    pausePanel->addChild(scroll);
 
     addStatistics(scroll);
     addMusicRow(scroll);
@@ -170,9 +170,9 @@ bool KRPauseScreen::init()
     addBottomRow(scroll);
     addNotice();
 
-    HudLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
-    addChild(m_panel);
-    updateSliders(m_panel);
+    HudLayout::fitHeight(pausePanel, kPanelHeight * winSize.height, kPanelImage);
+    addChild(pausePanel);
+    updateSliders(pausePanel);
     return true;
 }
 
@@ -203,7 +203,7 @@ void KRPauseScreen::addStatistics(eng::ScrollView* scroll)
     dirtCell->setScale(rockCell->getScale());
     rewardCell->setScale(rockCell->getScale());
 
-    HudLayout::fitWidth(section, kSectionWidth * m_panel->getContentSize().width, kSectionImage);
+    HudLayout::fitWidth(section, kSectionWidth * pausePanel->getContentSize().width, kSectionImage);
 }
 
 eng::Node* KRPauseScreen::addStatisticsCell(eng::Node* section, eng::Vec2 at, const char* icon, const char* name,
@@ -227,25 +227,25 @@ void KRPauseScreen::addMusicRow(eng::ScrollView* scroll)
     const float inner = scroll->getInnerContainerSize().height;
     eng::Label* label = rowLabel("Music", { kRowX * width, kMusicY * inner }, 30, scroll);
 
-    m_slider = eng::Slider::create(kTrackImage, kThumbImage);
-    m_slider->loadSlidBallTextures(kThumbImage, kThumbImage);
-    m_slider->loadProgressBarTexture(kFillingImage);
-    m_slider->setMaxPercent(static_cast<int>(kPercent));
-    m_slider->setTag(TAG_PAUSE_MUSIC_SLIDER);
-    HudLayout::fitWidth(m_slider, kSliderWidth * m_panel->getContentSize().width, kTrackImage);
-    m_slider->setPercent(storedPercent());
+    openSlider = eng::Slider::create(kTrackImage, kThumbImage);
+    openSlider->loadSlidBallTextures(kThumbImage, kThumbImage);
+    openSlider->loadProgressBarTexture(kFillingImage);
+    openSlider->setMaxPercent(static_cast<int>(kPercent));
+    openSlider->setTag(TAG_PAUSE_MUSIC_SLIDER);
+    HudLayout::fitWidth(openSlider, kSliderWidth * pausePanel->getContentSize().width, kTrackImage);
+    openSlider->setPercent(storedPercent());
     const float x = label->getPositionX() + kSliderLabelShare * HudLayout::shownSize(label).width +
-        kSliderOwnShare * HudLayout::shownSize(m_slider).width;
-    m_slider->setPosition(x, label->getPositionY());
-    m_slider->addEventListener([this](eng::Ref* sender, eng::Slider::EventType type) { sliderCallback(sender, type); });
-    scroll->addChild(m_slider);
+        kSliderOwnShare * HudLayout::shownSize(openSlider).width;
+    openSlider->setPosition(x, label->getPositionY());
+    openSlider->addEventListener([this](eng::Ref* sender, eng::Slider::EventType type) { sliderCallback(sender, type); });
+    scroll->addChild(openSlider);
 }
 
 void KRPauseScreen::addSupportRow(eng::ScrollView* scroll)
 {
     const float width = scroll->getContentSize().width;
     const float inner = scroll->getInnerContainerSize().height;
-    const eng::Size panelSize = m_panel->getContentSize();
+    const eng::Size panelSize = pausePanel->getContentSize();
     rowLabel("Miner Support", { kRowX * width, kSupportY * inner }, 987, scroll);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
@@ -267,15 +267,15 @@ void KRPauseScreen::addBottomRow(eng::ScrollView* scroll)
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
     for (const BottomButton& row : kBottomRow) {
         eng::Button* button = createButton(row.image, row.tag, { row.x * width, y }, scroll, callback, 1.0f);
-        HudLayout::fitWidth(button, row.width * m_panel->getContentSize().width, row.image);
+        HudLayout::fitWidth(button, row.width * pausePanel->getContentSize().width, row.image);
     }
 }
 
 void KRPauseScreen::addNotice()
 {
     BaseSprite* notice = createSprite(kNoticeImage, TAG_PAUSE_NOTICE,
-                                      HudLayout::fractionOf(m_panel, kNoticeAt), m_panel, 0);
-    HudLayout::fitWidth(notice, kNoticeWidth * m_panel->getContentSize().width, kNoticeImage);
+                                      HudLayout::fractionOf(pausePanel, kNoticeAt), pausePanel, 0);
+    HudLayout::fitWidth(notice, kNoticeWidth * pausePanel->getContentSize().width, kNoticeImage);
     bitmapText("LINK HAS BEEN COPIED", HudLayout::fractionOf(notice, { 0.5f, 0.5f }), { 0.5f, 0.5f }, 90, notice);
     notice->setCascadeOpacityEnabled(true);
     notice->setOpacity(0);
@@ -341,7 +341,7 @@ void KRPauseScreen::openOverPanel(BaseLayer* screen, const char* what)
         eng::log("The pause screen could not open the %s", what);
         return;
     }
-    m_panel->setVisible(false);
+    pausePanel->setVisible(false);
     addChild(screen, kOverlayZ);
 }
 

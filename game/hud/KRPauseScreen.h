@@ -77,6 +77,6 @@ private:
     template <class Interface>
     Interface* sceneLayerAs(const char* what) const;
 
-    eng::Node* m_panel { nullptr };
-    eng::Slider* m_slider { nullptr };
+    eng::Node* pausePanel { nullptr };
+    eng::Slider* openSlider { nullptr };
 };

@@ -100,63 +100,63 @@ void KRStreak::buildLayout()
     blocker->setPosition(kBlockerAt.x * winSize.width, kBlockerAt.y * winSize.height);
     dimBehind(blocker);
 
-    m_panel = createSprite(kPanelImage, 0, { kPanelAt.x * winSize.width, kPanelAt.y * winSize.height }, nullptr, 0);
-    const eng::Size panelSize = m_panel->getContentSize();
+    panel = createSprite(kPanelImage, 0, { kPanelAt.x * winSize.width, kPanelAt.y * winSize.height }, nullptr, 0);
+    const eng::Size panelSize = panel->getContentSize();
     addWalkingMiner();
 
-    BaseSprite* heading = createSprite(kHeadingImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kHeadingAt),
-                                       m_panel, 0);
+    BaseSprite* heading = createSprite(kHeadingImage, TAG_PLAIN, HudLayout::fractionOf(panel, kHeadingAt),
+                                       panel, 0);
     HudLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
     createTTFLabelWithoutBoundry("MINING STREAK", HudLayout::fractionOf(heading, { 0.5f, 0.5f }), { 0.5f, 0.5f }, heading,
                                  eng::Color3B::WHITE, kFont, 45, TAG_TEXT);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
-    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, HudLayout::fractionOf(m_panel, kCloseAt),
-                                      m_panel, callback, 1.0f);
+    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, HudLayout::fractionOf(panel, kCloseAt),
+                                      panel, callback, 1.0f);
     HudLayout::fitWidth(close, kCloseWidth * panelSize.width, kCloseImage);
-    eng::Button* badge = createButton(kBadgeImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kBadgeAt),
-                                      m_panel, callback, 1.0f);
+    eng::Button* badge = createButton(kBadgeImage, TAG_PLAIN, HudLayout::fractionOf(panel, kBadgeAt),
+                                      panel, callback, 1.0f);
     HudLayout::fitWidth(badge, kBadgeWidth * panelSize.width, kBadgeImage);
 
-    HudLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
-    addChild(m_panel);
+    HudLayout::fitHeight(panel, kPanelHeight * winSize.height, kPanelImage);
+    addChild(panel);
 }
 
 void KRStreak::addWalkingMiner()
 {
-    m_walkingRight = true;
-    m_miner = createSprite(kMinerImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kMinerAt), m_panel, 0);
-    HudLayout::fitHeight(m_miner, kMinerHeight * m_panel->getContentSize().height, kMinerImage);
+    walkingRight = true;
+    miner = createSprite(kMinerImage, TAG_PLAIN, HudLayout::fractionOf(panel, kMinerAt), panel, 0);
+    HudLayout::fitHeight(miner, kMinerHeight * panel->getContentSize().height, kMinerImage);
     eng::Animation* cycle =
         GameUtils::animationWithCachedFrames(kWalkFramePrefix, 1, kWalkFrames, kWalkLoops, kWalkFrameDelay);
-    m_miner->runAction(eng::Animate::create(cycle));
+    miner->runAction(eng::Animate::create(cycle));
     schedule([this](float) { walk(); }, kWalkInterval, kWalkKey);
 }
 
 void KRStreak::walk()
 {
-    const float width = m_panel->getContentSize().width;
-    const float x = m_miner->getPositionX();
+    const float width = panel->getContentSize().width;
+    const float x = miner->getPositionX();
     if (x > kWalkRightEnd * width) {
-        m_miner->setFlippedX(true);
-        m_walkingRight = false;
+        miner->setFlippedX(true);
+        walkingRight = false;
     } else if (x < kWalkLeftEnd * width) {
-        m_miner->setFlippedX(false);
-        m_walkingRight = true;
+        miner->setFlippedX(false);
+        walkingRight = true;
     }
-    m_miner->setPositionX(x + (m_walkingRight ? kWalkStep : -kWalkStep));
+    miner->setPositionX(x + (walkingRight ? kWalkStep : -kWalkStep));
 }
 
 void KRStreak::addDayBoxes()
 {
-    m_streakDay = KRGameState::getStreakDay();
-    const float panelWidth = m_panel->getContentSize().width;
+    shownStreakDay = KRGameState::getStreakDay();
+    const float panelWidth = panel->getContentSize().width;
     for (int day = 1; day <= kDays; ++day) {
         const eng::Vec2 share = kDayAt[static_cast<std::size_t>(day - 1)];
-        const bool reached = m_streakDay >= day;
+        const bool reached = shownStreakDay >= day;
         eng::Button* box = eng::Button::create(kBoxImage, kBoxImage, kBoxOffImage);
         box->setName(kDayBoxPrefix + std::to_string(day));
-        box->setPosition(HudLayout::fractionOf(m_panel, share));
+        box->setPosition(HudLayout::fractionOf(panel, share));
         box->setEnabled(reached);
         createTTFLabelWithoutBoundry(std::to_string(day), HudLayout::fractionOf(box, { 0.5f, 0.5f }), { 0.5f, 0.5f }, box,
                                      eng::Color3B::BLACK, kFont, kDayFontSize, TAG_TEXT);
@@ -164,7 +164,7 @@ void KRStreak::addDayBoxes()
         HudLayout::fitHeight(tick, kTickHeight * box->getContentSize().height, kTickImage);
         tick->setVisible(reached);
         HudLayout::fitWidth(box, kBoxWidth * panelWidth, kBoxImage);
-        m_panel->addChild(box);
+        panel->addChild(box);
     }
 }
 

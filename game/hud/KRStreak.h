@@ -21,8 +21,8 @@ public:
     static KRStreak* create();
 
     // Not owned; kept, never called.
-    void setStreakDelegate(KRStreakDelegate* delegate) { m_delegate = delegate; }
-    KRStreakDelegate* getStreakDelegate() const { return m_delegate; }
+    void setStreakDelegate(KRStreakDelegate* delegate) { streakDelegate = delegate; }
+    KRStreakDelegate* getStreakDelegate() const { return streakDelegate; }
 
     void serverResponseComplete(int tag) override;
     void serverListenerResponseFaliure(int tag, std::string message) override;
@@ -53,9 +53,9 @@ private:
     void addDayBoxes();
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
 
-    eng::Node* m_panel { nullptr };
-    eng::Sprite* m_miner { nullptr };
-    int m_streakDay { 0 };
-    bool m_walkingRight { true };
-    KRStreakDelegate* m_delegate { nullptr };
+    eng::Node* panel { nullptr };
+    eng::Sprite* miner { nullptr };
+    int shownStreakDay { 0 };
+    bool walkingRight { true };
+    KRStreakDelegate* streakDelegate { nullptr };
 };

@@ -163,7 +163,7 @@ KRToolBoxPopup* KRToolBoxPopup::showPopUpWith(const std::string& title, const st
 void KRToolBoxPopup::setUpUI()
 {
     for (std::size_t slot = 0; slot < kSlots.size(); ++slot)
-        m_savedSlots[slot] = kSlots[slot].get();
+        savedSlots[slot] = kSlots[slot].get();
 
     const eng::Vec2 at = HudLayout::fractionOf(this, GameUtils::ipad ? kPanelAtTablet : kPanelAt);
     BaseSprite* panel = createSprite(kPanelImage, TAG_PANEL, at, this, 0);
@@ -192,7 +192,7 @@ void KRToolBoxPopup::setUpUI()
 
     std::vector<int> candidates;
     for (int id : kOfferedTools)
-        if (std::find(m_savedSlots.begin(), m_savedSlots.end(), id) == m_savedSlots.end())
+        if (std::find(savedSlots.begin(), savedSlots.end(), id) == savedSlots.end())
             candidates.push_back(id);
 
     const eng::Size lowerSize = lower->getContentSize();
@@ -219,7 +219,7 @@ void KRToolBoxPopup::addSlotCell(eng::Node* upper, int slot)
     const eng::Size upperSize = upper->getContentSize();
     BaseSprite* cell = addCell(upper, { cellX(upperSize.width, static_cast<std::size_t>(slot)), 0.5f * upperSize.height });
     cell->setName(kSlotCellName + std::to_string(slot + 1));
-    const int id = m_savedSlots[static_cast<std::size_t>(slot)];
+    const int id = savedSlots[static_cast<std::size_t>(slot)];
     const std::string image = GameUtils::getImageForToolBox(id);
     if (image.empty())
         return;
@@ -227,9 +227,9 @@ void KRToolBoxPopup::addSlotCell(eng::Node* upper, int slot)
     picture->setName(kSlotPictureName);
     cell->setTag(id);
     addCount(cell, id);
-    m_pictureScale = LayoutScale::fit(kPictureHeight * cell->getContentSize().width, picture->getContentSize().height,
+    pictureScale = LayoutScale::fit(kPictureHeight * cell->getContentSize().width, picture->getContentSize().height,
                                       image);
-    picture->setScale(m_pictureScale);
+    picture->setScale(pictureScale);
 }
 
 void KRToolBoxPopup::addOptionCell(eng::Node* list, eng::Size lowerSize, int index, int id)
@@ -252,7 +252,7 @@ void KRToolBoxPopup::showTool(eng::Node* cell, eng::Node* picture, int id)
     cell->setVisible(!image.empty());
     if (auto* sprite = dynamic_cast<eng::Sprite*>(picture); sprite && !image.empty())
         sprite->setTexture(image);
-    picture->setScale(m_pictureScale);
+    picture->setScale(pictureScale);
     picture->setVisible(!image.empty());
 }
 
@@ -266,7 +266,7 @@ bool KRToolBoxPopup::onTouchBegan(eng::Touch* touch)
     eng::Node* root = panel();
     eng::Node* lower = root ? root->getChildByTag(TAG_LOWER_BOX) : nullptr;
     eng::Node* list = lower ? lower->getChildByTag(TAG_LIST) : nullptr;
-    if (!list || m_dragPicture)
+    if (!list || dragPicture)
         return false;
     const eng::Vec2 at = touch->getLocation();
     for (eng::Node* cell : list->getChildren()) {
@@ -276,12 +276,12 @@ bool KRToolBoxPopup::onTouchBegan(eng::Touch* touch)
         if (!picture)
             return false;
         picture->setVisible(false);
-        m_pickedOptionPicture = picture;
-        m_dragPicture = eng::Sprite::create(GameUtils::getImageForToolBox(cell->getTag()));
-        m_dragPicture->setPosition(convertToNodeSpace(at));
-        m_dragPicture->setTag(cell->getTag());
-        m_dragPicture->setScale(m_pictureScale * (GameUtils::iphoneUHD ? kDragScaleWide : kDragScale));
-        addChild(m_dragPicture, std::numeric_limits<int>::max());
+        pickedOptionPicture = picture;
+        dragPicture = eng::Sprite::create(GameUtils::getImageForToolBox(cell->getTag()));
+        dragPicture->setPosition(convertToNodeSpace(at));
+        dragPicture->setTag(cell->getTag());
+        dragPicture->setScale(pictureScale * (GameUtils::iphoneUHD ? kDragScaleWide : kDragScale));
+        addChild(dragPicture, std::numeric_limits<int>::max());
         return true;
     }
     return false;
@@ -289,15 +289,15 @@ bool KRToolBoxPopup::onTouchBegan(eng::Touch* touch)
 
 void KRToolBoxPopup::onTouchMoved(eng::Touch* touch)
 {
-    if (m_dragPicture)
-        m_dragPicture->setPosition(m_dragPicture->getPosition() + touch->getDelta());
+    if (dragPicture)
+        dragPicture->setPosition(dragPicture->getPosition() + touch->getDelta());
 }
 
 void KRToolBoxPopup::onTouchEnded(eng::Touch* touch)
 {
     eng::Node* root = panel();
     eng::Node* upper = root ? root->getChildByTag(TAG_UPPER_BOX) : nullptr;
-    if (upper && m_dragPicture) {
+    if (upper && dragPicture) {
         const eng::Vec2 at = touch->getLocation();
         for (eng::Node* cell : upper->getChildren()) {
             if (isNamed(cell, kSlotCellName) && worldBox(cell).containsPoint(at)) {
@@ -311,7 +311,7 @@ void KRToolBoxPopup::onTouchEnded(eng::Touch* touch)
 
 void KRToolBoxPopup::dropOnSlot(eng::Node* cell)
 {
-    const int dropped = m_dragPicture->getTag();
+    const int dropped = dragPicture->getTag();
     const int old = cell->getTag();
     for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
         if (isNamed(cell, std::to_string(slot + 1).c_str())) {
@@ -329,26 +329,26 @@ void KRToolBoxPopup::dropOnSlot(eng::Node* cell)
     if (!cell->getChildByName(kCountName))
         addCount(cell, dropped);
     setCount(cell, dropped);
-    picture->setTexture(m_dragPicture->getTexture());
+    picture->setTexture(dragPicture->getTexture());
     picture->setTag(dropped);
-    picture->setScale(m_pictureScale);
+    picture->setScale(pictureScale);
 
-    if (m_pickedOptionPicture)
-        if (eng::Node* option = m_pickedOptionPicture->getParent())
-            showTool(option, m_pickedOptionPicture, old);
+    if (pickedOptionPicture)
+        if (eng::Node* option = pickedOptionPicture->getParent())
+            showTool(option, pickedOptionPicture, old);
     cell->setTag(dropped);
-    m_pickedOptionPicture = nullptr;
+    pickedOptionPicture = nullptr;
     endDrag();
 }
 
 void KRToolBoxPopup::endDrag()
 {
-    if (m_pickedOptionPicture)
-        m_pickedOptionPicture->setVisible(true);
-    m_pickedOptionPicture = nullptr;
-    if (m_dragPicture)
-        m_dragPicture->removeFromParent();
-    m_dragPicture = nullptr;
+    if (pickedOptionPicture)
+        pickedOptionPicture->setVisible(true);
+    pickedOptionPicture = nullptr;
+    if (dragPicture)
+        dragPicture->removeFromParent();
+    dragPicture = nullptr;
 }
 
 void KRToolBoxPopup::addTouchListener(eng::Node* node)
@@ -362,7 +362,7 @@ void KRToolBoxPopup::addTouchListener(eng::Node* node)
     // A drag the system takes away ends like a drop outside the slots.
     listener->onTouchCancelled = [this](eng::Touch*) { endDrag(); };
     node->addTouchListener(listener);
-    m_listeners.emplace_back(node, listener);
+    listeners.emplace_back(node, listener);
 }
 
 void KRToolBoxPopup::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type)
@@ -372,15 +372,15 @@ void KRToolBoxPopup::buttonCallback(eng::Ref* sender, eng::Widget::TouchEventTyp
         return;
     if (tag == TAG_CROSS)
         for (std::size_t slot = 0; slot < kSlots.size(); ++slot)
-            kSlots[slot].set(m_savedSlots[slot]);
-    if (!m_delegate) {
+            kSlots[slot].set(savedSlots[slot]);
+    if (!toolBoxDelegate) {
         removePopUp();
         return;
     }
     if (tag == TAG_DONE)
-        m_delegate->doneButtonAction();
+        toolBoxDelegate->doneButtonAction();
     else
-        m_delegate->cancelButtonAction();
+        toolBoxDelegate->cancelButtonAction();
 }
 
 void KRToolBoxPopup::scheduleAutomaticRemove(float delay)
@@ -404,8 +404,8 @@ void KRToolBoxPopup::onExit()
     unschedule(kAutomaticRemoveKey);
     // A drag held through the removal has had its cancel by now; a node that
     // outlives the panel must not call into it afterwards.
-    for (auto& [node, listener] : m_listeners)
+    for (auto& [node, listener] : listeners)
         node->removeTouchListener(listener.get());
-    m_listeners.clear();
+    listeners.clear();
     BaseLayer::onExit();
 }

@@ -32,7 +32,7 @@ public:
     static KRToolBoxPopup* create();
 
     // Not owned; may be null, and then Done and the cross remove the panel themselves.
-    void setPopUpDelegate(KRToolBoxPopupDelegate* delegate) { m_delegate = delegate; }
+    void setPopUpDelegate(KRToolBoxPopupDelegate* delegate) { toolBoxDelegate = delegate; }
 
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
     bool onTouchBegan(eng::Touch* touch);
@@ -47,8 +47,8 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    float getPictureScale() const { return m_pictureScale; }
-    eng::Sprite* getDragPicture() const { return m_dragPicture; }
+    float getPictureScale() const { return pictureScale; }
+    eng::Sprite* getDragPicture() const { return dragPicture; }
 
     // Tags and names inside the panel.
     static constexpr int TAG_DONE = 13000;
@@ -80,12 +80,12 @@ private:
     eng::Node* panel() const;
     eng::Node* pickedCell() const;
 
-    float m_pictureScale { 1.0f };
-    KRToolBoxPopupDelegate* m_delegate { nullptr };
+    float pictureScale { 1.0f };
+    KRToolBoxPopupDelegate* toolBoxDelegate { nullptr };
     // Children of this panel while a drag lasts, null otherwise.
-    eng::Sprite* m_dragPicture { nullptr };
-    eng::Node* m_pickedOptionPicture { nullptr };
-    std::array<int, 3> m_savedSlots {};
+    eng::Sprite* dragPicture { nullptr };
+    eng::Node* pickedOptionPicture { nullptr };
+    std::array<int, 3> savedSlots {};
     // The listeners this panel put on nodes, with those nodes.
-    std::vector<std::pair<eng::RefPtr<eng::Node>, eng::RefPtr<eng::TouchListener>>> m_listeners;
+    std::vector<std::pair<eng::RefPtr<eng::Node>, eng::RefPtr<eng::TouchListener>>> listeners;
 };

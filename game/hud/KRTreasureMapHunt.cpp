@@ -159,28 +159,28 @@ bool KRTreasureMapHunt::init()
     blocker->setPosition(kBlockerAt.x * winSize.width, kBlockerAt.y * winSize.height);
     dimBehind(blocker);
 
-    m_panel = createSprite(kPanelImage, 0, { 0.5f * winSize.width, 0.5f * winSize.height }, nullptr, 0);
-    const eng::Size panelSize = m_panel->getContentSize();
-    BaseSprite* heading = createSprite(kHeadingImage, TAG_PLAIN, HudLayout::fractionOf(m_panel, kHeadingAt),
-                                       m_panel, 0);
+    panel = createSprite(kPanelImage, 0, { 0.5f * winSize.width, 0.5f * winSize.height }, nullptr, 0);
+    const eng::Size panelSize = panel->getContentSize();
+    BaseSprite* heading = createSprite(kHeadingImage, TAG_PLAIN, HudLayout::fractionOf(panel, kHeadingAt),
+                                       panel, 0);
     HudLayout::fitHeight(heading, kHeadingHeight * panelSize.height, kHeadingImage);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
-    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, HudLayout::fractionOf(m_panel, kCloseAt),
-                                      m_panel, callback, 1.0f);
+    eng::Button* close = createButton(kCloseImage, TAG_POPUP_OK, HudLayout::fractionOf(panel, kCloseAt),
+                                      panel, callback, 1.0f);
     HudLayout::fitWidth(close, kCloseWidth * panelSize.width, kCloseImage);
 
     createCollectedMapLayer();
-    HudLayout::fitHeight(m_panel, kPanelHeight * winSize.height, kPanelImage);
-    addChild(m_panel);
+    HudLayout::fitHeight(panel, kPanelHeight * winSize.height, kPanelImage);
+    addChild(panel);
     return true;
 }
 
 void KRTreasureMapHunt::fillPieces()
 {
     // Refilled, never appended to: a rebuild after a claim starts from the stored counts again.
-    m_pieces.clear();
-    m_shadows.clear();
+    pieceInfos.clear();
+    shadows.clear();
     for (const PieceData& data : kPieces) {
         mapPieceInfo piece;
         piece.tag = data.tag;
@@ -192,70 +192,70 @@ void KRTreasureMapHunt::fillPieces()
         piece.badgeY = data.badge.y;
         piece.count = data.count();
         piece.image = data.image;
-        m_pieces.push_back(std::move(piece));
-        m_shadows.push_back({ data.fit.x, data.fit.y, data.shadow });
+        pieceInfos.push_back(std::move(piece));
+        shadows.push_back({ data.fit.x, data.fit.y, data.shadow });
     }
     // A negative count hides its piece yet does not count as missing.
-    m_allFound = std::none_of(m_pieces.begin(), m_pieces.end(), [](const mapPieceInfo& p) { return p.count == 0; });
+    everyPieceFound = std::none_of(pieceInfos.begin(), pieceInfos.end(), [](const mapPieceInfo& p) { return p.count == 0; });
 }
 
 void KRTreasureMapHunt::createCollectedMapLayer()
 {
-    const eng::Size panelSize = m_panel->getContentSize();
-    m_collectedMap = eng::LayerColor::create({ 90, 90, 90, 0 }, panelSize.width, panelSize.height);
-    m_collectedMap->setName(kCollectedMapName);
+    const eng::Size panelSize = panel->getContentSize();
+    collectedMapLayer = eng::LayerColor::create({ 90, 90, 90, 0 }, panelSize.width, panelSize.height);
+    collectedMapLayer->setName(kCollectedMapName);
     fillPieces();
     addAllFoundLayer();
     addMissingLayer();
-    m_allFoundLayer->setVisible(m_allFound);
-    m_missingLayer->setVisible(!m_allFound);
+    allFoundLayer->setVisible(everyPieceFound);
+    missingLayer->setVisible(!everyPieceFound);
     addMap();
-    m_collectedMap->setPosition(0, 0);
-    m_panel->addChild(m_collectedMap);
+    collectedMapLayer->setPosition(0, 0);
+    panel->addChild(collectedMapLayer);
 }
 
 void KRTreasureMapHunt::addAllFoundLayer()
 {
-    m_allFoundLayer = infoLayer(m_collectedMap, kAllFoundBottom, kAllFoundName);
-    addText(m_allFoundLayer, kCongratulations);
-    addText(m_allFoundLayer, kAllCollected);
+    allFoundLayer = infoLayer(collectedMapLayer, kAllFoundBottom, kAllFoundName);
+    addText(allFoundLayer, kCongratulations);
+    addText(allFoundLayer, kAllCollected);
     const int scene = WBXAppManager::sharedInstance()->currentScene;
     if (scene == SCENE_TOWN) {
         const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) {
             buttonCallback(sender, type);
         };
         eng::Button* collect = createButton(kCollectImage, TAG_MAP_COLLECT,
-                                            HudLayout::fractionOf(m_allFoundLayer, kCollectAt),
-                                            m_allFoundLayer, callback, 1.0f);
-        HudLayout::fitWidth(collect, kCollectWidth * m_allFoundLayer->getContentSize().width, kCollectImage);
+                                            HudLayout::fractionOf(allFoundLayer, kCollectAt),
+                                            allFoundLayer, callback, 1.0f);
+        HudLayout::fitWidth(collect, kCollectWidth * allFoundLayer->getContentSize().width, kCollectImage);
     } else if (scene == SCENE_MINE) {
-        addText(m_allFoundLayer, kExitMine);
+        addText(allFoundLayer, kExitMine);
     }
 }
 
 void KRTreasureMapHunt::addMissingLayer()
 {
-    m_missingLayer = infoLayer(m_collectedMap, kMissingBottom, kMissingName);
-    addText(m_missingLayer, kFindAll);
+    missingLayer = infoLayer(collectedMapLayer, kMissingBottom, kMissingName);
+    addText(missingLayer, kFindAll);
 }
 
 void KRTreasureMapHunt::addMap()
 {
-    const eng::Size size = m_collectedMap->getContentSize();
+    const eng::Size size = collectedMapLayer->getContentSize();
     eng::LayerColor* area = eng::LayerColor::create({ 255, 255, 255, 0 }, size.width, kMapHeight * size.height);
     area->setName(kMapAreaName);
     area->setIgnoreAnchorPointForPosition(false);
     area->setAnchorPoint({ 0.5f, 0 });
-    area->setPosition(HudLayout::fractionOf(m_collectedMap, kMapAt));
-    m_collectedMap->addChild(area);
+    area->setPosition(HudLayout::fractionOf(collectedMapLayer, kMapAt));
+    collectedMapLayer->addChild(area);
 
     const float firstHeight = eng::TextureCache::getInstance().addImage(kPieces[0].image)->getContentSize().height;
     const float scale = LayoutScale::fit(kPieceHeight * area->getContentSize().height, firstHeight, kPieces[0].image);
-    for (const shadowPieceInfo& shadow : m_shadows)
+    for (const shadowPieceInfo& shadow : shadows)
         createSprite(shadow.image, TAG_PLAIN, HudLayout::fractionOf(area, { shadow.x, shadow.y }), area, 0)->setScale(scale);
 
     const auto callback = [this](eng::Ref* sender, eng::Widget::TouchEventType type) { buttonCallback(sender, type); };
-    for (mapPieceInfo& info : m_pieces) {
+    for (mapPieceInfo& info : pieceInfos) {
         info.piece = createButton(info.image, info.tag, HudLayout::fractionOf(area, { info.startX, info.startY }), area,
                                   callback, 1.0f);
         BaseSprite* badge = createSprite(kBadgeImage, TAG_PLAIN, HudLayout::fractionOf(info.piece, { info.badgeX, info.badgeY }),
@@ -275,7 +275,7 @@ void KRTreasureMapHunt::addMap()
 void KRTreasureMapHunt::startPieceAnimation(eng::Node* mapArea)
 {
     std::vector<eng::Action*> moves;
-    for (const mapPieceInfo& info : m_pieces) {
+    for (const mapPieceInfo& info : pieceInfos) {
         const eng::Vec2 fit = HudLayout::fractionOf(mapArea, { info.fitX, info.fitY });
         moves.push_back(eng::TargetedAction::create(info.piece, eng::MoveTo::create(kPieceAnimationSeconds, fit)));
     }
@@ -300,10 +300,10 @@ void KRTreasureMapHunt::serverResponseCompletedWithData(int tag, picojson::objec
         data.setCount(SaturatingCount::difference(data.count(), 1));
     // The moves of the old map hold its pieces; they must not run on after it is gone.
     stopActionByTag(TAG_PIECE_ANIMATION);
-    m_collectedMap->removeFromParent();
+    collectedMapLayer->removeFromParent();
     createCollectedMapLayer();
-    if (m_delegate)
-        m_delegate->treasureButtonCallback(POPUP_RESULT_UPDATED);
+    if (huntDelegate)
+        huntDelegate->treasureButtonCallback(POPUP_RESULT_UPDATED);
     PopupMessage::show(this, this, kClaimedText);
 }
 

@@ -70,14 +70,14 @@ public:
     static KRTreasureMapHunt* create();
 
     // Not owned.
-    void setTreasureMapHuntDelegate(KRTreasureMapHuntDelegate* delegate) { m_delegate = delegate; }
+    void setTreasureMapHuntDelegate(KRTreasureMapHuntDelegate* delegate) { huntDelegate = delegate; }
     // Builds the map from the stored counts into the panel.
     void createCollectedMapLayer();
     // Sends the claim while signed in.
     void collectReward();
 
-    const std::vector<mapPieceInfo>& pieces() const { return m_pieces; }
-    bool allPiecesFound() const { return m_allFound; }
+    const std::vector<mapPieceInfo>& pieces() const { return pieceInfos; }
+    bool allPiecesFound() const { return everyPieceFound; }
 
     void serverResponseComplete(int tag) override;
     void serverListenerResponseFaliure(int tag, std::string message) override;
@@ -100,12 +100,12 @@ private:
     void startPieceAnimation(eng::Node* mapArea);
     void buttonCallback(eng::Ref* sender, eng::Widget::TouchEventType type);
 
-    eng::Node* m_panel { nullptr };
-    eng::LayerColor* m_collectedMap { nullptr };
-    eng::LayerColor* m_allFoundLayer { nullptr };
-    eng::LayerColor* m_missingLayer { nullptr };
-    KRTreasureMapHuntDelegate* m_delegate { nullptr };
-    std::vector<mapPieceInfo> m_pieces;
-    std::vector<shadowPieceInfo> m_shadows;
-    bool m_allFound { false };
+    eng::Node* panel { nullptr };
+    eng::LayerColor* collectedMapLayer { nullptr };
+    eng::LayerColor* allFoundLayer { nullptr };
+    eng::LayerColor* missingLayer { nullptr };
+    KRTreasureMapHuntDelegate* huntDelegate { nullptr };
+    std::vector<mapPieceInfo> pieceInfos;
+    std::vector<shadowPieceInfo> shadows;
+    bool everyPieceFound { false };
 };

@@ -6,8 +6,8 @@
 
 const picojson::value* JsonReply::find(const std::string& key) const
 {
-    auto it = m_object->find(key);
-    return it == m_object->end() ? nullptr : &it->second;
+    auto it = replyObject->find(key);
+    return it == replyObject->end() ? nullptr : &it->second;
 }
 
 std::optional<std::string> JsonReply::getString(const std::string& key) const

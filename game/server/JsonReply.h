@@ -11,7 +11,7 @@
 // unchecked access. A view: the object must outlive it.
 class JsonReply {
 public:
-    explicit JsonReply(const picojson::object& object) : m_object(&object) {}
+    explicit JsonReply(const picojson::object& object) : replyObject(&object) {}
 
     bool has(const std::string& key) const { return find(key) != nullptr; }
     // Null when absent; the raw value, for callers that branch on its type.
@@ -31,7 +31,7 @@ public:
     // Null when absent or not an array.
     const picojson::array* getArray(const std::string& key) const;
 
-    const picojson::object& object() const { return *m_object; }
+    const picojson::object& object() const { return *replyObject; }
 
     // The same checks for array elements and other loose values.
     static std::optional<std::string> asString(const picojson::value& value);
@@ -46,5 +46,5 @@ public:
     static std::optional<int64_t> toInt64(double number);
 
 private:
-    const picojson::object* m_object;
+    const picojson::object* replyObject;
 };

@@ -58,7 +58,7 @@ KRLoginPopUp* KRLoginPopUp::createPopup(AuthWindow window)
 
 KRLoginPopUp::~KRLoginPopUp()
 {
-    wipe(m_password);
+    wipe(typedPassword);
     wipeSecretFields();
 }
 
@@ -147,33 +147,33 @@ void KRLoginPopUp::send(const std::string& body, ServerRequest tag, bool busy)
 
 void KRLoginPopUp::onClose()
 {
-    if (!m_delegate)
+    if (!loginDelegate)
         return;
-    m_delegate->buttonCalled(TAG_LOGIN_CLOSE);
+    loginDelegate->buttonCalled(TAG_LOGIN_CLOSE);
     clearPopUpOpen();
 }
 
 void KRLoginPopUp::onForgotPassword()
 {
-    if (m_window != AUTH_FORGOT_PASSWORD && m_delegate)
-        m_delegate->buttonCalled(TAG_LOGIN_FORGOT);
+    if (shownWindow != AUTH_FORGOT_PASSWORD && loginDelegate)
+        loginDelegate->buttonCalled(TAG_LOGIN_FORGOT);
 }
 
 void KRLoginPopUp::onSignUpForm()
 {
-    if (m_delegate)
-        m_delegate->buttonCalled(TAG_LOGIN_SIGN_UP_FORM);
+    if (loginDelegate)
+        loginDelegate->buttonCalled(TAG_LOGIN_SIGN_UP_FORM);
 }
 
 void KRLoginPopUp::onLogin()
 {
-    m_email = fieldText(TAG_LOGIN_EMAIL);
-    wipe(m_password);
-    m_password = fieldText(TAG_LOGIN_PASSWORD);
-    if (const std::optional<std::string> fault = AccountCheck::login(m_email, m_password))
+    typedEmail = fieldText(TAG_LOGIN_EMAIL);
+    wipe(typedPassword);
+    typedPassword = fieldText(TAG_LOGIN_PASSWORD);
+    if (const std::optional<std::string> fault = AccountCheck::login(typedEmail, typedPassword))
         return showToast(*fault, true);
-    KRPlayerProfileData::getInstance()->setPlayerEmail(m_email);
-    send(AccountRequest::login(m_email, m_password), REQ_LOGIN, true);
+    KRPlayerProfileData::getInstance()->setPlayerEmail(typedEmail);
+    send(AccountRequest::login(typedEmail, typedPassword), REQ_LOGIN, true);
 }
 
 void KRLoginPopUp::onSignUp()
@@ -190,10 +190,10 @@ void KRLoginPopUp::onSignUp()
         wipe(password);
         return showToast(*fault, true);
     }
-    wipe(m_password);
-    m_password = std::move(password);
-    m_email = email;
-    m_userName = name;
+    wipe(typedPassword);
+    typedPassword = std::move(password);
+    typedEmail = email;
+    userName = name;
     KRPlayerProfileData::getInstance()->setPlayerEmail(email);
     send(AccountRequest::signUp(email, name, referral), REQ_REGISTER, true);
 }
@@ -226,37 +226,37 @@ void KRLoginPopUp::onReset()
 void KRLoginPopUp::onLoginCode()
 {
     const std::string email = KRPlayerProfileData::getInstance()->getPlayerEmail();
-    send(AccountRequest::codeStep(email, fieldText(TAG_CODE_FIELD), m_password), REQ_LOGIN, true);
+    send(AccountRequest::codeStep(email, fieldText(TAG_CODE_FIELD), typedPassword), REQ_LOGIN, true);
 }
 
 void KRLoginPopUp::onSignUpCode()
 {
     const std::string email = KRPlayerProfileData::getInstance()->getPlayerEmail();
-    send(AccountRequest::codeStep(email, fieldText(TAG_CODE_FIELD), m_password), REQ_REGISTER, true);
+    send(AccountRequest::codeStep(email, fieldText(TAG_CODE_FIELD), typedPassword), REQ_REGISTER, true);
 }
 
 void KRLoginPopUp::onLoginResend()
 {
-    send(AccountRequest::login(m_email, m_password), REQ_LOGIN, true);
+    send(AccountRequest::login(typedEmail, typedPassword), REQ_LOGIN, true);
 }
 
 void KRLoginPopUp::onSignUpResend()
 {
-    KRPlayerProfileData::getInstance()->setPlayerEmail(m_email);
-    send(AccountRequest::signUp(m_email, m_userName, ""), REQ_REGISTER, true);
+    KRPlayerProfileData::getInstance()->setPlayerEmail(typedEmail);
+    send(AccountRequest::signUp(typedEmail, userName, ""), REQ_REGISTER, true);
 }
 
 void KRLoginPopUp::onWithdrawalCode()
 {
-    if (m_delegate)
-        m_delegate->withdrawalOTP(fieldText(TAG_CODE_FIELD));
+    if (loginDelegate)
+        loginDelegate->withdrawalOTP(fieldText(TAG_CODE_FIELD));
 }
 
 void KRLoginPopUp::onWithdrawalResend()
 {
-    if (!m_delegate)
+    if (!loginDelegate)
         return;
-    m_delegate->buttonCalled(TAG_CODE_WITHDRAWAL_RESEND);
+    loginDelegate->buttonCalled(TAG_CODE_WITHDRAWAL_RESEND);
     clearPopUpOpen();
 }
 
@@ -283,7 +283,7 @@ void KRLoginPopUp::serverResponseCompletedWithData(int tag, picojson::object rep
         break;
     case REQ_RESET_PASSWORD:
         clearPanel();
-        m_window = AUTH_LOGIN;
+        shownWindow = AUTH_LOGIN;
         createUIOfPopup();
         break;
     default: break;
@@ -315,9 +315,9 @@ void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag)
     if (reply.userName)
         profile->setPlayerUserName(*reply.userName);
     KRGameState::setCoins(-50.0f);
-    wipe(m_password);
+    wipe(typedPassword);
 
-    WBXLoginPopUpDelegate* delegate = m_delegate;
+    WBXLoginPopUpDelegate* delegate = loginDelegate;
     removeFromParent();
     if (delegate)
         delegate->loginSignupSuccessfull();

@@ -55,9 +55,9 @@ class KRLoginPopUp : public BaseLayer, public KRServerDelegate, public KRPopUpDe
 public:
     static KRLoginPopUp* createPopup(AuthWindow window);
 
-    void setPopUpDelegate(WBXLoginPopUpDelegate* delegate) { m_delegate = delegate; }
-    WBXLoginPopUpDelegate* getPopUpDelegate() const { return m_delegate; }
-    AuthWindow getWindow() const { return m_window; }
+    void setPopUpDelegate(WBXLoginPopUpDelegate* delegate) { loginDelegate = delegate; }
+    WBXLoginPopUpDelegate* getPopUpDelegate() const { return loginDelegate; }
+    AuthWindow getWindow() const { return shownWindow; }
 
     // Builds the current window's form on the panel.
     void createUIOfPopup();
@@ -118,9 +118,9 @@ private:
     void onWithdrawalCode();
     void onWithdrawalResend();
 
-    WBXLoginPopUpDelegate* m_delegate { nullptr };
-    std::string m_password;
-    std::string m_email;
-    std::string m_userName;
-    AuthWindow m_window { AUTH_LOGIN };
+    WBXLoginPopUpDelegate* loginDelegate { nullptr };
+    std::string typedPassword;
+    std::string typedEmail;
+    std::string userName;
+    AuthWindow shownWindow { AUTH_LOGIN };
 };

@@ -156,7 +156,7 @@ bool KRLoginPopUp::initWithWindow(AuthWindow window)
 
     addTouchBlocker(TAG_BLOCKER_BUTTON, true);
 
-    m_window = window;
+    shownWindow = window;
     const bool signUp = window == AUTH_SIGN_UP;
     const char* image = signUp ? kSignUpPanelImage : kPanelImage;
     BaseSprite* sheet = createSprite(image, TAG_LOGIN_PANEL, eng::Vec2(winSize.width / 2, winSize.height / 2), this, 0);
@@ -180,7 +180,7 @@ eng::Sprite* KRLoginPopUp::panel() const
 void KRLoginPopUp::createUIOfPopup()
 {
     eng::Sprite* sheet = panel();
-    switch (m_window) {
+    switch (shownWindow) {
     case AUTH_LOGIN: buildForm(kLoginLayout); break;
     case AUTH_SIGN_UP:
         // A sign-up sent back from its code step gets its own panel image again.
@@ -291,7 +291,7 @@ void KRLoginPopUp::updateUIUFor2FAuthentication()
     const TouchCallback callback = buttonHandler();
     createButton(kCloseImage, TAG_LOGIN_CLOSE, at(kCornerCloseAt.x, kCornerCloseAt.y), sheet, callback, 1.0f);
 
-    const CodeStepButtons& buttons = codeStepButtons(m_window);
+    const CodeStepButtons& buttons = codeStepButtons(shownWindow);
     addTextButton(buttons.resend, "RESEND OTP", 30, eng::Vec2(x, 0.34f * size.height), eng::Vec2(0.5f, 0.5f));
     eng::Button* proceed = createButton("Continue.png", buttons.proceed, eng::Vec2(x, 0.19f * size.height), sheet,
                                         callback, 1.0f);

@@ -76,8 +76,8 @@ KRServerListener* KRServerListener::getInstance()
     return s_instance;
 }
 
-KRServerDelegate* KRServerListener::getKRServerDelegate() { return m_delegate; }
-void KRServerListener::setKRServerDelegate(KRServerDelegate* delegate) { m_delegate = delegate; }
+KRServerDelegate* KRServerListener::getKRServerDelegate() { return currentDelegate; }
+void KRServerListener::setKRServerDelegate(KRServerDelegate* delegate) { currentDelegate = delegate; }
 
 void KRServerListener::clearKRServerDelegate(KRServerDelegate* delegate)
 {
@@ -102,8 +102,8 @@ void KRServerListener::putRequestToServerWithData(std::string body, ServerReques
 
 void KRServerListener::send(eng::HttpMethod method, const std::string& payload, ServerRequest tag)
 {
-    const RequestId id = m_nextRequest++;
-    m_senders[id] = m_delegate;
+    const RequestId id = nextRequest++;
+    senders[id] = currentDelegate;
 
     eng::HttpRequest request;
     request.setTag(std::to_string(static_cast<int>(tag)));
@@ -147,9 +147,9 @@ void KRServerListener::onHttpRetrieveRequestCompleted(RequestId request, const e
         eng::log("DATA RECEIVED: %s", JsonRedaction::forLog(response.body).c_str());
 
     KRServerDelegate* sender = nullptr;
-    if (auto it = m_senders.find(request); it != m_senders.end()) {
+    if (auto it = senders.find(request); it != senders.end()) {
         sender = it->second;
-        m_senders.erase(it);
+        senders.erase(it);
     }
     // A screen that removes itself from inside its reply lives to the end of the frame.
     eng::FrameGuard keepAlive(dynamic_cast<eng::Ref*>(sender));
@@ -178,16 +178,16 @@ void KRServerListener::onHttpRetrieveRequestCompleted(RequestId request, const e
         eng::log("Unexpected status code %d for request %s", *status, response.tag.c_str());
     const std::string message = reply.getStringOr(kMessageKey, kUnexpectedReplyText);
     reportFailure(sender, tag, message);
-    if (signedOut && m_signOutDelegate) {
-        eng::FrameGuard keepListening(dynamic_cast<eng::Ref*>(m_signOutDelegate));
-        m_signOutDelegate->playerSignedOut(message);
+    if (signedOut && signOutDelegate) {
+        eng::FrameGuard keepListening(dynamic_cast<eng::Ref*>(signOutDelegate));
+        signOutDelegate->playerSignedOut(message);
     }
 }
 
 void KRServerListener::clearSignOutDelegate(SignOutDelegate* delegate)
 {
-    if (m_signOutDelegate == delegate)
-        m_signOutDelegate = nullptr;
+    if (signOutDelegate == delegate)
+        signOutDelegate = nullptr;
 }
 
 void KRServerListener::forgetSignOutDelegate(SignOutDelegate* delegate)
@@ -206,9 +206,9 @@ void KRServerListener::forgetDelegate(KRServerDelegate* delegate)
 {
     if (!s_instance)
         return;
-    if (s_instance->m_delegate == delegate)
-        s_instance->m_delegate = nullptr;
-    for (auto& [id, sender] : s_instance->m_senders)
+    if (s_instance->currentDelegate == delegate)
+        s_instance->currentDelegate = nullptr;
+    for (auto& [id, sender] : s_instance->senders)
         if (sender == delegate)
             sender = nullptr;
 }

@@ -45,8 +45,8 @@ public:
 
     // Who is told of a 401, whichever screen's request it answered (one at a
     // time: the screen that offers the sign-in while it is shown).
-    SignOutDelegate* getSignOutDelegate() const { return m_signOutDelegate; }
-    void setSignOutDelegate(SignOutDelegate* delegate) { m_signOutDelegate = delegate; }
+    SignOutDelegate* getSignOutDelegate() const { return signOutDelegate; }
+    void setSignOutDelegate(SignOutDelegate* delegate) { signOutDelegate = delegate; }
     // What a leaving or destroyed listener calls: clears it only if it is still that one.
     void clearSignOutDelegate(SignOutDelegate* delegate);
     static void forgetSignOutDelegate(SignOutDelegate* delegate);
@@ -62,9 +62,9 @@ private:
     void send(eng::HttpMethod method, const std::string& payload, ServerRequest tag);
     void reportFailure(KRServerDelegate* sender, int tag, const std::string& message);
 
-    KRServerDelegate* m_delegate { nullptr };
-    SignOutDelegate* m_signOutDelegate { nullptr };
+    KRServerDelegate* currentDelegate { nullptr };
+    SignOutDelegate* signOutDelegate { nullptr };
     // The delegate current when each outstanding request was sent (null once destroyed).
-    std::map<RequestId, KRServerDelegate*> m_senders;
-    RequestId m_nextRequest { 1 };
+    std::map<RequestId, KRServerDelegate*> senders;
+    RequestId nextRequest { 1 };
 };

@@ -57,21 +57,21 @@ bool KRTAndC::init()
 
     dimBehind(addTouchBlocker(TAG_BLOCKER, true));
 
-    m_panel = createSprite("T&CPopup.png", TAG_TERMS_PANEL, eng::Vec2(0.5f * winSize.width, 0.47f * winSize.height),
+    panel = createSprite("T&CPopup.png", TAG_TERMS_PANEL, eng::Vec2(0.5f * winSize.width, 0.47f * winSize.height),
                            this, 0);
-    const eng::Size panelSize = m_panel->getContentSize();
+    const eng::Size panelSize = panel->getContentSize();
 
-    BaseSprite* miner = createSprite("T&CMiner.png", 0, within(m_panel, 0.15f, 0.7f), m_panel, 0);
+    BaseSprite* miner = createSprite("T&CMiner.png", 0, within(panel, 0.15f, 0.7f), panel, 0);
     miner->setAnchorPoint(eng::Vec2(0.5f, 0));
     miner->setScale(shareScale(0.4f, panelSize.height, miner->getContentSize().height, "T&CMiner.png"));
 
-    createTTFLabel("Hello!", within(m_panel, 0.33f, 0.9f), eng::Vec2(0, 0.5f), m_panel, kDarkBrown, kFont, 60, 0);
-    eng::Label* request = createTTFLabel("To play korvel miner, Please Cofirm:", within(m_panel, 0.33f, 0.85f),
-                                         eng::Vec2(0, 1), m_panel, kDarkBrown, kFont, 40, 0);
+    createTTFLabel("Hello!", within(panel, 0.33f, 0.9f), eng::Vec2(0, 0.5f), panel, kDarkBrown, kFont, 60, 0);
+    eng::Label* request = createTTFLabel("To play korvel miner, Please Cofirm:", within(panel, 0.33f, 0.85f),
+                                         eng::Vec2(0, 1), panel, kDarkBrown, kFont, 40, 0);
     request->setDimensions(0.65f * panelSize.width, 0);
     request->setHorizontalAlignment(eng::TextHAlignment::Left);
 
-    BaseSprite* area = createSprite("T&CText_area.png", TAG_TERMS_PANEL, within(m_panel, 0.5f, 0.44f), m_panel, 0);
+    BaseSprite* area = createSprite("T&CText_area.png", TAG_TERMS_PANEL, within(panel, 0.5f, 0.44f), panel, 0);
     const eng::Size areaSize = area->getContentSize();
     eng::Label* acknowledge = createTTFLabelWithoutBoundry(
         "I Acknowledge that korvel miner may store and process my data in accordance with the", within(area, 0.5f, 0.75f),
@@ -88,10 +88,10 @@ bool KRTAndC::init()
     addLink(area, "TERMS AND SERVICE", TAG_TERMS_LINK, 0.15f, 0.1f, eng::Size(0.52f, 0.01f));
     area->setScale(shareScale(0.85f, panelSize.width, areaSize.width, "T&CText_area.png"));
 
-    eng::Button* confirm = createButton("T&CConfirm_Button.png", TAG_CONFIRM, within(m_panel, 0.5f, 0.12f), m_panel,
+    eng::Button* confirm = createButton("T&CConfirm_Button.png", TAG_CONFIRM, within(panel, 0.5f, 0.12f), panel,
                                         callback, 1.0f);
     confirm->setScale(shareScale(0.13f, panelSize.height, confirm->getContentSize().height, "T&CConfirm_Button.png"));
-    m_panel->setScale(shareScale(0.85f, winSize.height, panelSize.height, "T&CPopup.png"));
+    panel->setScale(shareScale(0.85f, winSize.height, panelSize.height, "T&CPopup.png"));
     return true;
 }
 
@@ -155,8 +155,8 @@ void KRTAndC::serverResponseCompletedWithData(int tag, picojson::object reply)
         removeFromParent();
         return;
     }
-    m_panel->removeFromParent();
-    m_panel = nullptr;
+    panel->removeFromParent();
+    panel = nullptr;
     char text[128];
     std::snprintf(text, sizeof text, "\u201c" "Congrats you earned %d coins for your referral!",
                   JsonReply::toInt(coins + kReferralBonus).value_or(0));

@@ -46,5 +46,5 @@ protected:
 private:
     void addLink(eng::Node* area, const char* title, int tag, float y, float underlineY, eng::Size underlineShare);
 
-    eng::Sprite* m_panel { nullptr };
+    eng::Sprite* panel { nullptr };
 };
