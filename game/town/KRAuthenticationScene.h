@@ -2,6 +2,7 @@
 
 #include "game/town/KRHireMinerDelegate.h"
 #include "game/town/KRMapDelegate.h"
+#include "game/town/TownBagSwitch.h"
 #include "game/town/TownHires.h"
 #include "game/town/TownMeal.h"
 #include "game/town/TownWalk.h"
@@ -67,6 +68,7 @@ class KRHUDLayer;
 //   TownHires                          the miners on offer, the running hires and the server's clock
 //   TownWalk                           the walk in progress: its arrow, its way and its footsteps
 //   TownMeal                           the HUD's eat-or-drink request and what it consumes
+//   TownBagSwitch                      the bag switch on its way: the chosen bag and its request
 class KRAuthenticationScene : public BaseLayer,
                               public KRHUDLayerDelegate,
                               public KRPopUpDelegate,
@@ -291,7 +293,7 @@ public:
     const std::vector<TileTypeData>& getAllItems() const { return allItemsVector; }
     bool isWalkStepScheduled() const;
     bool isNearTheJobBoard() const { return isNearJobBoard; }
-    bool isBagChangePending() const { return isBagChangeRequested; }
+    bool isBagChangePending() const { return bagSwitch.isPending(); }
     unsigned int getWalkSoundId() const { return walk.soundId(); }
     // The first grass tile's y plus its drawn height: the miner stands there.
     float groundTop() const;
@@ -383,10 +385,7 @@ private:
     eng::Sprite* shopKeeper { nullptr };
     eng::Sprite* speechBubble { nullptr };
     eng::Button* tutorialSkipButton { nullptr };
-    int newBagCapacity { 0 };
     bool isNearJobBoard { false };
-    bool isBagChangeRequested { false };
-    std::string newBagType;
     std::vector<TileTypeData> tileItemsVector;
     std::vector<TileTypeData> propsVector;
     std::vector<TileTypeData> allItemsVector;
@@ -394,6 +393,8 @@ private:
     TownHires hires;
     // The eat-or-drink request in flight and what it consumes.
     TownMeal meal;
+    // The bag the player switches to, while its request is on its way.
+    TownBagSwitch bagSwitch;
 
     // The walk in progress: its arrow, its way and its footsteps.
     TownWalk walk;

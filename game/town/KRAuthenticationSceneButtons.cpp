@@ -128,7 +128,7 @@ void KRAuthenticationScene::updateBagType(std::string bagPackId)
     // A switch without the account would bring a 401, which wipes the stored game.
     const std::string body = R"({"bagPackId":")" + JsonText::escape(bagPackId) + R"("})";
     if (SignedInRequest::put(nullptr, this, body, REQ_UPDATE_USER_STATS))
-        isBagChangeRequested = true;
+        bagSwitch.sent();
 }
 
 void KRAuthenticationScene::enterShopTouched(eng::Widget::TouchEventType type)

@@ -218,17 +218,17 @@ void KRAuthenticationScene::onTilePropReply(const JsonReply& reply)
 
 void KRAuthenticationScene::onBagSwitchReply()
 {
-    if (isBagChangeRequested) {
+    if (bagSwitch.isPending()) {
         // A backpack opened while the switch was on its way holds the old bag: it
         // goes first, as its Close would, so that its roll-back can never bring
         // back the counts the new one empties on the server, nor the old capacity.
         closeBackPacks();
-        KRGameState::setBagPackType(newBagType);
-        KRGameState::setBagMaxCapacity(newBagCapacity);
+        KRGameState::setBagPackType(bagSwitch.bagType());
+        KRGameState::setBagMaxCapacity(bagSwitch.capacity());
         KRGameState::setBagChanged(true);
         openBackPack();
     }
-    isBagChangeRequested = false;
+    bagSwitch.answered();
 }
 
 void KRAuthenticationScene::closeBackPacks()

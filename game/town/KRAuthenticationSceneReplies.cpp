@@ -183,8 +183,7 @@ void KRAuthenticationScene::okButtonAction(Popup_Type type)
     for (const BagChoice& choice : kChoices) {
         if (choice.type != type)
             continue;
-        newBagCapacity = choice.capacity();
-        newBagType = choice.bagType;
+        bagSwitch.choose(choice.bagType, choice.capacity());
         updateBagType(choice.id());
     }
     if (eng::Node* popup = topmostWithTag(uiLayer, type))
