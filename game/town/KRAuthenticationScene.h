@@ -3,6 +3,7 @@
 #include "game/town/KRHireMinerDelegate.h"
 #include "game/town/KRMapDelegate.h"
 #include "game/town/TownBagSwitch.h"
+#include "game/town/TownCatalogues.h"
 #include "game/town/TownHires.h"
 #include "game/town/TownMeal.h"
 #include "game/town/TownWalk.h"
@@ -69,6 +70,7 @@ class KRHUDLayer;
 //   TownWalk                           the walk in progress: its arrow, its way and its footsteps
 //   TownMeal                           the HUD's eat-or-drink request and what it consumes
 //   TownBagSwitch                      the bag switch on its way: the chosen bag and its request
+//   TownCatalogues                     the game data's tiles, props and items, and their ids' lookups
 class KRAuthenticationScene : public BaseLayer,
                               public KRHUDLayerDelegate,
                               public KRPopUpDelegate,
@@ -288,9 +290,9 @@ public:
     const eng::RefVector<MinerData>& getHiredMiners() const { return hires.hired(); }
     int64_t getServerTime() const { return hires.serverTime(); }
     bool isTilePropPending() const { return meal.isPending(); }
-    const std::vector<TileTypeData>& getTileItems() const { return tileItemsVector; }
-    const std::vector<TileTypeData>& getProps() const { return propsVector; }
-    const std::vector<TileTypeData>& getAllItems() const { return allItemsVector; }
+    const std::vector<TileTypeData>& getTileItems() const { return catalogues.tileItems(); }
+    const std::vector<TileTypeData>& getProps() const { return catalogues.props(); }
+    const std::vector<TileTypeData>& getAllItems() const { return catalogues.allItems(); }
     bool isWalkStepScheduled() const;
     bool isNearTheJobBoard() const { return isNearJobBoard; }
     bool isBagChangePending() const { return bagSwitch.isPending(); }
@@ -386,9 +388,8 @@ private:
     eng::Sprite* speechBubble { nullptr };
     eng::Button* tutorialSkipButton { nullptr };
     bool isNearJobBoard { false };
-    std::vector<TileTypeData> tileItemsVector;
-    std::vector<TileTypeData> propsVector;
-    std::vector<TileTypeData> allItemsVector;
+    // The server's catalogues, by which its replies name tiles and props.
+    TownCatalogues catalogues;
     // The miners on offer, the running hires and the server's clock.
     TownHires hires;
     // The eat-or-drink request in flight and what it consumes.

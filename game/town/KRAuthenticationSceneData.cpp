@@ -51,17 +51,6 @@ void forEachCount(const JsonReply& reply, const char* key, const char* idKey,
     });
 }
 
-// "_id" and "name" of each element, appended to the catalogue.
-void appendCatalogue(const JsonReply& data, const char* key, std::vector<TileTypeData>& catalogue)
-{
-    forEachObject(data, key, [&catalogue](const JsonReply& item) {
-        const std::optional<std::string> id = item.getString("_id");
-        const std::optional<std::string> name = item.getString("name");
-        if (id && name)
-            catalogue.emplace_back(*id, *name);
-    });
-}
-
 } // namespace
 
 void KRAuthenticationScene::getTilePropCount()
@@ -93,14 +82,12 @@ void KRAuthenticationScene::onGameDataReply(const JsonReply& reply)
     const std::optional<JsonReply> data = reply.getObject("data");
     if (!data)
         return;
-    appendCatalogue(*data, "tileItems", tileItemsVector);
-    appendCatalogue(*data, "props", propsVector);
-    forEachObject(*data, "allItems", [this](const JsonReply& item) {
+    catalogues.read(*data);
+    forEachObject(*data, "allItems", [](const JsonReply& item) {
         const std::optional<std::string> name = item.getString("name");
         const std::optional<std::string> id = item.getString("_id");
         if (!name || !id)
             return;
-        allItemsVector.emplace_back(*id, *name);
         if (*name == "Glinters") {
             if (const std::optional<double> rate = item.getNumber("quantity"))
                 KRGameState::setCoinToGlinterValue(static_cast<float>(*rate));
@@ -165,18 +152,18 @@ void KRAuthenticationScene::onUserStatsReply(const JsonReply& reply)
         KRGameState::setMinedRockCount(*rock);
     applyProgressBar(*stats, false);
     forEachCount(*stats, "bagPackItems", "propId", [this](const std::string& id, int count) {
-        GameUtils::updateBackPackItemCount(GameUtils::getPropType(id, allItemsVector), count);
+        GameUtils::updateBackPackItemCount(catalogues.itemOf(id), count);
         if (hudLayer)
             hudLayer->updateToolCount();
     });
     if (stats->getArray("rewards")) {
         forEachCount(*stats, "rewards", "rewardId", [this](const std::string& id, int count) {
-            GameUtils::updateRewardCount(GameUtils::getTileType(id, tileItemsVector), count);
+            GameUtils::updateRewardCount(catalogues.tileOf(id), count);
         });
         treasureButtonCallback(0);
     }
     forEachCount(*stats, "totalItems", "itemId", [this](const std::string& id, int count) {
-        GameUtils::updatePropCount(GameUtils::getPropType(id, allItemsVector), count);
+        GameUtils::updatePropCount(catalogues.itemOf(id), count);
     });
     if (const std::optional<std::string> code = stats->getString("referralCode")) {
         KRGameState::setReferralCode(*code);
@@ -209,7 +196,7 @@ void KRAuthenticationScene::onTilePropReply(const JsonReply& reply)
     if (const std::optional<JsonReply> stats = reply.getObject("stats"))
         applyProgressBar(*stats, meal.ateBread());
     forEachCount(reply, "bagPackItems", "propId", [this](const std::string& id, int count) {
-        GameUtils::updateBackPackItemCount(GameUtils::getPropType(id, propsVector), count);
+        GameUtils::updateBackPackItemCount(catalogues.propOf(id), count);
     });
     if (hudLayer)
         hudLayer->updateToolCount();

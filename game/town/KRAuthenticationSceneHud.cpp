@@ -15,7 +15,6 @@
 
 #include "game/server/JsonText.h"
 
-#include "game/core/GameUtils.h"
 #include "game/core/KRGameState.h"
 #include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
@@ -114,7 +113,7 @@ void KRAuthenticationScene::eatOrDrink(TileProp prop)
 
 bool KRAuthenticationScene::updateTileProp(int index, int prop, int operation)
 {
-    const std::string propId = GameUtils::getPropId(static_cast<TileProp>(prop), propsVector);
+    const std::string propId = catalogues.propIdOf(static_cast<TileProp>(prop));
     if (index < 0 || propId.empty())
         return false;
     const std::string body = R"({"index":")" + std::to_string(index) + R"(","propId":")" + JsonText::escape(propId)
