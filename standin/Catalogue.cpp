@@ -6,6 +6,16 @@ namespace {
 
 using Kind = Catalogue::Kind;
 
+// The first row of a table whose field holds the value, or null.
+template <class Row, class Field, class Value>
+const Row* findBy(const std::vector<Row>& rows, Field Row::*field, const Value& value)
+{
+    for (const Row& row : rows)
+        if (row.*field == value)
+            return &row;
+    return nullptr;
+}
+
 picojson::value entry(const char* id, const char* name)
 {
     picojson::object object;
@@ -38,18 +48,12 @@ const std::vector<Catalogue::Item>& Catalogue::items()
 
 const Catalogue::Item* Catalogue::itemById(const std::string& id)
 {
-    for (const Item& item : items())
-        if (id == item.id)
-            return &item;
-    return nullptr;
+    return findBy(items(), &Item::id, id);
 }
 
 const Catalogue::Item* Catalogue::itemByName(const std::string& name)
 {
-    for (const Item& item : items())
-        if (name == item.name)
-            return &item;
-    return nullptr;
+    return findBy(items(), &Item::name, name);
 }
 
 const std::vector<Catalogue::TileContent>& Catalogue::tileContents()
@@ -65,18 +69,12 @@ const std::vector<Catalogue::TileContent>& Catalogue::tileContents()
 
 const Catalogue::TileContent* Catalogue::tileBySymbol(char symbol)
 {
-    for (const TileContent& tile : tileContents())
-        if (tile.symbol == symbol)
-            return &tile;
-    return nullptr;
+    return findBy(tileContents(), &TileContent::symbol, symbol);
 }
 
 const Catalogue::TileContent* Catalogue::tileByName(const std::string& name)
 {
-    for (const TileContent& tile : tileContents())
-        if (name == tile.name)
-            return &tile;
-    return nullptr;
+    return findBy(tileContents(), &TileContent::name, name);
 }
 
 std::string Catalogue::propId(const std::string& name)
