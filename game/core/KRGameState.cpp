@@ -9,12 +9,16 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 
 namespace {
 
+// The keys as the store takes them, made once: the mine asks for some at every
+// frame, and a key built for each read allocates once it is longer than a short
+// string holds.
 namespace Keys {
-#define KR_KEY_TEXT(type, key, ...) constexpr const char* key = #key;
+#define KR_KEY_TEXT(type, key, ...) const std::string key { #key };
 KR_GAME_STATE_TABLE(KR_KEY_TEXT, KR_KEY_TEXT, KR_KEY_TEXT)
 #undef KR_KEY_TEXT
 } // namespace Keys
@@ -26,7 +30,7 @@ KR_GAME_STATE_TABLE(KR_KEY_DEFAULT, KR_KEY_DEFAULT, KR_KEY_DEFAULT)
 #undef KR_KEY_DEFAULT
 } // namespace Defaults
 
-#define KR_KEY_ENTRY(type, key, ...) Keys::key,
+#define KR_KEY_ENTRY(type, key, ...) #key,
 constexpr std::array kAllKeys { KR_GAME_STATE_TABLE(KR_KEY_ENTRY, KR_KEY_ENTRY, KR_KEY_ENTRY) };
 #undef KR_KEY_ENTRY
 
@@ -37,34 +41,37 @@ constexpr int kFullPercentage = 100;
 eng::KeyValueStore& store() { return eng::Services::store(); }
 
 template <class T>
-T readStored(const char* key, T fallback);
+T readStored(const std::string& key, T fallback);
 
 template <>
-int readStored<int>(const char* key, int fallback) { return store().getInt(key, fallback); }
+int readStored<int>(const std::string& key, int fallback) { return store().getInt(key, fallback); }
 template <>
-float readStored<float>(const char* key, float fallback) { return store().getFloat(key, fallback); }
+float readStored<float>(const std::string& key, float fallback) { return store().getFloat(key, fallback); }
 template <>
-bool readStored<bool>(const char* key, bool fallback) { return store().getBool(key, fallback); }
+bool readStored<bool>(const std::string& key, bool fallback) { return store().getBool(key, fallback); }
 template <>
-std::string readStored<std::string>(const char* key, std::string fallback) { return store().getString(key, fallback); }
+std::string readStored<std::string>(const std::string& key, std::string fallback)
+{
+    return store().getString(key, fallback);
+}
 
-void writeStored(const char* key, int value) { store().setInt(key, value); }
+void writeStored(const std::string& key, int value) { store().setInt(key, value); }
 // A reply's number beyond a float's range (1e300 glinters) becomes infinite here:
 // the balance keeps what it had rather than store a value nothing can show or spend.
-void writeStored(const char* key, float value)
+void writeStored(const std::string& key, float value)
 {
     if (!std::isfinite(value)) {
-        eng::log("Game state: %s keeps its value instead of %f", key, static_cast<double>(value));
+        eng::log("Game state: %s keeps its value instead of %f", key.c_str(), static_cast<double>(value));
         return;
     }
     store().setFloat(key, value);
 }
-void writeStored(const char* key, bool value) { store().setBool(key, value); }
-void writeStored(const char* key, const std::string& value) { store().setString(key, value); }
+void writeStored(const std::string& key, bool value) { store().setBool(key, value); }
+void writeStored(const std::string& key, const std::string& value) { store().setString(key, value); }
 
-void writeInts(std::initializer_list<const char*> keys, int value)
+void writeInts(std::initializer_list<std::reference_wrapper<const std::string>> keys, int value)
 {
-    for (const char* key : keys)
+    for (const std::string& key : keys)
         store().setInt(key, value);
 }
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-using test::ScriptedReply;
-
 const std::string kToken = "eyJhbGciOiJIUzI1NiJ9.town-road";
 
 // The road from the program's real start, with no game art, against the scripted
@@ -34,9 +32,7 @@ protected:
         // Half the design size: the same street, a quarter of the pixels to draw.
         frameWidth = 568;
         frameHeight = 320;
-        server.script("POST", "/v1/user/login",
-                      ScriptedReply::json(R"({"statusCode":200,"msg":"Logged in successfully.","user":{"token":")"
-                                          + kToken + R"(","userName":"digger"}})"));
+        test::ScriptedTown::signIn(server, kToken);
         test::ScriptedTown::answer(server, "{}", "{}", test::TilesReplyBuilder::entranceShaft());
     }
 

@@ -7,6 +7,8 @@
 namespace {
 
 std::atomic<bool> g_counting { false };
+// Counting on the thread that asked for it only.
+thread_local bool t_counting { false };
 std::atomic<std::size_t> g_allocations { 0 };
 
 } // namespace
@@ -17,7 +19,7 @@ std::atomic<std::size_t> g_allocations { 0 };
 
 void* operator new(std::size_t size)
 {
-    if (g_counting.load(std::memory_order_relaxed))
+    if (g_counting.load(std::memory_order_relaxed) || t_counting)
         g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1))
         return p;
@@ -47,9 +49,15 @@ void AllocationCount::start()
     g_counting.store(true);
 }
 
+void AllocationCount::startOnThisThread()
+{
+    t_counting = true;
+}
+
 std::size_t AllocationCount::stop()
 {
     g_counting.store(false);
+    t_counting = false;
     return g_allocations.load();
 }
 

@@ -16,7 +16,10 @@ public:
     // The count back to zero.
     static void reset();
     static void start();
-    // Counting off; the allocations counted since the last reset().
+    // Counts the calling thread's allocations only: what a frame of the main
+    // thread allocates, whatever the network threads do meanwhile.
+    static void startOnThisThread();
+    // Counting off (either way); the allocations counted since the last reset().
     static std::size_t stop();
 };
 

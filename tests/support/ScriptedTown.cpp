@@ -16,4 +16,11 @@ void ScriptedTown::answer(ScriptedServer& server, const std::string& data, const
     server.setFallback(ScriptedReply::json(R"({"statusCode":200})"));
 }
 
+void ScriptedTown::signIn(ScriptedServer& server, const std::string& token)
+{
+    server.script("POST", "/v1/user/login",
+                  ScriptedReply::json(R"({"statusCode":200,"msg":"Logged in successfully.","user":{"token":")" + token
+                                      + R"(","userName":"digger"}})"));
+}
+
 } // namespace test

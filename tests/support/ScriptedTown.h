@@ -17,6 +17,8 @@ public:
     // the tiles as TilesReplyBuilder draws them.
     static void answer(ScriptedServer& server, const std::string& data, const std::string& stats,
                        const std::vector<std::string>& mine);
+    // The sign-in's next answer: the player "digger" signed in with `token`.
+    static void signIn(ScriptedServer& server, const std::string& token);
 };
 
 } // namespace test

@@ -1,0 +1,157 @@
+#include "ProgramFixture.h"
+
+#include "app/AppLifecycle.h"
+#include "app/ScriptRunner.h"
+
+#include "game/mine/KRGamePlay.h"
+
+#include "game/core/AppInit.h"
+#include "game/core/GameApplication.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/Services.h"
+
+#include "tests/support/AllocationCount.h"
+#include "tests/support/AssetFolder.h"
+#include "tests/support/DummyApiKey.h"
+#include "tests/support/PlayScript.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/ScriptedTown.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kToken = "eyJhbGciOiJIUzI1NiJ9.steady-frames";
+// Two dug rows with a lantern in the second: the miner's light, the lantern's
+// and the darkness they cut are all drawn.
+const std::vector<std::string> kMine { "........", "...L...." };
+
+// What a run of frames allocated on the main thread, counting only the frames
+// with no request out and no reply arriving (the mine reports the miner's water
+// every few seconds; that frame and the reply's are not steady).
+struct FrameCounts {
+    int steadyFrames { 0 };
+    std::size_t allocations { 0 };
+    std::size_t worstFrame { 0 };
+};
+
+// The real program, headless at the design size, drawing every frame through
+// the software renderer, on the road from the home screen through the town into
+// the mine against the scripted server: once each scene has settled, its frames
+// with no input and no reply arriving allocate nothing. Without the game's art,
+// and with tile art of the real size (the tiles are then textured copies).
+class SteadyFrameTest : public apptest::ProgramFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    SteadyFrameTest()
+    {
+        frameWidth = 1136;
+        frameHeight = 640;
+        test::ScriptedTown::signIn(server, kToken);
+        test::ScriptedTown::answer(server, "{}", "{}", kMine);
+    }
+    void TearDown() override
+    {
+        if (program)
+            program->stop();
+        program.reset();
+        gameApplicationOwner().reset();
+        eng::Services::reset();
+    }
+
+    void startGame()
+    {
+        korvel::DesktopOptions options = headlessOptions();
+        if (GetParam()) {
+            art.emplace();
+            for (const char* name : { "Ground_tile.png", "Underground_tile.png", "Water_tile.png", "Gold_tile1.png",
+                                      "Silver_tile1.png", "Coal_tile1.png", "Rock.png" })
+                art->writePng(name, 128, 128, { 120, 90, 60, 255 });
+            art->writePng("ladder_1.png", 100, 128, { 200, 190, 60, 255 });
+            options.assetsDir = art->root();
+        }
+        program = std::make_unique<korvel::DesktopProgram>(options, korvel::gameLifecycle(),
+            std::vector<std::string> { "--settings", folder.file("none"), "--server", server.baseUrl(), "--api-key",
+                                       test::kDummyApiKey });
+        std::string error;
+        ASSERT_TRUE(program->start(error)) << error;
+    }
+    void play(const test::PlayScript& script)
+    {
+        korvel::ScriptRunner runner(*program);
+        const korvel::ScriptRunner::Outcome outcome = runner.run(script.text(), "steady");
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+    }
+    FrameCounts frames(int count)
+    {
+        FrameCounts counts;
+        const eng::HttpClient& http = eng::Services::httpClient();
+        for (int i = 0; i < count; ++i) {
+            const bool quietBefore = http.pendingCount() == 0;
+            test::AllocationCount::reset();
+            test::AllocationCount::startOnThisThread();
+            program->runFrame();
+            const std::size_t allocated = test::AllocationCount::stop();
+            if (!quietBefore || http.pendingCount() != 0)
+                continue;
+            ++counts.steadyFrames;
+            counts.allocations += allocated;
+            counts.worstFrame = std::max(counts.worstFrame, allocated);
+        }
+        return counts;
+    }
+    // Frames enough for one water report and its reply, and most of them steady.
+    void expectSteady(const char* scene)
+    {
+        SCOPED_TRACE(scene);
+        const FrameCounts counts = frames(360);
+        EXPECT_GE(counts.steadyFrames, 300);
+        EXPECT_EQ(counts.allocations, 0u) << "worst frame " << counts.worstFrame;
+    }
+    static bool inTheMine()
+    {
+        const eng::Scene* running = eng::Director::getInstance().getRunningScene();
+        return running && !running->getChildren().empty()
+            && dynamic_cast<KRGamePlay*>(running->getChildren().front()) != nullptr;
+    }
+
+    test::ScriptedServer server;
+    std::optional<test::AssetFolder> art;
+};
+
+TEST_P(SteadyFrameTest, TheSettledTownAndMineAllocateNothingAFrame)
+{
+    if (!test::AllocationCount::available())
+        GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    startGame();
+    // The first walk ends at the shopkeeper's welcome: the miner stands at rest.
+    play(test::PlayScript()
+             .newGameToTown()
+             .signInInTown("miner@mail.com", "secret1")
+             .walkRightInTown(1.2)
+             .answerTheShopkeepersWelcome()
+             .wait(2));
+    expectSteady("town");
+
+    play(test::PlayScript().walkRightInTown(0.7).wait(0.5).walkIntoTheMine().wait(2));
+    ASSERT_TRUE(inTheMine());
+    expectSteady("mine");
+
+    // A walk moves the miner's light, the darkness it cuts and the vignette; once
+    // he stands again, the moved lights cost nothing either.
+    play(test::PlayScript().moveInTheMine("right", 3).wait(2));
+    expectSteady("mine after a walk");
+}
+
+INSTANTIATE_TEST_SUITE_P(Art, SteadyFrameTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithTileArt" : "WithoutArt";
+                         });
+
+} // namespace
