@@ -153,23 +153,19 @@ void Node::insertInArrivalOrder(std::vector<Node*>& list, Node* node)
 }
 
 // The newest child goes after every sibling of its z or lower, so it lands at the
-// end unless a sibling has a higher z.
+// end unless a sibling has a higher z. One that goes in between waits for the
+// next read of the order: a mine that digs out hundreds of tiles below its miner
+// in one go sorts once instead of shifting the whole list for each.
 void Node::insertSorted(Node* child)
 {
     if (m_sortedDirty)
         return;
-    const auto byZ = [](int z, const Node* node) { return z < node->m_localZOrder; };
-    if (m_sortedChildren.empty() || !byZ(child->m_localZOrder, m_sortedChildren.back())) {
+    if (m_sortedChildren.empty() || child->m_localZOrder >= m_sortedChildren.back()->m_localZOrder) {
         child->m_sortedIndex = m_sortedChildren.size();
         m_sortedChildren.push_back(child);
         return;
     }
-    compactChildren();
-    const auto at = std::upper_bound(m_sortedChildren.begin(), m_sortedChildren.end(), child->m_localZOrder, byZ);
-    const auto first = static_cast<std::size_t>(at - m_sortedChildren.begin());
-    m_sortedChildren.insert(at, child);
-    for (std::size_t i = first; i < m_sortedChildren.size(); ++i)
-        m_sortedChildren[i]->m_sortedIndex = i;
+    m_sortedDirty = true;
 }
 
 namespace {
@@ -277,8 +273,12 @@ const std::vector<Node*>& Node::getSortedChildren() const
     compactChildren();
     if (m_sortedDirty) {
         m_sortedChildren = m_children;
-        std::stable_sort(m_sortedChildren.begin(), m_sortedChildren.end(),
-            [](const Node* a, const Node* b) { return a->m_localZOrder < b->m_localZOrder; });
+        // Children are listed in arrival order, so ties broken by arrival keep it
+        // among equal z, as a stable sort would, without taking a buffer.
+        std::sort(m_sortedChildren.begin(), m_sortedChildren.end(), [](const Node* a, const Node* b) {
+            return a->m_localZOrder != b->m_localZOrder ? a->m_localZOrder < b->m_localZOrder
+                                                        : a->m_orderOfArrival < b->m_orderOfArrival;
+        });
         for (std::size_t i = 0; i < m_sortedChildren.size(); ++i)
             m_sortedChildren[i]->m_sortedIndex = i;
         m_sortedDirty = false;

@@ -88,6 +88,36 @@ TEST_F(NodeTest, ChildListsStayOrderedThroughAddsRemovalsAndZChanges)
     }
 }
 
+// The mine's way of digging out a whole map at once: each tile replaced by a new
+// one of the same z below a child drawn on top, removals after the adds, and the
+// order read only at the end.
+TEST_F(NodeTest, ChildrenAddedBelowTheTopInBulkComeOutInZThenArrivalOrder)
+{
+    Node* parent = Node::create();
+    std::vector<Node*> tiles;
+    for (int i = 0; i < 40; ++i) {
+        tiles.push_back(Node::create());
+        parent->addChild(tiles.back(), 0, i);
+    }
+    parent->addChild(Node::create(), 5, 100);
+    ASSERT_EQ(parent->getSortedChildren().back()->getTag(), 100);
+    for (int i = 0; i < 40; i += 2) {
+        parent->addChild(Node::create(), i == 20 ? -1 : 0, 200 + i);
+        parent->removeChild(tiles[static_cast<std::size_t>(i)]);
+    }
+    std::vector<int> expected { 220 };
+    for (int i = 1; i < 40; i += 2)
+        expected.push_back(i);
+    for (int i = 0; i < 40; i += 2)
+        if (i != 20)
+            expected.push_back(200 + i);
+    expected.push_back(100);
+    EXPECT_EQ(tagsOf(parent->getSortedChildren()), expected);
+    parent->removeChildByTag(100);
+    expected.pop_back();
+    EXPECT_EQ(tagsOf(parent->getSortedChildren()), expected);
+}
+
 TEST_F(NodeTest, GlobalZOverridesTreeOrderForDrawing)
 {
     // Tree order: red (z 0) with a green child above it, then blue (z 1).

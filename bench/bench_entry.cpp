@@ -1,0 +1,291 @@
+// The frames in which a scene is entered or a big reply arrives, as the program
+// has them: the game's own resource setup for the frame size (design size, the
+// search folders, the sprite sheets), the software renderer filtering linearly,
+// a signed-in player whose requests a recording client keeps, and each scene
+// entered behind the fade that the game uses. Each benchmark times one such frame
+// per iteration (the scene built fresh in between, outside the timing) and counts
+// its allocations. range(0) picks the frame size, range(1) whether stand-in tile
+// art of the real sizes is on disk (without it placeholders stand in).
+//
+// Beside them, the tiles reply as the server listener handles it (its two log
+// lines and its parse, no screen behind it) against a bare parse of the same
+// ~98 KB body.
+#include "game/mine/KRGamePlay.h"
+#include "game/mine/KRHospitalScene.h"
+#include "game/town/KRAuthenticationScene.h"
+
+#include "game/server/JsonText.h"
+#include "game/server/KRServerListener.h"
+#include "game/server/ServerRequest.h"
+
+#include "game/core/KRPlayerProfileData.h"
+#include "game/core/MineDataManager.h"
+#include "game/core/ResourceSetup.h"
+
+#include "tests/support/AllocationCount.h"
+#include "tests/support/AssetFolder.h"
+#include "tests/support/DummyApiKey.h"
+#include "tests/support/TilesReplyBuilder.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/services/BuildSettings.h"
+#include "engine/services/HttpResponse.h"
+#include "engine/services/MemoryKeyValueStore.h"
+#include "engine/services/MemorySecureStore.h"
+#include "engine/services/RecordingHttpClient.h"
+#include "engine/services/Services.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr float kFadeSeconds = 0.5f;
+const eng::Size kFrameSizes[] { { 1136, 640 }, { 2340, 1080 } };
+
+// The mine's and the hospital's pictures at the sizes the art has.
+struct Art {
+    const char* name;
+    int width;
+    int height;
+};
+constexpr Art kTileArt[] {
+    { "Ground_tile.png", 128, 128 }, { "Underground_tile.png", 128, 128 }, { "Water_tile.png", 128, 128 },
+    { "Gold_tile1.png", 128, 128 },  { "Silver_tile1.png", 128, 128 },     { "Coal_tile1.png", 128, 128 },
+    { "Rock.png", 128, 128 },        { "ladder_1.png", 100, 128 },         { "Lantern2.png", 80, 110 },
+    { "resourceBag.png", 96, 96 },
+};
+
+// A worked mine at its largest, as the server sends one: every tile carries an
+// ore, rock or water, or is dug out with a ladder, a lantern or a bag on it (half
+// of them), and a map piece lies among them (about 98 KB).
+std::vector<std::string> fullMine()
+{
+    const std::string rows[] {
+        "HGHRHWHSHCHGLRHWHSHCHGHRHWBSHCHGHRHWHSLCHGHRHWHSHCHGHRHWHSHCLGHRHWHS",
+        "GHRHWHSHCHGHRHWLSHCHGHRHWHSHCHGBRHWHSHCHGHRHLHSHCHGHRHWHSHCHGHRLWHSH",
+    };
+    std::vector<std::string> map;
+    for (int row = 0; row < test::TilesReplyBuilder::kRows; ++row)
+        map.push_back(rows[row % 2]);
+    map[3][11] = 'M';
+    return map;
+}
+
+std::string fullMineReply()
+{
+    return test::TilesReplyBuilder(fullMine()).json();
+}
+
+// The game's services and resource setup at one frame size, drawing through
+// SDL's software renderer as the headless program does.
+class Program {
+public:
+    Program(eng::Size frame, bool tileArt)
+    {
+        eng::Services::reset();
+        m_settings->setServerUrl("http://127.0.0.1:4000");
+        m_settings->setApiKey(test::kDummyApiKey);
+        eng::Services::setStore(std::make_shared<eng::MemoryKeyValueStore>());
+        eng::Services::setSecureStore(std::make_shared<eng::MemorySecureStore>());
+        eng::Services::setHttpClient(m_http);
+        eng::Services::setBuildSettings(m_settings);
+        director().reset();
+        eng::MainThreadQueue::instance().clear();
+        MineDataManager::createInstance();
+        KRPlayerProfileData::getInstance()->setPlayerAuthToken("a-token-long-enough");
+        eng::GLView* view = eng::GLView::createWithFrameSize("bench", frame);
+        ResourceSetup::apply(*view);
+        director().setOpenGLView(view);
+        if (tileArt)
+            for (const Art& art : kTileArt)
+                m_assets.writePng(std::string("common/Tiles/") + art.name, art.width, art.height, { 120, 90, 60, 255 });
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        const int width = static_cast<int>(frame.width);
+        const int height = static_cast<int>(frame.height);
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+        m_renderer = eng::SdlRenderer::create(m_sdl, width, height);
+        director().setRenderer(m_renderer.get());
+        // The program's sink: one formatted line written out, here to nowhere.
+        m_devNull = std::fopen("/dev/null", "w");
+        m_previousSink = eng::setLogSink([this](const eng::LogLine& line) {
+            std::fprintf(m_devNull, "%s\n", eng::formatLogLine(line).c_str());
+        });
+        director().runWithScene(eng::Scene::create());
+        director().step(kFrame);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program()
+    {
+        director().reset();
+        eng::MainThreadQueue::instance().clear();
+        eng::setLogSink(std::move(m_previousSink));
+        std::fclose(m_devNull);
+        m_renderer.reset();
+        SDL_DestroyRenderer(m_sdl);
+        SDL_FreeSurface(m_surface);
+        eng::Services::reset();
+    }
+
+    static eng::Director& director() { return eng::Director::getInstance(); }
+    eng::RecordingHttpClient& http() { return *m_http; }
+
+    // Back to a blank scene, the last one gone.
+    void leave()
+    {
+        director().replaceScene(eng::Scene::create());
+        director().step(kFrame);
+        m_http->clear();
+    }
+    static void frames(float seconds)
+    {
+        for (float t = 0; t < seconds; t += kFrame)
+            director().step(kFrame);
+    }
+
+private:
+    test::AssetFolder m_assets;
+    std::shared_ptr<eng::RecordingHttpClient> m_http = std::make_shared<eng::RecordingHttpClient>();
+    std::shared_ptr<eng::BuildSettings> m_settings = std::make_shared<eng::BuildSettings>();
+    SDL_Surface* m_surface { nullptr };
+    SDL_Renderer* m_sdl { nullptr };
+    std::unique_ptr<eng::SdlRenderer> m_renderer;
+    std::FILE* m_devNull { nullptr };
+    eng::LogSink m_previousSink;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// One timed frame an iteration: `before` sets it up, untimed, then `frame` runs
+// under the clock with its allocations counted, and the scene is left for a
+// blank one. With `fresh`, each iteration has a program of its own (the first
+// dive: nothing loaded or looked up yet); otherwise one program enters again
+// and again (a later dive).
+void timedFrames(benchmark::State& state, bool fresh, const std::function<void(Program&)>& before,
+                 const std::function<void()>& frame)
+{
+    std::optional<Program> game;
+    double allocations = 0;
+    // Only the manual time counts: the setup around the frame is left out of it.
+    for (auto _ : state) {
+        if (fresh || !game) {
+            game.reset();
+            game.emplace(kFrameSizes[state.range(0)], state.range(1) != 0);
+        }
+        before(*game);
+        test::AllocationCount::reset();
+        test::AllocationCount::start();
+        const Clock::time_point start = Clock::now();
+        frame();
+        const Clock::time_point end = Clock::now();
+        allocations += static_cast<double>(test::AllocationCount::stop());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        game->leave();
+    }
+    state.counters["allocs"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+}
+
+// The frame in which a scene's maker hands it over behind the fade (as the town
+// makes the mine's scene) and the next one, in which it is built and drawn.
+void enter(eng::Scene* (*create)())
+{
+    Program::director().replaceScene(eng::TransitionFade::create(kFadeSeconds, create()));
+    Program::director().step(kFrame);
+}
+
+void noSetup(Program&) { }
+
+// range(2): a fresh program for each entry.
+void mineEntry(benchmark::State& state)
+{
+    timedFrames(state, state.range(2) != 0, noSetup, [] { enter(&KRGamePlay::createScene); });
+}
+
+// The frame in which the mine's tiles reply arrives: the listener logs and
+// parses it, the mine applies it and the frame is drawn. A counter gives the
+// reply's handling alone; the rest of the frame is mostly drawing.
+void tilesReplyFrame(benchmark::State& state)
+{
+    const std::string body = fullMineReply();
+    double replySeconds = 0;
+    timedFrames(
+        state, false,
+        [&](Program& game) {
+            enter(&KRGamePlay::createScene);
+            Program::frames(kFadeSeconds + 0.1f);
+            game.http().respondWithBody(game.http().requests().size() - 1, body);
+        },
+        [&] {
+            // What the frame's step runs first.
+            const Clock::time_point start = Clock::now();
+            eng::MainThreadQueue::instance().runPending();
+            replySeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            Program::director().step(kFrame);
+        });
+    state.counters["reply_ms"] = benchmark::Counter(replySeconds * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+void sceneEntry(benchmark::State& state, eng::Scene* (*create)())
+{
+    timedFrames(state, false, noSetup, [create] { enter(create); });
+}
+
+void entryArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({ "size", "art" })->Args({ 0, 0 })->Args({ 0, 1 })->Args({ 1, 0 })->Args({ 1, 1 });
+    bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
+}
+BENCHMARK(mineEntry)
+    ->ArgNames({ "size", "art", "fresh" })
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 }, { 0, 1 } })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Repetitions(3);
+BENCHMARK(tilesReplyFrame)->Apply(entryArgs);
+BENCHMARK_CAPTURE(sceneEntry, hospital, &KRHospitalScene::createScene)->Apply(entryArgs);
+BENCHMARK_CAPTURE(sceneEntry, town, &KRAuthenticationScene::createScene)->Apply(entryArgs);
+
+// The tiles reply through the listener: its two log lines (the body redacted
+// and cut) and its parse; no sender waits for it, so nothing is applied.
+void tilesReplyLogged(benchmark::State& state)
+{
+    Program game({ 1136, 640 }, false);
+    eng::HttpResponse response;
+    response.tag = std::to_string(static_cast<int>(REQ_GET_TILES));
+    response.body = fullMineReply();
+    response.statusCode = 200;
+    KRServerListener* listener = KRServerListener::getInstance();
+    for (auto _ : state)
+        listener->onHttpRetrieveRequestCompleted(0, response);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * response.body.size()));
+}
+BENCHMARK(tilesReplyLogged)->Unit(benchmark::kMicrosecond);
+
+void tilesReplyBareParse(benchmark::State& state)
+{
+    const std::string body = fullMineReply();
+    state.counters["bytes"] = static_cast<double>(body.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonText::parseObject(body));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(tilesReplyBareParse)->Unit(benchmark::kMicrosecond);
+
+} // namespace
