@@ -202,19 +202,34 @@ void timedFrames(benchmark::State& state, bool fresh, const std::function<void(P
 }
 
 // The frame in which a scene's maker hands it over behind the fade (as the town
-// makes the mine's scene) and the next one, in which it is built and drawn.
+// makes the mine's scene) and the next one, in which it is built and drawn with
+// the scene it leaves.
 void enter(eng::Scene* (*create)())
 {
     Program::director().replaceScene(eng::TransitionFade::create(kFadeSeconds, create()));
     Program::director().step(kFrame);
 }
 
-void noSetup(Program&) { }
+// The scenes the game leaves for another, each shown and settled: the town, and
+// the mine loaded from its tiles reply.
+void showTown(Program&)
+{
+    Program::director().replaceScene(KRAuthenticationScene::createScene());
+    Program::frames(0.2f);
+}
 
-// range(2): a fresh program for each entry.
+void showLoadedMine(Program& game, const std::string& body)
+{
+    Program::director().replaceScene(KRGamePlay::createScene());
+    Program::director().step(kFrame);
+    game.http().respondWithBody(game.http().requests().size() - 1, body);
+    Program::frames(0.2f);
+}
+
+// The mine entered from the town; range(2): a fresh program for each entry.
 void mineEntry(benchmark::State& state)
 {
-    timedFrames(state, state.range(2) != 0, noSetup, [] { enter(&KRGamePlay::createScene); });
+    timedFrames(state, state.range(2) != 0, showTown, [] { enter(&KRGamePlay::createScene); });
 }
 
 // The frame in which the mine's tiles reply arrives: the listener logs and
@@ -227,6 +242,7 @@ void tilesReplyFrame(benchmark::State& state)
     timedFrames(
         state, false,
         [&](Program& game) {
+            showTown(game);
             enter(&KRGamePlay::createScene);
             Program::frames(kFadeSeconds + 0.1f);
             game.http().respondWithBody(game.http().requests().size() - 1, body);
@@ -241,9 +257,13 @@ void tilesReplyFrame(benchmark::State& state)
     state.counters["reply_ms"] = benchmark::Counter(replySeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// The hospital and the town entered from the loaded mine (after a death, after a
+// way out).
 void sceneEntry(benchmark::State& state, eng::Scene* (*create)())
 {
-    timedFrames(state, false, noSetup, [create] { enter(create); });
+    const std::string body = fullMineReply();
+    timedFrames(
+        state, false, [&](Program& game) { showLoadedMine(game, body); }, [create] { enter(create); });
 }
 
 void entryArgs(benchmark::internal::Benchmark* bench)
