@@ -173,6 +173,8 @@ void SdlRenderer::beginFrame(Size designSize)
     m_scaleX = designSize.width > 0 ? static_cast<float>(m_frameWidth) / designSize.width : 1;
     m_scaleY = designSize.height > 0 ? static_cast<float>(m_frameHeight) / designSize.height : 1;
     setTarget(m_canvas);
+    m_targetSwitches = 0;
+    m_mergedClips = 0;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
 }
@@ -463,6 +465,8 @@ void SdlRenderer::setTarget(SDL_Texture* target)
 {
     // A caption belongs to the target its box was drawn into.
     flushCaption();
+    if (target != m_target)
+        ++m_targetSwitches;
     m_target = target;
     SDL_SetRenderTarget(m_renderer, target);
     applyClipRect();
@@ -475,6 +479,8 @@ void SdlRenderer::readTarget(SDL_Texture* target, std::uint32_t format, std::vec
     const int height = area ? area->h : m_frameHeight;
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel);
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    if (previous != target)
+        m_targetSwitches += 2;
     SDL_SetRenderTarget(m_renderer, target);
     if (SDL_RenderReadPixels(m_renderer, area, format, pixels.data(), width * kBytesPerPixel) != 0)
         platformLog(LogLevel::Error, kTag, "cannot read the frame back: %s", SDL_GetError());

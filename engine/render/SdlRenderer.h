@@ -29,12 +29,18 @@ namespace eng {
 //
 // A clip group keeps its stencil's draws until its content begins. A stencil that
 // is one opaque axis-aligned rectangle (scroll and table views) clips with the
-// renderer's clip rectangle. Any other draws its stencil and its content into
-// targets of their own and, at its end, merges the content into the surrounding
-// target through the stencil (see ClipMask). That stencil is also drawn as bare
-// coverage: without an alpha threshold every pixel its shapes cover counts,
-// transparent or not. It reads pixels back, so it is slow, but it is exact, nests, and
-// needs no stencil buffer, which SDL's 2D renderer does not have.
+// renderer's clip rectangle. A stencil of plain untextured shapes (a turned or
+// scaled view's rectangle, light circles) is rasterised on the CPU as SDL would:
+// content of one colour is drawn as the rectangles where it shows; any other
+// content is drawn straight into the surrounding target, as a stencil buffer
+// would let it, after the pixels it must not change there were copied aside, and
+// those are put back at the group's end. Any other stencil draws itself and the
+// content into targets of their own and, at its end, merges the content into the
+// surrounding target through the stencil (see ClipMask). That stencil is also
+// drawn as bare coverage: without an alpha threshold every pixel its shapes
+// cover counts, transparent or not. It reads pixels back, so it is slow, but it
+// is exact, nests, and needs no stencil buffer, which SDL's 2D renderer does not
+// have.
 class SdlRenderer : public Renderer {
 public:
     // Draws through `renderer` (not owned; it must outlive this object or see
@@ -68,6 +74,12 @@ public:
     std::size_t getCachedMaskCount() const { return m_masks.size(); }
     // Frame-sized textures of one colour kept for blending see-through rectangles.
     std::size_t getShadeCount() const { return m_shades.size(); }
+    // How often this frame the renderer moved SDL to another target (each one
+    // makes SDL run the draws it has queued).
+    int getTargetSwitchCount() const { return m_targetSwitches; }
+    // Clip groups this frame whose content was read back from a target of its own
+    // and merged through the stencil.
+    int getMergedClipCount() const { return m_mergedClips; }
     // Frees every uploaded texture and off-screen target; the renderer draws nothing afterwards.
     void shutdown();
     // The rectangle and darkness shortcuts (on by default). Off, everything goes
@@ -107,6 +119,12 @@ private:
         // The content draws straight into the parent, within `rect`.
         bool byClipRect { false };
         SDL_Rect rect {};
+        // With a stencil of plain shapes (byClipRect too, `rect` round where it can
+        // show): the parent's pixels at `hidden` were copied into `saved` and go
+        // back at the end.
+        bool direct { false };
+        std::vector<SDL_Rect> hidden;
+        SDL_Texture* saved { nullptr };
         SDL_Texture* stencil { nullptr };
         SDL_Texture* coverage { nullptr };
         SDL_Texture* content { nullptr };
@@ -177,9 +195,20 @@ private:
     void materialize(ClipGroup& group, bool ended = false);
     // The kept draws into the content target; a lone one unblended when it can.
     void replayContent(ClipGroup& group, std::vector<StencilDraw>& draws, bool ended);
-    // The group's one content quad of one colour, drawn as the rectangles where
+    // The group's one content draw of one colour, drawn as the rectangles where
     // it shows through the stencil's shapes; false when it is not such.
     bool drawMasked(const ClipGroup& group);
+    // Where a group with a stencil of plain shapes can show, within the frame and
+    // the clip in force; none when nowhere.
+    std::optional<SDL_Rect> maskedArea(const ClipGroup& group) const;
+    // Whether the triangles of `draw` cover every pixel of `area`.
+    bool covers(const StencilDraw& draw, const SDL_Rect& area);
+    // The content of a group with a stencil of plain shapes goes straight into
+    // its parent from here; false (nothing changed) when it cannot.
+    bool beginDirect(ClipGroup& group);
+    void endDirect(const ClipGroup& group);
+    // Copies `rects` of `from` into the current target as they are.
+    void copyRects(SDL_Texture* from, const std::vector<SDL_Rect>& rects);
     std::optional<SDL_Color> fillColour(const StencilDraw& draw) const;
     // Where content over `area` shows through `stencil`, kept while the shapes stay.
     const std::vector<SDL_Rect>& shownFor(const StencilMask& stencil, const SDL_Rect& area, bool inverted);
@@ -235,6 +264,12 @@ private:
     // Most recently used first.
     std::vector<Shade> m_shades;
     std::vector<SDL_Vertex> m_scratch;
+    // The one draw whose coverage `covers` is checking, and what it leaves out.
+    std::vector<StencilDraw> m_coverDraw;
+    StencilMask m_coverMask;
+    std::vector<SDL_Rect> m_uncovered;
+    mutable int m_targetSwitches { 0 };
+    int m_mergedClips { 0 };
     PendingCaption m_caption;
     std::vector<std::uint8_t> m_contentPixels;
     std::vector<std::uint8_t> m_stencilPixels;

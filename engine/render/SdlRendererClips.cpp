@@ -81,6 +81,8 @@ void SdlRenderer::recycleGroup(ClipGroup&& group)
     spare.contentDraws = std::move(group.contentDraws);
     spare.mask.triangles = std::move(group.mask.triangles);
     spare.mask.triangles.clear();
+    spare.hidden = std::move(group.hidden);
+    spare.hidden.clear();
     m_spareGroups.push_back(std::move(spare));
 }
 
@@ -201,6 +203,14 @@ void SdlRenderer::beginContentTarget(ClipGroup& group)
 
 void SdlRenderer::materialize(ClipGroup& group, bool ended)
 {
+    if (beginDirect(group)) {
+        if (!group.showsNothing)
+            for (StencilDraw& draw : group.contentDraws)
+                renderPixels(draw.texture, draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(),
+                    draw.indices.size());
+        recycleDraws(group.contentDraws);
+        return;
+    }
     // A stencil of plain shapes needs no targets: its pixels are worked out when
     // the content is merged.
     if (!group.masked)
@@ -256,11 +266,68 @@ void SdlRenderer::endClip()
     }
     ClipGroup group = std::move(m_clips.back());
     m_clips.pop_back();
-    if (group.phase == ClipGroup::Phase::Content && group.content && !group.showsNothing)
+    if (group.direct)
+        endDirect(group);
+    else if (group.phase == ClipGroup::Phase::Content && group.content && !group.showsNothing)
         composeClip(group);
     releaseGroup(group);
     setTarget(group.parent);
     recycleGroup(std::move(group));
+}
+
+bool SdlRenderer::beginDirect(ClipGroup& group)
+{
+    if (!m_fastPaths || !group.masked)
+        return false;
+    // What is drawn into a stencil must reach its coverage too, which only the
+    // general way does.
+    const bool intoStencil = std::any_of(m_clips.begin(), m_clips.end(),
+        [this](const ClipGroup& g) { return m_target && (g.stencil == m_target || g.coverage == m_target); });
+    if (intoStencil)
+        return false;
+    group.phase = ClipGroup::Phase::Content;
+    const std::optional<SDL_Rect> area = maskedArea(group);
+    if (!area) {
+        group.showsNothing = true;
+        return true;
+    }
+    // A turned view's rectangle that still fills its area hides nothing: no
+    // copies and no target at all.
+    m_shownRects.build(group.mask, *area, !group.inverted, group.hidden);
+    if (!group.hidden.empty()) {
+        group.saved = acquireTarget();
+        if (!group.saved) {
+            group.showsNothing = true;
+            return true;
+        }
+        SDL_Texture* parent = m_target;
+        setTarget(group.saved);
+        copyRects(parent, group.hidden);
+        setTarget(parent);
+    }
+    group.direct = true;
+    group.byClipRect = true;
+    group.rect = *area;
+    applyClipRect();
+    return true;
+}
+
+void SdlRenderer::endDirect(const ClipGroup& group)
+{
+    // The clip in force still holds the group's area, and the hidden pixels lie in it.
+    if (group.saved && !m_clipEmpty)
+        copyRects(group.saved, group.hidden);
+}
+
+void SdlRenderer::copyRects(SDL_Texture* from, const std::vector<SDL_Rect>& rects)
+{
+    // SDL takes the blend mode with each copy as it is queued.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(from, &mode);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& rect : rects)
+        SDL_RenderCopy(m_renderer, from, &rect, &rect);
+    SDL_SetTextureBlendMode(from, mode);
 }
 
 void SdlRenderer::composeClip(const ClipGroup& group)
@@ -269,6 +336,7 @@ void SdlRenderer::composeClip(const ClipGroup& group)
     const SDL_Rect& area = group.drawn;
     if (area.w <= 0 || area.h <= 0)
         return;
+    ++m_mergedClips;
     const bool everyPixel = group.alphaThreshold >= 1;
     readTarget(group.content, kClipFormat, m_contentPixels, &area);
     if (group.masked && !group.stencil) {
@@ -362,7 +430,7 @@ bool SdlRenderer::isDiscarding() const
 
 void SdlRenderer::releaseGroup(const ClipGroup& group)
 {
-    for (SDL_Texture* target : { group.stencil, group.coverage, group.content })
+    for (SDL_Texture* target : { group.stencil, group.coverage, group.content, group.saved })
         releaseTarget(target);
 }
 

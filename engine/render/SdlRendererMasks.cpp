@@ -38,6 +38,11 @@ std::uint32_t argb(SDL_Color c)
         | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
 }
 
+bool sameColour(const SDL_Color& a, const SDL_Color& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 // How SDL's software renderer places a rectangle given in fractional pixels.
 SDL_Rect placed(const SDL_FRect& r)
 {
@@ -72,7 +77,9 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
         return false;
     const auto quad = RectangleQuad::find(draw.vertices.data(), draw.vertices.size(),
         draw.indices.empty() ? nullptr : draw.indices.data(), draw.indices.size());
-    if (!quad || !quad->oneColour)
+    const bool oneColour = quad ? quad->oneColour : std::all_of(draw.vertices.begin(), draw.vertices.end(),
+        [&](const SDL_Vertex& v) { return sameColour(v.color, draw.vertices.front().color); });
+    if (!oneColour)
         return false;
     if (draw.texture && !draw.texture->isPlaceholder() && !uploaded(*draw.texture))
         return true; // nothing to draw it with, as the general path would find
@@ -83,17 +90,50 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
     if (colour->a == 0 || m_clipEmpty)
         return true;
 
-    // The content's rectangle within the frame and the clip already in force.
-    SDL_Rect area = placed(quad->place());
-    const SDL_Rect frame { 0, 0, m_frameWidth, m_frameHeight };
-    if (!SDL_IntersectRect(&area, &frame, &area) || (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area)))
+    // Where the content can show: an upright rectangle's own, or all the stencil
+    // leaves of the frame and the clip in force when a turned or scaled content
+    // (the darkness on a shaking view) covers every pixel of it.
+    std::optional<SDL_Rect> area = maskedArea(group);
+    if (area && quad) {
+        const SDL_Rect place = placed(quad->place());
+        if (!SDL_IntersectRect(&*area, &place, &*area))
+            area.reset();
+    } else if (area && !covers(draw, *area)) {
+        return false;
+    }
+    if (!area)
         return true;
-    const std::vector<SDL_Rect>& shown = shownFor(group.mask, area, group.inverted);
+    const std::vector<SDL_Rect>& shown = shownFor(group.mask, *area, group.inverted);
     if (shown.empty())
         return true;
-    noteContentDrawn(area);
+    noteContentDrawn(*area);
     fillShown(shown.data(), shown.size(), *colour);
     return true;
+}
+
+std::optional<SDL_Rect> SdlRenderer::maskedArea(const ClipGroup& group) const
+{
+    SDL_Rect area { 0, 0, m_frameWidth, m_frameHeight };
+    // Inverted, the content shows wherever the shapes are not.
+    if (m_clipEmpty || (!group.inverted && !SDL_IntersectRect(&group.mask.bounds, &area, &area))
+        || (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area)))
+        return std::nullopt;
+    return area;
+}
+
+bool SdlRenderer::covers(const StencilDraw& draw, const SDL_Rect& area)
+{
+    // The draw's triangles as a stencil of their own, every one counting, with
+    // the buffers kept from frame to frame.
+    if (m_coverDraw.empty())
+        m_coverDraw.emplace_back();
+    StencilDraw& shape = m_coverDraw.front();
+    shape.vertices.assign(draw.vertices.begin(), draw.vertices.end());
+    shape.indices.assign(draw.indices.begin(), draw.indices.end());
+    if (!m_coverMask.assign(m_coverDraw, 1, m_frameWidth, m_frameHeight))
+        return false;
+    m_shownRects.build(m_coverMask, area, true, m_uncovered);
+    return m_uncovered.empty();
 }
 
 const std::vector<SDL_Rect>& SdlRenderer::shownFor(const StencilMask& stencil, const SDL_Rect& area, bool inverted)

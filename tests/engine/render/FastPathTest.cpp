@@ -351,6 +351,95 @@ TEST_P(FastPathTest, LargeSeeThroughLayersMatchTheTriangles)
     EXPECT_EQ(renderer->getShadeCount(), 3u);
 }
 
+// The mine's collapse shakes its scroll view: scaled up to 1.05, turned half a
+// degree either way, moved aside. The view's rectangle and the darkness round the
+// lights inside it are then plain shapes that are not upright: the view's content
+// is drawn straight into the frame (the few pixels outside its turned rectangle
+// put back afterwards) and the darkness as the rectangles where it shows, with no
+// target switched (none at all while the turned view still fills the window).
+struct Shake {
+    float scale, degrees, aside;
+    // Turned about its middle (the mine turns it about its corner).
+    bool aboutTheMiddle;
+    // The turned view still fills the window: nothing outside it to keep.
+    bool fillsTheWindow;
+};
+
+void shakingMine(eng::Scene* scene, const Shake& shake)
+{
+    eng::ScrollView* view = eng::ScrollView::create();
+    view->setContentSize({ 160, 120 });
+    view->setInnerContainerSize({ 320, 240 });
+    view->setInnerContainerPosition({ -40, -60 });
+    view->setScale(shake.scale);
+    view->setRotation(shake.degrees);
+    if (shake.aboutTheMiddle)
+        view->setAnchorPoint({ 0.5f, 0.5f });
+    view->setPosition(shake.aboutTheMiddle ? Vec2(80 + shake.aside, 60) : Vec2(shake.aside, 0));
+    eng::Node* ground = layer({ 120, 90, 60, 255 }, 0, 0, 320, 240);
+    eng::Texture* tile = patterned(16, 16);
+    for (int i = 0; i < 40; ++i) {
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(tile);
+        sprite->setScale(1.5f);
+        sprite->setPosition(static_cast<float>(i % 8) * 30 + 30, static_cast<float>(i / 8) * 30 + 50);
+        sprite->setRotation(static_cast<float>(i % 11) - 5); // each tile rocks too
+        ground->addChild(sprite);
+    }
+    ground->addChild(layer({ 0, 0, 0, 90 }, 0, 0, 320, 240)); // the flash
+    ground->addChild(darkness(lights({ 110, 120 }, { 170, 90 }), layer({ 0, 0, 0, 255 }, 0, 0, 320, 240), true, 1));
+    view->addChild(ground);
+    scene->addChild(view);
+}
+
+TEST_P(FastPathTest, AShakingViewAndItsDarknessMatchTheGeneralClipWithoutTargets)
+{
+    const Shake shakes[] = { { 1.05f, 0.5f, 0, true, true }, { 1.05f, -0.5f, -4, true, false },
+        { 1.05f, 0.5f, 0, false, false }, { 1, 0.5f, 0, false, false }, { 1, -0.5f, -30, false, false } };
+    for (const Shake& shake : shakes) {
+        SCOPED_TRACE(testing::Message() << "scale " << shake.scale << ", " << shake.degrees << " degrees, "
+                                        << shake.aside << " aside");
+        EXPECT_TRUE(drawsTheSameBothWays([&](eng::Scene* scene) { shakingMine(scene, shake); }, kDarknessTolerance));
+        const int general = renderer->getTargetSwitchCount();
+        EXPECT_EQ(renderer->getMergedClipCount(), 2);
+        drawn(true);
+        EXPECT_EQ(renderer->getMergedClipCount(), 0);
+        EXPECT_EQ(renderer->getTargetSwitchCount(), shake.fillsTheWindow ? 0 : 2);
+        EXPECT_GE(general, 6);
+    }
+}
+
+// The direct way keeps to its stencil with any content: several draws, a
+// see-through picture, a one-colour layer that does not cover the window (drawn
+// as triangles), a group nested in it, and an inverted stencil.
+TEST_P(FastPathTest, ContentDrawnStraightThroughTurnedStencilsKeepsToThem)
+{
+    EXPECT_TRUE(drawsTheSameBothWays(
+        [](eng::Scene* scene) {
+            groundUnder(scene);
+            eng::DrawNode* turned = eng::DrawNode::create();
+            turned->drawSolidRect({ 20, 15 }, { 120, 95 }, { 1, 1, 1, 1 });
+            eng::Node* content = eng::Node::create();
+            content->setRotation(3);
+            content->addChild(layer({ 200, 30, 30, 255 }, 0, 0, 90, 70));
+            eng::Sprite* picture = eng::Sprite::createWithTexture(patterned(12, 12, 140));
+            picture->setScale(5);
+            picture->setPosition(80, 60);
+            content->addChild(picture);
+            content->addChild(darkness(lights({ 60, 40 }, { 100, 70 }), layer({ 0, 0, 30, 255 }, 30, 20, 100, 60), true, 1));
+            eng::ClippingNode* outer = darkness(turned, content, false, 1);
+            outer->setRotation(-2);
+            scene->addChild(outer);
+            eng::Node* twoLayers = eng::Node::create();
+            twoLayers->addChild(layer({ 30, 30, 220, 255 }, 100, 0, 60, 60));
+            twoLayers->addChild(layer({ 30, 220, 30, 255 }, 100, 60, 60, 60));
+            scene->addChild(darkness(lights({ 130, 30 }, { 140, 90 }), twoLayers, true, 1));
+        },
+        kDarknessTolerance));
+    EXPECT_EQ(renderer->getMergedClipCount(), 3);
+    drawn(true);
+    EXPECT_EQ(renderer->getMergedClipCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
     ::testing::Values(FrameSetup { "unit", 160, 120, 160, 120 }, FrameSetup { "stretched", 200, 90, 160, 120 }),
     [](const auto& info) { return std::string(info.param.name); });
