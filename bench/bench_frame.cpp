@@ -10,6 +10,8 @@
 // same with what the renderer itself does: tiles kept in the frame's pixel
 // format, and the darkness as the rectangles of its dark pixels copied from a
 // texture without alpha at the darkness's alpha (prepared once too).
+// collapseFrame draws the mine during its collapse (the view scaled and turned,
+// the darkness and every tile turned with it) at two frame sizes.
 // mineFrameLogic runs the same frame through the null renderer (the tree walk,
 // actions, timers, a touch) at several tile counts.
 #include "tests/support/AllocationCount.h"
@@ -100,6 +102,21 @@ void drawLights(eng::DrawNode& node, int frame)
     node.drawSolidCircle(at.second, kLightRadius * 0.6f, 0, 64, { 1, 1, 1, 1 });
 }
 
+eng::Button* addHud(eng::Scene& scene, int height);
+
+// Falling pieces over the part of the ground in view, in a frame of `width` x `height`.
+void addDebris(eng::Node& ground, eng::Vec2 scrolled, int width, int height)
+{
+    eng::Texture* piece = eng::Texture::createWithRGBA(kDebrisPixels, kDebrisPixels, pattern(kDebrisPixels, true), "debris.png");
+    for (int i = 0; i < kDebris; ++i) {
+        eng::Sprite* debris = eng::Sprite::createWithTexture(piece);
+        debris->setPosition(-scrolled.x + static_cast<float>(i * 37 % width), -scrolled.y + static_cast<float>(i * 53 % height));
+        debris->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            { eng::MoveBy::create(1.0f, { 0, -200 }), eng::MoveBy::create(0.0f, { 0, 200 }) })));
+        ground.addChild(debris, 4998);
+    }
+}
+
 MineScene buildMine(int tiles)
 {
     MineScene mine;
@@ -120,14 +137,7 @@ MineScene buildMine(int tiles)
         sprite->setPosition((static_cast<float>(i % kColumns) + 0.5f) * kEdge, (static_cast<float>(i / kColumns) + 0.5f) * kEdge);
         ground->addChild(sprite, 0, "Ground_tile" + std::to_string(i));
     }
-    eng::Texture* piece = eng::Texture::createWithRGBA(kDebrisPixels, kDebrisPixels, pattern(kDebrisPixels, true), "debris.png");
-    for (int i = 0; i < kDebris; ++i) {
-        eng::Sprite* debris = eng::Sprite::createWithTexture(piece);
-        debris->setPosition(-kScrolled.x + static_cast<float>(i * 37 % kWidth), -kScrolled.y + static_cast<float>(i * 53 % kHeight));
-        debris->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            { eng::MoveBy::create(1.0f, { 0, -200 }), eng::MoveBy::create(0.0f, { 0, 200 }) })));
-        ground->addChild(debris, 4998);
-    }
+    addDebris(*ground, kScrolled, kWidth, kHeight);
 
     mine.lights = eng::DrawNode::create();
     drawLights(*mine.lights, 0);
@@ -137,14 +147,25 @@ MineScene buildMine(int tiles)
     darkness->addChild(eng::LayerColor::create(kDark, kWidth, kHeight));
     mine.scene->addChild(darkness, 10);
 
+    mine.hudButton = addHud(*mine.scene, kHeight);
+    eng::DrawNode* lightsNode = mine.lights;
+    int* frame = &mine.frame;
+    mine.scene->schedule([lightsNode, frame](float) { drawLights(*lightsNode, ++*frame); }, "lights");
+    return mine;
+}
+
+// The HUD's widgets along the top; returns its first button.
+eng::Button* addHud(eng::Scene& scene, int height)
+{
+    eng::Button* first = nullptr;
     eng::Node* hud = eng::Node::create();
-    mine.scene->addChild(hud, 20);
+    scene.addChild(hud, 20);
     for (int i = 0; i < kHudWidgets; ++i) {
-        const eng::Vec2 at { 60 + static_cast<float>(i % 10) * 100, kHeight - 40 - static_cast<float>(i / 10) * 50 };
+        const eng::Vec2 at { 60 + static_cast<float>(i % 10) * 100, static_cast<float>(height) - 40 - static_cast<float>(i / 10) * 50 };
         eng::Node* widget = nullptr;
         if (i % 3 == 0) {
             eng::Button* button = eng::Button::create("hud_button.png");
-            mine.hudButton = mine.hudButton ? mine.hudButton : button;
+            first = first ? first : button;
             widget = button;
         } else if (i % 3 == 1) {
             widget = eng::Label::createWithTTF("Gold " + std::to_string(i * 125), "", 20);
@@ -154,18 +175,64 @@ MineScene buildMine(int tiles)
         widget->setPosition(at);
         hud->addChild(widget);
     }
-    eng::DrawNode* lightsNode = mine.lights;
-    int* frame = &mine.frame;
-    mine.scene->schedule([lightsNode, frame](float) { drawLights(*lightsNode, ++*frame); }, "lights");
-    return mine;
+    return first;
 }
 
-eng::Director& startDirector(eng::Renderer* renderer)
+// The mine during its collapse, as the game builds it, at a frame of `width` x
+// `height` (the design the same, a tile edge a tenth of the width): the scroll
+// view scaled 1.05 and turned half a degree about its corner, over the ground's
+// colour 1,700 tiles each rocked by its own 5 to 10 degrees and swayed aside, the
+// debris, the flash (the ground's size, black at 150, shown a third of the time)
+// and the darkness round the miner's lights inside the ground, opaque, then the
+// HUD. Without art the tiles are placeholders (a box in their name's colour).
+eng::Scene* buildCollapse(int width, int height, bool art)
+{
+    const float edge = static_cast<float>(width) / 10;
+    const int rows = (1700 + kColumns - 1) / kColumns;
+    const eng::Size inner { kColumns * edge, static_cast<float>(rows) * edge };
+    const eng::Vec2 scrolled { -30 * edge, -12 * edge };
+    eng::Scene* scene = eng::Scene::create();
+    eng::ScrollView* view = eng::ScrollView::create();
+    view->setContentSize({ static_cast<float>(width), static_cast<float>(height) });
+    view->setInnerContainerSize(inner);
+    view->setInnerContainerPosition(scrolled);
+    view->setScale(1.05f);
+    view->setRotation(0.5f);
+    scene->addChild(view);
+
+    eng::LayerColor* ground = eng::LayerColor::create({ 44, 20, 11, 255 }, inner.width, inner.height);
+    view->addChild(ground);
+    eng::Texture* tile = art ? eng::Texture::createWithRGBA(kTilePixels, kTilePixels, pattern(kTilePixels, false), "Ground_tile.png")
+                             : eng::Texture::createPlaceholder("Ground_tile.png", { kTilePixels, kTilePixels });
+    for (int i = 0; i < 1700; ++i) {
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(tile);
+        sprite->setScale(edge / kTilePixels);
+        sprite->setPosition((static_cast<float>(i % kColumns) + 0.5f) * edge - static_cast<float>(i % 11),
+            (static_cast<float>(i / kColumns) + 0.5f) * edge);
+        sprite->setRotation(static_cast<float>((i % 2 ? 1 : -1) * (5 + i % 6)));
+        ground->addChild(sprite);
+    }
+    addDebris(*ground, scrolled, width, height);
+    ground->addChild(eng::LayerColor::create({ 0, 0, 0, 150 }, inner.width, inner.height), 4999);
+    eng::DrawNode* lights = eng::DrawNode::create();
+    const eng::Vec2 miner = eng::Vec2(static_cast<float>(width) / 2, static_cast<float>(height) / 2) - scrolled;
+    lights->drawSolidCircle(miner, 2.5f * edge, 0, 100, { 0, 1, 0, 1 });
+    lights->drawSolidCircle(miner + eng::Vec2(3 * edge, edge), 2.5f * edge, 0, 100, { 0, 1, 0, 1 });
+    eng::ClippingNode* darkness = eng::ClippingNode::create(lights);
+    darkness->setInverted(true);
+    darkness->setAlphaThreshold(1);
+    darkness->addChild(eng::LayerColor::create({ 0, 0, 0, 255 }, inner.width, inner.height));
+    ground->addChild(darkness, 5000);
+    addHud(*scene, height);
+    return scene;
+}
+
+eng::Director& startDirector(eng::Renderer* renderer, int width = kWidth, int height = kHeight)
 {
     eng::Director& director = eng::Director::getInstance();
     director.reset();
-    eng::GLView* view = eng::GLView::createWithFrameSize("bench", { kWidth, kHeight });
-    view->setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::EXACT_FIT);
+    eng::GLView* view = eng::GLView::createWithFrameSize("bench", { static_cast<float>(width), static_cast<float>(height) });
+    view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height), eng::ResolutionPolicy::EXACT_FIT);
     director.setOpenGLView(view);
     director.setRenderer(renderer);
     return director;
@@ -295,10 +362,10 @@ double millisecondsOf(const std::function<void()>& work)
 
 // SDL's software renderer on a frame-sized surface, with the engine's renderer on it.
 struct SoftwareFrame {
-    SoftwareFrame()
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888))
+    explicit SoftwareFrame(int width = kWidth, int height = kHeight)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888))
         , sdl(SDL_CreateSoftwareRenderer(surface))
-        , renderer(eng::SdlRenderer::create(sdl, kWidth, kHeight))
+        , renderer(eng::SdlRenderer::create(sdl, width, height))
     {
     }
     SoftwareFrame(const SoftwareFrame&) = delete;
@@ -387,6 +454,42 @@ void seeThroughLayers(benchmark::State& state)
     }
 }
 
+// The collapse's frame (buildCollapse) at 1136 x 640 and 2340 x 1080, with tile
+// art and without, filtered as the program asks: the renderer's shortcuts and the
+// general path (every clip merged through targets, everything as triangles)
+// alternately in the same iterations, with the shortcuts' target switches and
+// merged clips a frame.
+void collapseFrame(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SoftwareFrame canvas(width, height);
+    eng::SdlRenderer* renderer = canvas.renderer.get();
+    {
+        eng::Director& director = startDirector(renderer, width, height);
+        director.runWithScene(buildCollapse(width, height, state.range(2) != 0));
+        director.step(0);
+        double fast = 0, general = 0, worst = 0;
+        for (auto _ : state) {
+            renderer->setFastPaths(true);
+            const double frame = millisecondsOf([&] { director.step(kFrame); });
+            fast += frame;
+            worst = std::max(worst, frame);
+            renderer->setFastPaths(false);
+            general += millisecondsOf([&] { director.step(kFrame); });
+        }
+        renderer->setFastPaths(true);
+        director.step(kFrame);
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["fast_ms"] = fast / frames;
+        state.counters["fast_max_ms"] = worst;
+        state.counters["general_ms"] = general / frames;
+        state.counters["switches/frame"] = renderer->getTargetSwitchCount();
+        state.counters["merged/frame"] = renderer->getMergedClipCount();
+        director.reset();
+    }
+}
+
 void mineFrameLogic(benchmark::State& state)
 {
     const int tiles = static_cast<int>(state.range(0));
@@ -416,5 +519,13 @@ void mineFrameLogic(benchmark::State& state)
 } // namespace
 
 BENCHMARK(mineFrameSoftware)->ArgName("linear")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(collapseFrame)
+    ->ArgNames({ "width", "height", "art" })
+    ->Args({ 1136, 640, 1 })
+    ->Args({ 1136, 640, 0 })
+    ->Args({ 2340, 1080, 1 })
+    ->Args({ 2340, 1080, 0 })
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(seeThroughLayers)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(mineFrameLogic)->Arg(1700)->Arg(3400)->Arg(6800)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);

@@ -263,14 +263,24 @@ void SdlRenderer::geometry(const Texture* texture, SDL_Texture* sdlTexture, cons
     if (drawRectangle(texture, sdlTexture, vertices, indices, indexCount))
         return;
     // Opaque textures rest unblended (switching costs SDL a new blitter each time);
-    // a tint or fade needs the blend.
+    // a fade needs the blend. Opaque pixels replace what they cover, which is all
+    // blending them computes: unblended, SDL's triangles copy an untinted texture's
+    // texels as they are and write a colour straight, several times faster.
     const bool opaque = sdlTexture && m_opaque.count(texture);
-    if (opaque)
+    const bool opaqueCorners = m_fastPaths
+        && std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    const bool blendTexture = opaque && !opaqueCorners;
+    const bool plainColour = !sdlTexture && opaqueCorners;
+    if (blendTexture)
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    if (plainColour)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(m_renderer, sdlTexture, vertices.data(), static_cast<int>(vertices.size()), indices,
         indices ? static_cast<int>(indexCount) : 0);
-    if (opaque)
+    if (blendTexture)
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+    if (plainColour)
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 // Replacing pixels with an opaque source is what blending it computes, without
@@ -281,9 +291,13 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
     if (!m_fastPaths)
         return false;
     const auto quad = RectangleQuad::find(vertices.data(), vertices.size(), indices, indexCount);
-    if (!quad || !quad->oneColour)
+    // A turned layer of one colour that covers the whole clip area (the ground or
+    // the flash on a shaking view) fills that area.
+    const std::optional<SDL_FRect> covered
+        = quad || sdlTexture ? std::nullopt : coveredClipArea(vertices, indices, indexCount);
+    if (!covered && (!quad || !quad->oneColour))
         return false;
-    const SDL_FRect place = quad->place();
+    const SDL_FRect place = covered ? *covered : quad->place();
     if (!sdlTexture && vertices[0].color.a < 255)
         return drawSeeThroughFill(place, vertices[0].color);
     if (vertices[0].color.a != 255)

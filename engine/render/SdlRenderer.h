@@ -201,8 +201,13 @@ private:
     // Where a group with a stencil of plain shapes can show, within the frame and
     // the clip in force; none when nowhere.
     std::optional<SDL_Rect> maskedArea(const ClipGroup& group) const;
-    // Whether the triangles of `draw` cover every pixel of `area`.
-    bool covers(const StencilDraw& draw, const SDL_Rect& area);
+    // Whether the triangles cover every pixel of `area`.
+    bool covers(const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount,
+        const SDL_Rect& area);
+    // The whole clip area in force, when an untextured draw of one colour covers
+    // every pixel of it (a turned layer larger than the view).
+    std::optional<SDL_FRect> coveredClipArea(const std::vector<SDL_Vertex>& vertices, const int* indices,
+        std::size_t indexCount);
     // The content of a group with a stencil of plain shapes goes straight into
     // its parent from here; false (nothing changed) when it cannot.
     bool beginDirect(ClipGroup& group);

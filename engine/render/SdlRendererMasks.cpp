@@ -98,7 +98,7 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
         const SDL_Rect place = placed(quad->place());
         if (!SDL_IntersectRect(&*area, &place, &*area))
             area.reset();
-    } else if (area && !covers(draw, *area)) {
+    } else if (area && !covers(draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(), draw.indices.size(), *area)) {
         return false;
     }
     if (!area)
@@ -111,6 +111,19 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
     return true;
 }
 
+std::optional<SDL_FRect> SdlRenderer::coveredClipArea(const std::vector<SDL_Vertex>& vertices, const int* indices,
+    std::size_t indexCount)
+{
+    const bool oneColour = !vertices.empty() && std::all_of(vertices.begin(), vertices.end(),
+        [&](const SDL_Vertex& v) { return sameColour(v.color, vertices.front().color); });
+    SDL_Rect area { 0, 0, m_frameWidth, m_frameHeight };
+    if (!oneColour || (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area))
+        || !covers(vertices, indices, indexCount, area))
+        return std::nullopt;
+    return SDL_FRect { static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+        static_cast<float>(area.h) };
+}
+
 std::optional<SDL_Rect> SdlRenderer::maskedArea(const ClipGroup& group) const
 {
     SDL_Rect area { 0, 0, m_frameWidth, m_frameHeight };
@@ -121,15 +134,25 @@ std::optional<SDL_Rect> SdlRenderer::maskedArea(const ClipGroup& group) const
     return area;
 }
 
-bool SdlRenderer::covers(const StencilDraw& draw, const SDL_Rect& area)
+bool SdlRenderer::covers(const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount,
+    const SDL_Rect& area)
 {
+    // Cheaply ruled out when the draw does not reach round the area.
+    const SDL_FRect extent = RectangleQuad::extent(vertices.data(), vertices.size(), &SDL_Vertex::position);
+    if (extent.x > static_cast<float>(area.x) || extent.y > static_cast<float>(area.y)
+        || extent.x + extent.w < static_cast<float>(area.x + area.w)
+        || extent.y + extent.h < static_cast<float>(area.y + area.h))
+        return false;
     // The draw's triangles as a stencil of their own, every one counting, with
     // the buffers kept from frame to frame.
     if (m_coverDraw.empty())
         m_coverDraw.emplace_back();
     StencilDraw& shape = m_coverDraw.front();
-    shape.vertices.assign(draw.vertices.begin(), draw.vertices.end());
-    shape.indices.assign(draw.indices.begin(), draw.indices.end());
+    shape.vertices.assign(vertices.begin(), vertices.end());
+    if (indices)
+        shape.indices.assign(indices, indices + indexCount);
+    else
+        shape.indices.clear();
     if (!m_coverMask.assign(m_coverDraw, 1, m_frameWidth, m_frameHeight))
         return false;
     m_shownRects.build(m_coverMask, area, true, m_uncovered);

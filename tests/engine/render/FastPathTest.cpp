@@ -170,6 +170,38 @@ TEST_P(FastPathTest, OpaqueSpritesMatchTheTriangles)
     }));
 }
 
+// Turned opaque pixels replace what they cover without the blend: a layer larger
+// than the window fills it, sprites' texels are copied, tinted or not. Exactly
+// the triangles' picture.
+TEST_P(FastPathTest, TurnedOpaqueLayersAndSpritesMatchTheTriangles)
+{
+    EXPECT_TRUE(drawsTheSameBothWays([](eng::Scene* scene) {
+        auto* ground = layer({ 44, 20, 11, 255 }, -40, -40, 240, 200);
+        ground->setRotation(0.5f);
+        scene->addChild(ground);
+        auto* notCovering = layer({ 90, 20, 11, 255 }, -40, -40, 240, 150);
+        notCovering->setRotation(-1);
+        scene->addChild(notCovering);
+        eng::Texture* texture = patterned(16, 12);
+        for (int i = 0; i < 6; ++i) {
+            eng::Sprite* sprite = eng::Sprite::createWithTexture(texture);
+            sprite->setPosition(static_cast<float>(i) * 25 + 15, 40 + static_cast<float>(i % 2) * 40);
+            sprite->setScale(1.5f + static_cast<float>(i) * 0.3f);
+            sprite->setRotation(static_cast<float>(i * 7 - 20));
+            if (i == 2)
+                sprite->setColor({ 255, 120, 60 });
+            if (i == 4)
+                sprite->setOpacity(128);
+            scene->addChild(sprite);
+        }
+        eng::Sprite* placeholder = eng::Sprite::create("Ground_tile.png");
+        placeholder->setScale(0.4f);
+        placeholder->setRotation(8);
+        placeholder->setPosition(120, 90);
+        scene->addChild(placeholder);
+    }));
+}
+
 TEST_P(FastPathTest, PlaceholdersAndCulledNodesMatchEverythingDrawn)
 {
     EXPECT_TRUE(drawsTheSameBothWays([](eng::Scene* scene) {
@@ -349,6 +381,21 @@ TEST_P(FastPathTest, LargeSeeThroughLayersMatchTheTriangles)
         kDarknessTolerance));
     // The street's, the dim's, the light one's colours (the scroll view's pushed one out).
     EXPECT_EQ(renderer->getShadeCount(), 3u);
+}
+
+// A turned see-through layer larger than the window (the collapse's flash on
+// the shaking view) is blended as an upright one is, within the same 2 levels.
+TEST_P(FastPathTest, TurnedSeeThroughLayersOverTheWindowMatchTheTriangles)
+{
+    EXPECT_TRUE(drawsTheSameBothWays(
+        [](eng::Scene* scene) {
+            groundUnder(scene);
+            auto* flash = layer({ 0, 0, 0, 150 }, -40, -40, 240, 200);
+            flash->setRotation(-0.5f);
+            scene->addChild(flash);
+        },
+        2));
+    EXPECT_EQ(renderer->getShadeCount(), 1u);
 }
 
 // The mine's collapse shakes its scroll view: scaled up to 1.05, turned half a
