@@ -10,6 +10,7 @@
 #include "engine/scene/GLView.h"
 #include "engine/services/BuildSettings.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/SecureStore.h"
 #include "engine/services/Services.h"
 
 #include <SDL.h>
@@ -131,15 +132,18 @@ bool DesktopProgram::waitForReplies(double seconds, std::string& error)
     using Clock = std::chrono::steady_clock;
     const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     // No frame runs: the completions run as a frame's step would run them, and a
-    // reply that sends the next request is waited for as well.
+    // reply that sends the next request is waited for as well, as is a reply
+    // whose handling waits for the protected storage's write.
     for (;;) {
         eng::MainThreadQueue::instance().runPending();
         const std::size_t pending = eng::Services::httpClient().pendingCount();
-        if (pending == 0)
+        const std::size_t writes = eng::Services::secureStore().pendingCount();
+        if (pending == 0 && writes == 0)
             return true;
         if (Clock::now() >= until) {
-            error = std::to_string(pending) + " request(s) still without their reply after " + std::to_string(seconds)
-                + " s";
+            error = std::to_string(pending) + " request(s) still without their reply"
+                + (writes ? " and " + std::to_string(writes) + " protected write(s) unfinished" : "") + " after "
+                + std::to_string(seconds) + " s";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

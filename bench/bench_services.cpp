@@ -2,9 +2,25 @@
 // the settings store's set+get against a raw SQLite upsert+select, and 1,000
 // request round trips through the HTTP client against a bare libcurl loop, both
 // against the scripted loopback server. Each reports "ratio" (ours / bare).
-// The secure store's write of a token (two fsyncs, on the calling thread, which
-// the sign-in relies on) is timed per write, with its slowest.
+// The secure store's write of a token (two fsyncs) is timed per write, with its
+// slowest; the sign-in reply's frame is timed with that write made in the frame
+// and with it on the store's own thread.
+#include "game/server/KRLoginPopUp.h"
+#include "game/server/KRServerListener.h"
+#include "game/server/WBXLoginPopUpDelegate.h"
+
+#include "game/core/KRPlayerProfileData.h"
+
 #include "engine/base/MainThreadQueue.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/BuildSettings.h"
+#include "engine/services/MemoryKeyValueStore.h"
+#include "engine/services/RecordingHttpClient.h"
+#include "engine/services/Services.h"
+#include "tests/support/AssetFolder.h"
+#include "tests/support/DummyApiKey.h"
 #include "engine/services/CurlHttpClient.h"
 #include "engine/services/FileSecureStore.h"
 #include "engine/services/HttpResponse.h"
@@ -18,8 +34,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -132,6 +150,125 @@ void SecureStoreTokenWrite(benchmark::State& state)
     state.counters["slowest_ms"] = slowest * 1e3;
 }
 BENCHMARK(SecureStoreTokenWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The protected storage as it was before its writes moved to a thread: every
+// write, the sign-in's included, is made in the frame that asks for it (the
+// default setThen of a store whose writes are immediate).
+class WriteInTheFrame : public eng::SecureStore {
+public:
+    explicit WriteInTheFrame(eng::FileSecureStore& disk) : m_disk(disk) { }
+    std::optional<std::string> get(const std::string& name) override { return m_disk.get(name); }
+    bool set(const std::string& name, const std::string& value) override { return m_disk.set(name, value); }
+    void remove(const std::string& name) override { m_disk.remove(name); }
+
+private:
+    eng::FileSecureStore& m_disk;
+};
+
+class SignInOpener : public WBXLoginPopUpDelegate {
+public:
+    void buttonCalled(int) override { }
+    void loginSignupSuccessfull() override { signedIn = true; }
+    void withdrawalOTP(std::string) override { }
+
+    bool signedIn { false };
+};
+
+double frameSeconds(eng::Director& director)
+{
+    constexpr float kFrame = 1.0f / 60;
+    const auto start = Clock::now();
+    director.step(kFrame);
+    return secondsSince(start);
+}
+
+// The login popup of the town gets the reply that signs the player in, with the
+// protected storage on a real disk; the frames are stepped without drawing, so
+// what differs is what the reply's handling does. "inline" writes the token in
+// the reply's frame; "worker" hands it to the store's thread, which the next
+// frames wait for without stalling (the benchmark waits for it between frames),
+// and the sign-in ends in the frame that hears the outcome. The two ways
+// alternate in every iteration. Reported: each way's reply frame (mean and
+// slowest), the worker's outcome frame, and the slowest frame of each way.
+void SignInReplyFrame(benchmark::State& state)
+{
+    const test::AssetFolder assets;
+    const test::TemporaryFolder folder;
+    eng::FileSecureStore disk(folder.file("protected"));
+    auto settings = std::make_shared<eng::BuildSettings>();
+    settings->setServerUrl("http://127.0.0.1:4000");
+    settings->setApiKey(test::kDummyApiKey);
+    auto http = std::make_shared<eng::RecordingHttpClient>();
+    eng::Services::setBuildSettings(settings);
+    eng::Services::setHttpClient(http);
+    eng::Services::setStore(std::make_shared<eng::MemoryKeyValueStore>());
+    eng::Director& director = eng::Director::getInstance();
+    director.reset();
+    director.setOpenGLView(eng::GLView::createWithFrameSize("bench", { 1136, 640 }));
+    eng::Scene* scene = eng::Scene::create();
+    director.runWithScene(scene);
+    director.step(1.0f / 60);
+
+    const std::string reply = R"({"statusCode":200,"msg":"Logged in successfully.","user":{"token":")"
+        + std::string(180, 't') + R"(","userName":"Digger","referralCode":"R9X"}})";
+    // One sign-in: the reply frame's time, and the frame that ends it (0 when the reply's frame did).
+    const auto signIn = [&](eng::SecureStore& secrets) {
+        eng::Services::setSecureStore(std::shared_ptr<eng::SecureStore>(&secrets, [](eng::SecureStore*) { }));
+        SignInOpener opener;
+        KRLoginPopUp* popup = KRLoginPopUp::createPopup(AUTH_LOGIN);
+        popup->setPopUpDelegate(&opener);
+        scene->addChild(popup, 500);
+        // The player types for a while: the popup's entrance is long over when the reply comes.
+        for (int frame = 0; frame < 60; ++frame)
+            director.step(1.0f / 60);
+        KRServerListener* listener = KRServerListener::getInstance();
+        listener->setKRServerDelegate(popup);
+        listener->postRequestToServerWithData("{}", REQ_LOGIN);
+        http->respondWithBody(http->requests().size() - 1, reply);
+        std::pair<double, double> frames { frameSeconds(director), 0.0 };
+        if (!opener.signedIn) {
+            disk.finishWrites();
+            frames.second = frameSeconds(director);
+        }
+        if (!opener.signedIn)
+            state.SkipWithError("the sign-in did not end");
+        KRPlayerProfileData::getInstance()->setPlayerAuthToken("");
+        disk.finishWrites();
+        eng::MainThreadQueue::instance().runPending();
+        return frames;
+    };
+
+    WriteInTheFrame inFrame(disk);
+    std::vector<double> inlineReply, workerReply, workerOutcome;
+    for (auto _ : state) {
+        const auto before = signIn(inFrame);
+        const auto after = signIn(disk);
+        inlineReply.push_back(before.first);
+        workerReply.push_back(after.first);
+        workerOutcome.push_back(after.second);
+        state.SetIterationTime(after.first);
+        if (state.error_occurred())
+            break;
+    }
+    const auto mean = [](const std::vector<double>& values) {
+        double sum = 0;
+        for (double value : values)
+            sum += value;
+        return values.empty() ? 0.0 : sum / static_cast<double>(values.size()) * 1e3;
+    };
+    const auto slowest = [](const std::vector<double>& values) {
+        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()) * 1e3;
+    };
+    state.counters["inline_reply_ms"] = mean(inlineReply);
+    state.counters["inline_slowest_ms"] = slowest(inlineReply);
+    state.counters["worker_reply_ms"] = mean(workerReply);
+    state.counters["worker_outcome_ms"] = mean(workerOutcome);
+    state.counters["worker_slowest_ms"] = std::max(slowest(workerReply), slowest(workerOutcome));
+    director.reset();
+    eng::MainThreadQueue::instance().clear();
+    eng::Services::reset();
+}
+BENCHMARK(SignInReplyFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 const int kRoundTrips = 1000;
 // The round trips alternate between the two sides in blocks this long, so a

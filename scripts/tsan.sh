@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the tests of the code that crosses threads (the HTTP client, the main-thread
-# queue, the ads, the server client) under ThreadSanitizer, in build-tsan/.
+# queue, the ads, the server client, the protected storage's writer) under
+# ThreadSanitizer, in build-tsan/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -23,6 +24,6 @@ run() {
     return 1
   fi
 }
-run test_engine_services --gtest_filter='CurlHttpClient*:RewardedVideo*:DesktopServices*:*Link*'
+run test_engine_services --gtest_filter='CurlHttpClient*:RewardedVideo*:DesktopServices*:*Link*:FileSecureStore*'
 run test_game_core --gtest_filter='KRAds*'
 run test_game_server

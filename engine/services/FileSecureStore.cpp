@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,18 @@ FileSecureStore::FileSecureStore(std::string folder)
     while (m_folder.size() > 1 && m_folder.back() == '/')
         m_folder.pop_back();
     prepareFolder();
+    m_thread = std::thread([this] { run(); });
+}
+
+FileSecureStore::~FileSecureStore()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+    m_channel.close();
 }
 
 bool FileSecureStore::isValidName(const std::string& name)
@@ -97,7 +112,17 @@ bool FileSecureStore::checkFolder(bool quietWhenMissing)
 
 std::optional<std::string> FileSecureStore::get(const std::string& name)
 {
-    if (!checkName(name) || !checkFolder(true))
+    if (!checkName(name))
+        return std::nullopt;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (const auto pending = m_pending.find(name); pending != m_pending.end())
+        return pending->second.value;
+    return readFile(name);
+}
+
+std::optional<std::string> FileSecureStore::readFile(const std::string& name)
+{
+    if (!checkFolder(true))
         return std::nullopt;
     // No link is followed, and a FIFO in the secret's place cannot block the read.
     const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -125,7 +150,102 @@ std::optional<std::string> FileSecureStore::get(const std::string& name)
 
 bool FileSecureStore::set(const std::string& name, const std::string& value)
 {
-    if (!checkName(name) || !prepareFolder())
+    if (!checkName(name))
+        return false;
+    auto outcome = std::make_shared<std::promise<bool>>();
+    std::future<bool> stored = outcome->get_future();
+    queue(name, value, [outcome](bool written) { outcome->set_value(written); }, false);
+    return stored.get();
+}
+
+void FileSecureStore::setThen(const std::string& name, const std::string& value, std::function<void(bool)> stored)
+{
+    if (!checkName(name)) {
+        m_channel.post([stored = std::move(stored)] { stored(false); });
+        return;
+    }
+    // The outcome comes through the main thread's queue, so it cannot arrive before it is filed here.
+    m_outcomes.emplace(queue(name, value, nullptr, true), std::move(stored));
+}
+
+void FileSecureStore::remove(const std::string& name)
+{
+    if (checkName(name))
+        queue(name, std::nullopt, nullptr, false);
+}
+
+void FileSecureStore::finishWrites()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_lastFinished == m_lastQueued; });
+}
+
+std::uint64_t FileSecureStore::queue(const std::string& name, std::optional<std::string> value,
+                                     std::function<void(bool)> done, bool reports)
+{
+    std::uint64_t id = 0;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        id = ++m_lastQueued;
+        m_pending[name] = Pending { id, value };
+        m_queue.push_back(Write { id, name, std::move(value), std::move(done), reports });
+    }
+    m_wake.notify_one();
+    return id;
+}
+
+void FileSecureStore::run()
+{
+    ::pthread_setname_np(::pthread_self(), kThreadName);
+    for (;;) {
+        Write write;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            // Stopping still writes out what is queued: a secret asked for is kept.
+            if (m_queue.empty())
+                return;
+            write = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        bool written = true;
+        if (write.value)
+            written = writeFile(write.name, *write.value);
+        else
+            removeFile(write.name);
+        settle(write);
+        if (write.done)
+            write.done(written);
+        if (write.reports)
+            m_channel.post([this, id = write.id, written] { deliver(id, written); });
+        // Last, so that whoever waits for the writes finds their outcomes on their way.
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_lastFinished = write.id;
+        }
+        m_idle.notify_all();
+    }
+}
+
+void FileSecureStore::settle(const Write& write)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    // A newer write of the same name keeps answering for it until it is done;
+    // after a failed one, the disk's older value does again.
+    if (const auto pending = m_pending.find(write.name); pending != m_pending.end() && pending->second.id == write.id)
+        m_pending.erase(pending);
+}
+
+void FileSecureStore::deliver(std::uint64_t id, bool stored)
+{
+    auto outcome = m_outcomes.extract(id);
+    if (!outcome.empty())
+        outcome.mapped()(stored);
+}
+
+bool FileSecureStore::writeFile(const std::string& name, const std::string& value)
+{
+    if (!prepareFolder())
         return false;
     std::string temporary = m_folder + kTemporaryPattern;
     // mkstemp makes the file 0600, whatever the umask.
@@ -145,9 +265,9 @@ bool FileSecureStore::set(const std::string& name, const std::string& value)
     return true;
 }
 
-void FileSecureStore::remove(const std::string& name)
+void FileSecureStore::removeFile(const std::string& name)
 {
-    if (!checkName(name) || !checkFolder(true))
+    if (!checkFolder(true))
         return;
     if (::unlink(pathOf(name).c_str()) == 0)
         syncFolder();

@@ -15,6 +15,13 @@ constexpr const char* kWalletAddressKey = "walletAddress";
 eng::KeyValueStore& store() { return eng::Services::store(); }
 eng::SecureStore& secrets() { return eng::Services::secureStore(); }
 
+bool reportKept(bool kept)
+{
+    if (!kept)
+        eng::log("the sign-in could not be stored in protected storage");
+    return kept;
+}
+
 } // namespace
 
 KRPlayerProfileData* KRPlayerProfileData::getInstance()
@@ -56,10 +63,15 @@ bool KRPlayerProfileData::setPlayerAuthToken(std::string token)
         secrets().remove(kTokenName);
         return true;
     }
-    if (secrets().set(kTokenName, token))
-        return true;
-    eng::log("the sign-in could not be stored in protected storage");
-    return false;
+    return reportKept(secrets().set(kTokenName, token));
+}
+
+void KRPlayerProfileData::storePlayerAuthToken(std::string token, std::function<void(bool)> stored)
+{
+    if (token.empty())
+        return stored(setPlayerAuthToken(token));
+    moveTokenOutOfPlainStore();
+    secrets().setThen(kTokenName, token, [stored = std::move(stored)](bool kept) { stored(reportKept(kept)); });
 }
 
 bool KRPlayerProfileData::isPlayerLoggedIn()

@@ -3,6 +3,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The signed-in player's account. Keeps no copy: every getter reads the storage
@@ -20,6 +21,10 @@ public:
     std::string getPlayerAuthToken();
     // False when the token could not be stored: nobody is signed in then.
     bool setPlayerAuthToken(std::string token);
+    // The same without waiting for the disk: the token reads back at once, and
+    // `stored` hears on the main thread whether it is kept (false: the token is
+    // gone again and nobody is signed in). It may hear before this returns.
+    void storePlayerAuthToken(std::string token, std::function<void(bool stored)> stored);
     std::string getPlayerwalletAddress();
     void setPlayerwalletAddress(std::string address);
 

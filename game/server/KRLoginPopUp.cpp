@@ -13,6 +13,7 @@
 #include "game/core/PopUpFlag.h"
 #include "game/core/SoundManager.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Sprite.h"
 
@@ -273,10 +274,10 @@ void KRLoginPopUp::serverListenerResponseFaliure(int, std::string message)
 
 void KRLoginPopUp::serverResponseCompletedWithData(int tag, picojson::object reply)
 {
+    if (tag == REQ_REGISTER || tag == REQ_LOGIN)
+        return storeSignIn(SignInReply::read(tag, reply), tag);
     KRActivityIndicator::stopAnimating(this);
     switch (tag) {
-    case REQ_REGISTER:
-    case REQ_LOGIN: return handleSignInReply(SignInReply::read(tag, reply), tag);
     case REQ_FORGOT_PASSWORD:
         clearPanel();
         resetPassword();
@@ -290,8 +291,26 @@ void KRLoginPopUp::serverResponseCompletedWithData(int tag, picojson::object rep
     }
 }
 
-void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag)
+void KRLoginPopUp::storeSignIn(SignInReply reply, int tag)
 {
+    if (!reply.signedIn || reply.token.empty())
+        return handleSignInReply(reply, tag, false);
+    // The disk may take a few frames over its fsyncs; the busy indicator stays up
+    // (and keeps touches off the form) until it is done, and the reply is then
+    // handled as if the write had been immediate. The token reads back at once.
+    const eng::RefPtr<KRLoginPopUp> self(this);
+    const std::string token = reply.token;
+    KRPlayerProfileData::getInstance()->storePlayerAuthToken(token, [self, reply = std::move(reply), tag](bool stored) {
+        self->handleSignInReply(reply, tag, stored);
+    });
+}
+
+void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag, bool tokenStored)
+{
+    // Taken off while its token was being stored: the account's data is kept
+    // with the token, but nothing is left to show it, and the opener may be gone.
+    const bool shown = isRunning();
+    KRActivityIndicator::stopAnimating(this);
     clearPanel();
     if (!reply.signedIn) {
         // The first step: the server has mailed a code, and says so.
@@ -303,19 +322,23 @@ void KRLoginPopUp::handleSignInReply(const SignInReply& reply, int tag)
     KRPlayerProfileData* profile = KRPlayerProfileData::getInstance();
     // A token that cannot be kept signs nobody in: the player stays on the form
     // to try again, as when the reply brought none.
-    if (reply.token.empty() || !profile->setPlayerAuthToken(reply.token)) {
+    if (!tokenStored) {
         createUIOfPopup();
         showToast(tag == REQ_LOGIN ? SignInReply::kLoginWithoutToken : SignInReply::kSignUpWithoutToken, true);
         return;
     }
-    clearPopUpOpen();
-    if (tag == REQ_REGISTER)
-        SoundManager::playSoundByTag(SOUND_POP_ALERT, kSoundVolume, false);
+    if (shown) {
+        clearPopUpOpen();
+        if (tag == REQ_REGISTER)
+            SoundManager::playSoundByTag(SOUND_POP_ALERT, kSoundVolume, false);
+    }
     KRGameState::setReferralCode(reply.referralCode);
     if (reply.userName)
         profile->setPlayerUserName(*reply.userName);
     KRGameState::setCoins(-50.0f);
     wipe(typedPassword);
+    if (!shown)
+        return;
 
     WBXLoginPopUpDelegate* delegate = loginDelegate;
     removeFromParent();

@@ -102,7 +102,10 @@ private:
     void wipeSecretFields();
     void showToast(const std::string& text, bool isError);
     void send(const std::string& body, ServerRequest tag, bool busy);
-    void handleSignInReply(const SignInReply& reply, int tag);
+    // A sign-in's token is stored first; the reply is handled once the storage
+    // says whether it is kept.
+    void storeSignIn(SignInReply reply, int tag);
+    void handleSignInReply(const SignInReply& reply, int tag, bool tokenStored);
 
     void onClose();
     void onForgotPassword();

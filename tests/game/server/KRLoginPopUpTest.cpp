@@ -1,12 +1,19 @@
 #include "PopUpFixture.h"
 
+#include "tests/support/TemporaryFolder.h"
+
 #include "game/server/KRLoginPopUp.h"
 
 #include "game/core/KRGameState.h"
 #include "game/core/KRPlayerProfileData.h"
 
+#include "engine/services/FileSecureStore.h"
 #include "engine/services/RecordingAudioEngine.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Sprite.h"
+
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -324,6 +331,74 @@ TEST_F(KRLoginPopUpTest, ASuccessWithoutATokenKeepsThePopupOnItsForm)
         EXPECT_TRUE(MineDataManager::getInstance()->isPopUpOpen);
         EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), "");
         popup->removeFromParent();
+    }
+}
+
+// On the device the token goes to the disk on the store's own thread: the reply's
+// frame does not wait for the fsyncs. The popup stays busy until the outcome
+// reaches the main thread, and then does what it would have done had the write
+// been immediate; a write that fails is a sign-in without a token.
+TEST_F(KRLoginPopUpTest, ASignInWaitsForItsTokenOnTheDiskOffTheMainThread)
+{
+    struct Case {
+        const char* name;
+        bool diskRefuses;
+        bool takenOffMeanwhile;
+    };
+    const Case cases[] = {
+        { "the disk keeps it", false, false },
+        { "the disk refuses it", true, false },
+        { "the popup is taken off meanwhile", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TemporaryFolder folder;
+        const std::string secrets = folder.file("protected");
+        auto disk = std::make_shared<eng::FileSecureStore>(secrets);
+        if (c.diskRefuses)
+            std::filesystem::create_directories(secrets + "/authToken/in-the-way");
+        eng::Services::setSecureStore(disk);
+        MineDataManager::getInstance()->isPopUpOpen = true;
+        KRGameState::setCoins(7.0f);
+        opener.calls.clear();
+        KRLoginPopUp* popup = open(AUTH_LOGIN);
+        logIn(popup, "miner@mail.com", "secret1");
+
+        answerLast(kLoggedIn);
+        // The reply's frame: the token already reads back, the rest waits.
+        if (!c.diskRefuses) {
+            EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), kToken);
+        }
+        EXPECT_TRUE(isBusy(popup));
+        EXPECT_NE(popup->getParent(), nullptr);
+        EXPECT_TRUE(opener.calls.empty());
+        EXPECT_FLOAT_EQ(KRGameState::getCoins(), 7.0f);
+        if (c.takenOffMeanwhile)
+            popup->removeFromParent();
+
+        disk->finishWrites();
+        runFrame();
+        EXPECT_FALSE(isBusy(popup));
+        EXPECT_EQ(disk->pendingCount(), 0u);
+        if (c.diskRefuses) {
+            EXPECT_NE(popup->getParent(), nullptr);
+            EXPECT_EQ(toastText(panel(popup)), "Unable to login. Please try again");
+            EXPECT_NE(find(panel(popup), 13001), nullptr);
+            EXPECT_TRUE(opener.calls.empty());
+            EXPECT_TRUE(MineDataManager::getInstance()->isPopUpOpen);
+            EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerAuthToken(), "");
+            EXPECT_FLOAT_EQ(KRGameState::getCoins(), 7.0f);
+            popup->removeFromParent();
+            continue;
+        }
+        EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_EQ(eng::FileSecureStore(secrets).get("authToken"), kToken);
+        EXPECT_EQ(KRPlayerProfileData::getInstance()->getPlayerUserName(), "Digger");
+        EXPECT_FLOAT_EQ(KRGameState::getCoins(), -50.0f);
+        // An opener that took the popup off is not told of a sign-in it no longer waits for.
+        EXPECT_EQ(opener.calls, c.takenOffMeanwhile ? std::vector<std::string> {}
+                                                    : std::vector<std::string> { "signed in" });
+        EXPECT_EQ(MineDataManager::getInstance()->isPopUpOpen, c.takenOffMeanwhile);
     }
 }
 
