@@ -24,6 +24,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/CurlHttpClient.h"
+#include "engine/services/SecureStore.h"
 #include "engine/services/Services.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ void collectScreens(const eng::Node* node, std::set<std::string>& names)
 // start, mixed with a player's walks in the town and digs in the mine, against
 // the scripted server answering as a live one would, with a share of the
 // requests failing in every injected way. After every frame no busy overlay may be up while
-// no request is out, after every step the popup flag may not stay up with nothing to hold it,
+// no request (nor a sign-in's write) is out, after every step the popup flag may not stay up with nothing to hold it,
 // and at the end the stored numbers must be well-formed.
 // KORVEL_STRESS_STEPS and KORVEL_STRESS_SEED make a longer or another run;
 // KORVEL_STRESS_TRACE prints what is shown every kTraceEvery steps and every
@@ -189,7 +190,9 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
         // A screen reached is one that was drawn.
         if (drawn)
             collectScreens(running, screens);
-        overlayFrames = hasOverlay(running) && client->inFlight() == 0 ? overlayFrames + 1 : 0;
+        // A sign-in's overlay also waits for its token's write to the disk.
+        const bool waiting = client->inFlight() > 0 || eng::Services::secureStore().pendingCount() > 0;
+        overlayFrames = hasOverlay(running) && !waiting ? overlayFrames + 1 : 0;
         if (overlayFrames == kOverlayGraceFrames) {
             ++stuck;
             ADD_FAILURE() << "a busy overlay outlived its request, step " << touchesPlayed;
