@@ -32,6 +32,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/services/BuildSettings.h"
 #include "engine/services/HttpResponse.h"
@@ -281,6 +282,30 @@ BENCHMARK(mineEntry)
 BENCHMARK(tilesReplyFrame)->Apply(entryArgs);
 BENCHMARK_CAPTURE(sceneEntry, hospital, &KRHospitalScene::createScene)->Apply(entryArgs);
 BENCHMARK_CAPTURE(sceneEntry, town, &KRAuthenticationScene::createScene)->Apply(entryArgs);
+
+// The frame in which a see-through layer of a colour not drawn lately first
+// shows (a popup's dim, the fade's black, the town's street), over a blank
+// scene: its colour takes over one of the renderer's frame-sized shades.
+void newShadeColour(benchmark::State& state)
+{
+    std::uint8_t red = 0;
+    timedFrames(
+        state, false,
+        [&red](Program&) {
+            const eng::Size size = Program::director().getWinSize();
+            Program::director().getRunningScene()->addChild(
+                eng::LayerColor::create({ ++red, 20, 30, 150 }, size.width, size.height));
+        },
+        [] { Program::director().step(kFrame); });
+}
+BENCHMARK(newShadeColour)
+    ->ArgNames({ "size", "art" })
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->Repetitions(3);
 
 // The tiles reply through the listener: its two log lines (the body redacted
 // and cut) and its parse; no sender waits for it, so nothing is applied.
