@@ -1,15 +1,20 @@
-// The mine's frame at 1136 x 640: a scrolled grid of 1,700 textured 128 x 128
-// tiles at the mine's scale (a tile edge is a tenth of the window's width), 100
-// falling debris sprites, the darkness (an inverted clip of a dark layer round
-// two light circles that move every frame) and a HUD of 30 widgets.
+// The mine's frame at 1136 x 640 and 2340 x 1080: a scrolled grid of 1,700
+// textured 128 x 128 tiles at the mine's scale (a tile edge is a tenth of the
+// window's width), 100 falling debris sprites, the vignette round the miner (a
+// 128 px see-through ring stretched 5.1 tiles wide at opacity 150), the darkness
+// (an inverted clip of a dark layer round two light circles that move every
+// frame) and a HUD of 30 widgets.
 //
 // mineFrameSoftware draws it through SdlRenderer on SDL's software renderer and,
 // in the same iterations, draws the same picture with bare SDL calls (one fill,
-// the visible tiles copied, the debris, a darkness texture prepared once, the
-// HUD): the floor. It reports both and their ratio. The tuned floor draws the
-// same with what the renderer itself does: tiles kept in the frame's pixel
-// format, and the darkness as the rectangles of its dark pixels copied from a
-// texture without alpha at the darkness's alpha (prepared once too).
+// the visible tiles copied, the vignette stretched, the debris, a darkness
+// texture prepared once, the HUD): the floor. It reports both and their ratio.
+// The tuned floor draws the same with what the renderer itself does: tiles kept
+// in the frame's pixel format, the vignette (under linear filtering) stretched
+// and faded once and blended where it is not clear, and the darkness as the
+// rectangles of its dark pixels copied from a texture without alpha at the
+// darkness's alpha (prepared once too). The engine's frame is also drawn as it
+// was before see-through stretches were kept (old_ms), alternately.
 // collapseFrame draws the mine during its collapse (the view scaled and turned,
 // the darkness and every tile turned with it) at two frame sizes.
 // mineFrameLogic runs the same frame through the null renderer (the tree walk,
@@ -17,6 +22,7 @@
 #include "tests/support/AllocationCount.h"
 
 #include "engine/assets/Texture.h"
+#include "engine/render/ScaledPictures.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -47,19 +53,47 @@
 
 namespace {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
+// The frame size of the mine's frame: 1136 x 640 or 2340 x 1080.
+struct FrameSize {
+    int width { 1136 };
+    int height { 640 };
+    eng::Size size() const { return { static_cast<float>(width), static_cast<float>(height) }; }
+};
+FrameSize frameSize;
+
+FrameSize frameOfWidth(int width)
+{
+    return width == 2340 ? FrameSize { 2340, 1080 } : FrameSize { 1136, 640 };
+}
+
 constexpr int kColumns = 68;
 constexpr int kTilePixels = 128;
-constexpr float kEdge = kWidth / 10.0f;
+float edge()
+{
+    return static_cast<float>(frameSize.width) / 10.0f;
+}
 constexpr int kDebris = 100;
 constexpr int kDebrisPixels = 32;
 constexpr int kHudWidgets = 30;
 constexpr float kFrame = 1.0f / 60;
-constexpr float kLightRadius = 2.5f * kEdge;
 constexpr eng::Color4B kDark { 0, 0, 8, 230 };
+// The vignette round the miner: a 128 px picture, clear in its middle, black at
+// the rim, shown 5.1 tile edges wide at opacity 150, as the mine shows it.
+constexpr int kVignettePixels = 128;
+constexpr float kVignetteTiles = 5.1f;
+constexpr uint8_t kVignetteOpacity = 150;
+constexpr float kVignetteClearShare = 0.45f;
+
+float lightRadius()
+{
+    return 2.5f * edge();
+}
+
 // Where the view rests: the middle of the grid's width, a few rows down.
-constexpr eng::Vec2 kScrolled { -30 * kEdge, -12 * kEdge };
+eng::Vec2 scrolled()
+{
+    return { -30 * edge(), -12 * edge() };
+}
 
 std::vector<uint8_t> pattern(int size, bool roundCorners)
 {
@@ -75,6 +109,29 @@ std::vector<uint8_t> pattern(int size, bool roundCorners)
     return rgba;
 }
 
+// Black, clear within 45 % of its half width, rising smoothly to opaque at the rim.
+std::vector<uint8_t> vignettePattern()
+{
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(kVignettePixels) * kVignettePixels * 4, 0);
+    const float half = kVignettePixels / 2.0f;
+    for (int y = 0; y < kVignettePixels; ++y)
+        for (int x = 0; x < kVignettePixels; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half) / half;
+            const float t = std::clamp((d - kVignetteClearShare) / (1 - kVignetteClearShare), 0.0f, 1.0f);
+            rgba[(static_cast<std::size_t>(y) * kVignettePixels + static_cast<std::size_t>(x)) * 4 + 3]
+                = static_cast<uint8_t>(255 * t * t * (3 - 2 * t));
+        }
+    return rgba;
+}
+
+// Where the vignette is drawn: on the miner, the middle of the window, on whole pixels.
+SDL_Rect vignettePlace()
+{
+    const float half = kVignetteTiles * edge() / 2;
+    const auto at = [](float v) { return static_cast<int>(std::lround(v)); };
+    const float cx = static_cast<float>(frameSize.width) / 2, cy = static_cast<float>(frameSize.height) / 2;
+    return { at(cx - half), at(cy - half), at(cx + half) - at(cx - half), at(cy + half) - at(cy - half) };
+}
 
 struct MineScene {
     eng::Scene* scene { nullptr };
@@ -90,16 +147,16 @@ struct Lights {
 Lights lightsFor(int frame)
 {
     const float t = static_cast<float>(frame) * 0.05f;
-    return { { kWidth * 0.5f + std::cos(t) * 40, kHeight * 0.5f + std::sin(t) * 30 },
-        { kWidth * 0.75f + std::sin(t) * 60, kHeight * 0.3f } };
+    return { { frameSize.width * 0.5f + std::cos(t) * 40, frameSize.height * 0.5f + std::sin(t) * 30 },
+        { frameSize.width * 0.75f + std::sin(t) * 60, frameSize.height * 0.3f } };
 }
 
 void drawLights(eng::DrawNode& node, int frame)
 {
     const Lights at = lightsFor(frame);
     node.clear();
-    node.drawSolidCircle(at.first, kLightRadius, 0, 64, { 1, 1, 1, 1 });
-    node.drawSolidCircle(at.second, kLightRadius * 0.6f, 0, 64, { 1, 1, 1, 1 });
+    node.drawSolidCircle(at.first, lightRadius(), 0, 64, { 1, 1, 1, 1 });
+    node.drawSolidCircle(at.second, lightRadius() * 0.6f, 0, 64, { 1, 1, 1, 1 });
 }
 
 eng::Button* addHud(eng::Scene& scene, int height);
@@ -123,9 +180,9 @@ MineScene buildMine(int tiles)
     mine.scene = eng::Scene::create();
     const int rows = (tiles + kColumns - 1) / kColumns;
     eng::ScrollView* view = eng::ScrollView::create();
-    view->setContentSize({ kWidth, kHeight });
-    view->setInnerContainerSize({ kColumns * kEdge, static_cast<float>(rows) * kEdge });
-    view->setInnerContainerPosition(kScrolled);
+    view->setContentSize(frameSize.size());
+    view->setInnerContainerSize({ kColumns * edge(), static_cast<float>(rows) * edge() });
+    view->setInnerContainerPosition(scrolled());
     mine.scene->addChild(view);
 
     eng::Node* ground = eng::Node::create();
@@ -133,21 +190,28 @@ MineScene buildMine(int tiles)
     eng::Texture* tile = eng::Texture::createWithRGBA(kTilePixels, kTilePixels, pattern(kTilePixels, false), "Ground_tile.png");
     for (int i = 0; i < tiles; ++i) {
         eng::Sprite* sprite = eng::Sprite::createWithTexture(tile);
-        sprite->setScale(kEdge / kTilePixels);
-        sprite->setPosition((static_cast<float>(i % kColumns) + 0.5f) * kEdge, (static_cast<float>(i / kColumns) + 0.5f) * kEdge);
+        sprite->setScale(edge() / kTilePixels);
+        sprite->setPosition((static_cast<float>(i % kColumns) + 0.5f) * edge(), (static_cast<float>(i / kColumns) + 0.5f) * edge());
         ground->addChild(sprite, 0, "Ground_tile" + std::to_string(i));
     }
-    addDebris(*ground, kScrolled, kWidth, kHeight);
+    addDebris(*ground, scrolled(), frameSize.width, frameSize.height);
+    eng::Sprite* vignette = eng::Sprite::createWithTexture(
+        eng::Texture::createWithRGBA(kVignettePixels, kVignettePixels, vignettePattern(), "blackImage.png"));
+    vignette->setScale(kVignetteTiles * edge() / kVignettePixels);
+    vignette->setOpacity(kVignetteOpacity);
+    vignette->setPosition(-scrolled().x + static_cast<float>(frameSize.width) / 2,
+        -scrolled().y + static_cast<float>(frameSize.height) / 2);
+    ground->addChild(vignette, 1000);
 
     mine.lights = eng::DrawNode::create();
     drawLights(*mine.lights, 0);
     eng::ClippingNode* darkness = eng::ClippingNode::create(mine.lights);
     darkness->setInverted(true);
     darkness->setAlphaThreshold(0.05f);
-    darkness->addChild(eng::LayerColor::create(kDark, kWidth, kHeight));
+    darkness->addChild(eng::LayerColor::create(kDark, frameSize.width, frameSize.height));
     mine.scene->addChild(darkness, 10);
 
-    mine.hudButton = addHud(*mine.scene, kHeight);
+    mine.hudButton = addHud(*mine.scene, frameSize.height);
     eng::DrawNode* lightsNode = mine.lights;
     int* frame = &mine.frame;
     mine.scene->schedule([lightsNode, frame](float) { drawLights(*lightsNode, ++*frame); }, "lights");
@@ -227,7 +291,7 @@ eng::Scene* buildCollapse(int width, int height, bool art)
     return scene;
 }
 
-eng::Director& startDirector(eng::Renderer* renderer, int width = kWidth, int height = kHeight)
+eng::Director& startDirector(eng::Renderer* renderer, int width = frameSize.width, int height = frameSize.height)
 {
     eng::Director& director = eng::Director::getInstance();
     director.reset();
@@ -241,29 +305,34 @@ eng::Director& startDirector(eng::Renderer* renderer, int width = kWidth, int he
 // The same picture with bare SDL: what the frame cannot beat.
 class BareFrame {
 public:
-    explicit BareFrame(SDL_Renderer* sdl)
+    // `linear`: the renderer keeps see-through stretches only under linear filtering.
+    BareFrame(SDL_Renderer* sdl, bool linear)
         : m_sdl(sdl)
+        , m_keptStretch(linear)
     {
         m_tile = texture(kTilePixels, pattern(kTilePixels, false), SDL_BLENDMODE_NONE);
         m_frameFormatTile = texture(kTilePixels, pattern(kTilePixels, false), SDL_BLENDMODE_NONE, SDL_PIXELFORMAT_ARGB8888);
         m_debris = texture(kDebrisPixels, pattern(kDebrisPixels, true), SDL_BLENDMODE_BLEND);
         m_hud = texture(kDebrisPixels, pattern(kDebrisPixels, true), SDL_BLENDMODE_BLEND);
+        m_vignette = texture(kVignettePixels, vignettePattern(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(m_vignette, kVignetteOpacity);
+        prepareStretchedVignette();
         // The darkness with its holes, prepared once.
-        m_darkness = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
-        std::vector<uint32_t> dark(static_cast<std::size_t>(kWidth) * kHeight, 0xE6000008u);
+        m_darkness = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frameSize.width, frameSize.height);
+        std::vector<uint32_t> dark(static_cast<std::size_t>(frameSize.width) * frameSize.height, 0xE6000008u);
         const Lights at = lightsFor(0);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                for (const auto& [centre, radius] : { std::pair { at.first, kLightRadius }, std::pair { at.second, kLightRadius * 0.6f } })
-                    if (std::hypot(static_cast<float>(x) - centre.x, static_cast<float>(kHeight - y) - centre.y) < radius)
-                        dark[static_cast<std::size_t>(y) * kWidth + x] = 0;
-        SDL_UpdateTexture(m_darkness, nullptr, dark.data(), kWidth * 4);
+        for (int y = 0; y < frameSize.height; ++y)
+            for (int x = 0; x < frameSize.width; ++x)
+                for (const auto& [centre, radius] : { std::pair { at.first, lightRadius() }, std::pair { at.second, lightRadius() * 0.6f } })
+                    if (std::hypot(static_cast<float>(x) - centre.x, static_cast<float>(frameSize.height - y) - centre.y) < radius)
+                        dark[static_cast<std::size_t>(y) * frameSize.width + x] = 0;
+        SDL_UpdateTexture(m_darkness, nullptr, dark.data(), frameSize.width * 4);
         SDL_SetTextureBlendMode(m_darkness, SDL_BLENDMODE_BLEND);
         prepareShade(dark);
     }
     ~BareFrame()
     {
-        for (SDL_Texture* t : { m_tile, m_frameFormatTile, m_debris, m_hud, m_darkness, m_shade })
+        for (SDL_Texture* t : { m_tile, m_frameFormatTile, m_debris, m_hud, m_darkness, m_shade, m_vignette, m_stretchedVignette })
             SDL_DestroyTexture(t);
     }
     void draw(int frame, bool tuned)
@@ -271,18 +340,28 @@ public:
         SDL_SetRenderDrawColor(m_sdl, 0, 0, 0, 255);
         SDL_RenderClear(m_sdl);
         SDL_Texture* tile = tuned ? m_frameFormatTile : m_tile;
-        const float edge = kEdge;
+        const float tileEdge = edge();
         for (int row = 0; row < 25; ++row)
             for (int column = 0; column < kColumns; ++column) {
-                const SDL_FRect place { kScrolled.x + static_cast<float>(column) * edge,
-                    kHeight - (kScrolled.y + static_cast<float>(row + 1) * edge), edge, edge };
-                if (place.x + place.w < 0 || place.x > kWidth || place.y + place.h < 0 || place.y > kHeight)
+                const SDL_FRect place { scrolled().x + static_cast<float>(column) * tileEdge,
+                    static_cast<float>(frameSize.height) - (scrolled().y + static_cast<float>(row + 1) * tileEdge),
+                    tileEdge, tileEdge };
+                if (place.x + place.w < 0 || place.x > static_cast<float>(frameSize.width) || place.y + place.h < 0
+                    || place.y > static_cast<float>(frameSize.height))
                     continue;
                 SDL_RenderCopyF(m_sdl, tile, nullptr, &place);
             }
+        const SDL_Rect vignette = vignettePlace();
+        if (tuned && m_keptStretch)
+            for (const SDL_Rect& part : m_vignetteParts) {
+                const SDL_Rect to { vignette.x + part.x, vignette.y + part.y, part.w, part.h };
+                SDL_RenderCopy(m_sdl, m_stretchedVignette, &part, &to);
+            }
+        else
+            SDL_RenderCopy(m_sdl, m_vignette, nullptr, &vignette);
         for (int i = 0; i < kDebris; ++i) {
-            const SDL_FRect place { static_cast<float>(i * 37 % kWidth) - 16,
-                static_cast<float>((i * 53 + frame * 3) % kHeight) - 16, kDebrisPixels, kDebrisPixels };
+            const SDL_FRect place { static_cast<float>(i * 37 % frameSize.width) - 16,
+                static_cast<float>((i * 53 + frame * 3) % frameSize.height) - 16, kDebrisPixels, kDebrisPixels };
             SDL_RenderCopyF(m_sdl, m_debris, nullptr, &place);
         }
         if (tuned)
@@ -313,21 +392,21 @@ private:
     // above extending its rectangle.
     void prepareShade(const std::vector<uint32_t>& dark)
     {
-        m_shade = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+        m_shade = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, frameSize.width, frameSize.height);
         const std::vector<uint32_t> colour(dark.size(), 0xFF000000u | (dark[0] & 0xFFFFFFu));
-        SDL_UpdateTexture(m_shade, nullptr, colour.data(), kWidth * 4);
+        SDL_UpdateTexture(m_shade, nullptr, colour.data(), frameSize.width * 4);
         SDL_SetTextureBlendMode(m_shade, SDL_BLENDMODE_BLEND);
         SDL_SetTextureAlphaMod(m_shade, static_cast<Uint8>(dark[0] >> 24));
         std::vector<std::size_t> above, row;
-        for (int y = 0; y < kHeight; ++y) {
+        for (int y = 0; y < frameSize.height; ++y) {
             row.clear();
-            for (int x = 0; x < kWidth;) {
-                if (!dark[static_cast<std::size_t>(y) * kWidth + x]) {
+            for (int x = 0; x < frameSize.width;) {
+                if (!dark[static_cast<std::size_t>(y) * frameSize.width + x]) {
                     ++x;
                     continue;
                 }
                 const int first = x;
-                while (x < kWidth && dark[static_cast<std::size_t>(y) * kWidth + x])
+                while (x < frameSize.width && dark[static_cast<std::size_t>(y) * frameSize.width + x])
                     ++x;
                 const auto same = std::find_if(above.begin(), above.end(),
                     [&](std::size_t i) { return m_shadeRects[i].x == first && m_shadeRects[i].w == x - first; });
@@ -343,7 +422,37 @@ private:
         }
     }
 
+    // The vignette stretched once to its shown size and faded (the renderer's
+    // kept stretch), and the parts of it that are not clear.
+    void prepareStretchedVignette()
+    {
+        const SDL_Rect place = vignettePlace();
+        std::vector<uint8_t> rgba = vignettePattern();
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kVignettePixels, kVignettePixels, 32,
+            kVignettePixels * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_SoftStretchLinear(converted, nullptr, stretched, nullptr);
+        std::vector<uint32_t> words(static_cast<std::size_t>(place.w) * place.h);
+        for (int y = 0; y < place.h; ++y)
+            std::copy_n(static_cast<const uint32_t*>(stretched->pixels) + static_cast<std::ptrdiff_t>(y) * stretched->pitch / 4,
+                place.w, words.begin() + static_cast<std::ptrdiff_t>(y) * place.w);
+        for (uint32_t& word : words)
+            word = ((word >> 24) * kVignetteOpacity / 255) << 24 | (word & 0xFFFFFFu);
+        m_stretchedVignette = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, place.w, place.h);
+        SDL_UpdateTexture(m_stretchedVignette, nullptr, words.data(), place.w * 4);
+        SDL_SetTextureBlendMode(m_stretchedVignette, SDL_BLENDMODE_BLEND);
+        eng::ScaledPictures::findParts(words.data(), place.w, place.h, m_vignetteParts);
+        SDL_FreeSurface(stretched);
+        SDL_FreeSurface(converted);
+        SDL_FreeSurface(from);
+    }
+
     SDL_Renderer* m_sdl;
+    bool m_keptStretch;
+    SDL_Texture* m_vignette { nullptr };
+    SDL_Texture* m_stretchedVignette { nullptr };
+    std::vector<SDL_Rect> m_vignetteParts;
     SDL_Texture* m_tile { nullptr };
     SDL_Texture* m_debris { nullptr };
     SDL_Texture* m_hud { nullptr };
@@ -362,7 +471,7 @@ double millisecondsOf(const std::function<void()>& work)
 
 // SDL's software renderer on a frame-sized surface, with the engine's renderer on it.
 struct SoftwareFrame {
-    explicit SoftwareFrame(int width = kWidth, int height = kHeight)
+    explicit SoftwareFrame(int width = frameSize.width, int height = frameSize.height)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888))
         , sdl(SDL_CreateSoftwareRenderer(surface))
         , renderer(eng::SdlRenderer::create(sdl, width, height))
@@ -382,8 +491,13 @@ struct SoftwareFrame {
     std::unique_ptr<eng::SdlRenderer> renderer;
 };
 
+// Arguments: linear filtering (1) or nearest (0), and the frame's width (1136 or
+// 2340). The engine's frame is drawn twice an iteration, with see-through
+// pictures kept stretched (as it draws) and stretched by SDL at every draw (as it
+// drew before: old_ms).
 void mineFrameSoftware(benchmark::State& state)
 {
+    frameSize = frameOfWidth(static_cast<int>(state.range(1)));
     // The program asks SDL for linear filtering (app/DesktopDisplay); textures
     // take the hint when they are made, the floors' as the engine's. Nearest is
     // measured too, for the cost of the filtering.
@@ -392,13 +506,13 @@ void mineFrameSoftware(benchmark::State& state)
     SDL_Renderer* sdl = canvas.sdl;
     eng::SdlRenderer* renderer = canvas.renderer.get();
     {
-        BareFrame bare(sdl);
+        BareFrame bare(sdl, state.range(0) != 0);
         eng::Director& director = startDirector(renderer);
         MineScene mine = buildMine(1700);
         director.runWithScene(mine.scene);
         director.step(0);
         director.step(kFrame);
-        double engine = 0, floor = 0, tuned = 0;
+        double engine = 0, old = 0, floor = 0, tuned = 0;
         int frame = 0;
         // What a steady frame allocates, counted around the engine's part only.
         test::AllocationCount::reset();
@@ -406,6 +520,9 @@ void mineFrameSoftware(benchmark::State& state)
             test::AllocationCount::start();
             engine += millisecondsOf([&] { director.step(kFrame); });
             test::AllocationCount::stop();
+            renderer->setKeptStretches(false);
+            old += millisecondsOf([&] { director.step(kFrame); });
+            renderer->setKeptStretches(true);
             floor += millisecondsOf([&] { bare.draw(++frame, false); });
             tuned += millisecondsOf([&] { bare.draw(frame, true); });
         }
@@ -413,6 +530,8 @@ void mineFrameSoftware(benchmark::State& state)
             = static_cast<double>(test::AllocationCount::stop()) / static_cast<double>(state.iterations());
         const auto frames = static_cast<double>(state.iterations());
         state.counters["engine_ms"] = engine / frames;
+        state.counters["old_ms"] = old / frames;
+        state.counters["new_per_old"] = engine / old;
         state.counters["floor_ms"] = floor / frames;
         state.counters["ratio"] = engine / floor;
         state.counters["tuned_floor_ms"] = tuned / frames;
@@ -427,16 +546,17 @@ void mineFrameSoftware(benchmark::State& state)
 // see-through layers from a shade of their colour).
 void seeThroughLayers(benchmark::State& state)
 {
+    frameSize = {};
     SoftwareFrame canvas;
     eng::SdlRenderer* renderer = canvas.renderer.get();
     {
         eng::Director& director = startDirector(renderer);
         eng::Scene* scene = eng::Scene::create();
-        scene->addChild(eng::LayerColor::create({ 70, 110, 60, 255 }, kWidth, kHeight));
-        eng::LayerColor* street = eng::LayerColor::create({ 120, 100, 80, 225 }, 2 * kWidth, kHeight / 3.0f);
-        street->setPosition(-kWidth / 2.0f, kHeight / 4.0f);
+        scene->addChild(eng::LayerColor::create({ 70, 110, 60, 255 }, frameSize.width, frameSize.height));
+        eng::LayerColor* street = eng::LayerColor::create({ 120, 100, 80, 225 }, 2 * frameSize.width, frameSize.height / 3.0f);
+        street->setPosition(-frameSize.width / 2.0f, frameSize.height / 4.0f);
         scene->addChild(street);
-        scene->addChild(eng::LayerColor::create({ 0, 0, 0, 150 }, kWidth, kHeight));
+        scene->addChild(eng::LayerColor::create({ 0, 0, 0, 150 }, frameSize.width, frameSize.height));
         director.runWithScene(scene);
         director.step(0);
         double fast = 0, general = 0;
@@ -492,6 +612,7 @@ void collapseFrame(benchmark::State& state)
 
 void mineFrameLogic(benchmark::State& state)
 {
+    frameSize = {};
     const int tiles = static_cast<int>(state.range(0));
     eng::Director& director = startDirector(nullptr);
     MineScene mine = buildMine(tiles);
@@ -518,7 +639,11 @@ void mineFrameLogic(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(mineFrameSoftware)->ArgName("linear")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(mineFrameSoftware)
+    ->ArgNames({ "linear", "width" })
+    ->ArgsProduct({ { 1, 0 }, { 1136, 2340 } })
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(collapseFrame)
     ->ArgNames({ "width", "height", "art" })
     ->Args({ 1136, 640, 1 })

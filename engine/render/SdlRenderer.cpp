@@ -69,6 +69,11 @@ eng::Rect texCoordBounds(const std::vector<SDL_Vertex>& vertices)
     return { uv.x, uv.y, uv.w, uv.h };
 }
 
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 bool overlapInside(const eng::Rect& a, const eng::Rect& b)
 {
     constexpr float kEdge = 1e-4f;
@@ -115,6 +120,10 @@ bool SdlRenderer::initCanvas()
         return false;
     }
     SDL_SetTextureBlendMode(m_composite, SDL_BLENDMODE_BLEND);
+    // The frame is opaque: it replaces what the output showed. SDL's fast blend
+    // leaves a frame pixel's alpha a level short of full now and then, which
+    // must not darken the picture shown.
+    SDL_SetTextureBlendMode(m_canvas, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     setTarget(m_canvas);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -133,6 +142,7 @@ void SdlRenderer::shutdown()
     m_captionCount = 0;
     m_opaque.clear();
     m_uniform.clear();
+    m_scaled.clear();
     m_masks.clear();
     for (const Shade& shade : m_shades)
         SDL_DestroyTexture(shade.texture);
@@ -165,11 +175,17 @@ void SdlRenderer::setFastPaths(bool enabled)
     releaseUploads();
 }
 
+void SdlRenderer::setKeptStretches(bool enabled)
+{
+    m_keptStretches = enabled;
+}
+
 void SdlRenderer::beginFrame(Size designSize)
 {
     if (!m_renderer)
         return;
     dropOpenClips();
+    m_scaled.beginFrame();
     m_scaleX = designSize.width > 0 ? static_cast<float>(m_frameWidth) / designSize.width : 1;
     m_scaleY = designSize.height > 0 ? static_cast<float>(m_frameHeight) / designSize.height : 1;
     setTarget(m_canvas);
@@ -300,6 +316,8 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
     const SDL_FRect place = covered ? *covered : quad->place();
     if (!sdlTexture && vertices[0].color.a < 255)
         return drawSeeThroughFill(place, vertices[0].color);
+    if (sdlTexture && texture && !m_opaque.count(texture) && drawKeptStretch(*texture, sdlTexture, vertices, *quad))
+        return true;
     if (vertices[0].color.a != 255)
         return false;
     if (!sdlTexture) {
@@ -341,6 +359,46 @@ bool SdlRenderer::drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour)
     return true;
 }
 
+// SDL's software renderer stretches a see-through picture through two scratch
+// copies at every draw; a picture shown at one size frame after frame is
+// stretched once (by the same filter) and blended unscaled, part by part, so that
+// its clear parts (a ring's middle) cost nothing.
+bool SdlRenderer::drawKeptStretch(const Texture& texture, SDL_Texture* sdlTexture,
+    const std::vector<SDL_Vertex>& vertices, const RectangleQuad& quad)
+{
+    if (!m_keptStretches || m_target != m_canvas)
+        return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(sdlTexture, &mode) != 0 || mode == SDL_ScaleModeNearest)
+        return false;
+    const auto source
+        = RectangleQuad::uprightSource(vertices.data(), quad, texture.getPixelsWide(), texture.getPixelsHigh());
+    const SDL_FRect place = quad.place();
+    const int width = static_cast<int>(std::lround(place.w));
+    const int height = static_cast<int>(std::lround(place.h));
+    if (!source || (width == source->w && height == source->h))
+        return false;
+    const int x = static_cast<int>(std::lround(place.x));
+    const int y = static_cast<int>(std::lround(place.y));
+    // Cut by a clip rectangle within the frame, SDL stretches only the part left,
+    // sampling it a little differently; across the frame's edge it stretches the
+    // whole picture, as here.
+    const SDL_Rect whole { x, y, width, height };
+    SDL_Rect kept;
+    const bool insideFrame = x >= 0 && y >= 0 && x + width <= m_frameWidth && y + height <= m_frameHeight;
+    if (insideFrame && m_clipRect && SDL_IntersectRect(&whole, &*m_clipRect, &kept) && !sameRect(kept, whole))
+        return false;
+    const ScaledPictures::Picture* picture
+        = m_scaled.find(m_renderer, texture, *source, width, height, vertices[0].color);
+    if (!picture)
+        return false;
+    for (const SDL_Rect& part : picture->parts) {
+        const SDL_Rect to { x + part.x, y + part.y, part.w, part.h };
+        SDL_RenderCopy(m_renderer, picture->texture, &part, &to);
+    }
+    return true;
+}
+
 SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
 {
     if (texture.getRendererHandle() && m_uploaded.count(&texture))
@@ -379,6 +437,7 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture)
         m_uploaded.erase(key);
         m_opaque.erase(key);
         m_uniform.erase(key);
+        m_scaled.forget(key);
     });
     m_uploaded.insert(key);
     if (opaque)
@@ -511,6 +570,9 @@ Image SdlRenderer::captureFrame() const
         return {};
     std::vector<std::uint8_t> pixels;
     readTarget(m_canvas, SDL_PIXELFORMAT_RGBA32, pixels);
+    // Shown, the frame is opaque (see initCanvas).
+    for (std::size_t i = kAlphaByte; i < pixels.size(); i += kBytesPerPixel)
+        pixels[i] = 255;
     return Image(m_frameWidth, m_frameHeight, std::move(pixels));
 }
 

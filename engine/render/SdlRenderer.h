@@ -2,6 +2,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/ScaledPictures.h"
 #include "engine/render/ShownRects.h"
 #include "engine/render/StencilDraw.h"
 #include "engine/render/StencilMask.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace eng {
+
+struct RectangleQuad;
 
 // The desktop renderer over SDL2's 2D renderer. A frame is drawn into a canvas of
 // the frame size (device pixels); the design area is stretched over it (exact fit),
@@ -88,6 +91,12 @@ public:
     // two. A change uploads every texture again.
     void setFastPaths(bool enabled);
     bool hasFastPaths() const { return m_fastPaths; }
+    // Stretched see-through pictures kept at their shown size (on by default, one
+    // of the fast paths). Off, SDL stretches them at every draw: the same picture,
+    // for comparing the two.
+    void setKeptStretches(bool enabled);
+    // Stretched pictures kept right now.
+    std::size_t getKeptStretchCount() const { return m_scaled.size(); }
 
 private:
     // The caption of the placeholder being drawn, written once its last piece is.
@@ -159,6 +168,10 @@ private:
     bool drawRectangle(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
         const int* indices, std::size_t indexCount);
     bool drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour);
+    // A see-through texture's upright region stretched onto the frame, from its
+    // kept stretched copy and only where that shows; false when it has none.
+    bool drawKeptStretch(const Texture& texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
+        const RectangleQuad& quad);
     // Through drawRectangle when it can, else SDL's triangles.
     void geometry(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
         const int* indices, std::size_t indexCount);
@@ -248,6 +261,8 @@ private:
     std::unordered_map<std::string, std::unordered_map<int, RefPtr<Texture>>> m_captions;
     std::size_t m_captionCount { 0 };
     bool m_fastPaths { true };
+    bool m_keptStretches { true };
+    ScaledPictures m_scaled;
     // Uploaded textures of one colour throughout.
     std::unordered_map<const Texture*, SDL_Color> m_uniform;
     // The shown rectangles of recent stencils, made again only when their shapes

@@ -93,7 +93,7 @@ void VignetteSprite::refresh()
     if (!dirty || side <= 0)
         return;
     dirty = false;
-    std::vector<std::uint8_t> pixels = sourceAlpha;
+    cutPixels = sourceAlpha;
     const eng::Size content = getContentSize();
     const eng::AffineTransform toParent = getNodeToParentTransform();
     for (const Hole& hole : holes) {
@@ -107,11 +107,16 @@ void VignetteSprite::refresh()
                 const float dx = at.x - hole.centre.x;
                 const float dy = at.y - hole.centre.y;
                 if (dx * dx + dy * dy <= radiusSquared)
-                    pixels[static_cast<std::size_t>(y * side + x) * kChannels + 3] = 0;
+                    cutPixels[static_cast<std::size_t>(y * side + x) * kChannels + 3] = 0;
             }
     }
+    // The same picture keeps its texture, so that the renderer's copies of it
+    // (uploaded, kept stretched to its shown size) stay: the miner walks far
+    // from every lantern most of the time.
+    if (getTexture() && getTexture()->getPixels() == cutPixels)
+        return;
     const eng::Size size = getContentSize();
-    if (eng::Texture* cut = eng::Texture::createWithRGBA(side, side, std::move(pixels), getFileName())) {
+    if (eng::Texture* cut = eng::Texture::createWithRGBA(side, side, cutPixels, getFileName())) {
         setTexture(cut);
         setContentSize(size);
     }

@@ -10,7 +10,8 @@
 // The dimming picture round the miner, with holes where lanterns shine. The holes
 // are cut into a copy of the picture's pixels on the CPU, again only when the
 // picture or a lantern moves, so the frame draws one textured quad instead of a
-// clip group over the whole frame.
+// clip group over the whole frame. A cut that changes nothing (no lantern reaches
+// the picture) keeps the texture, so the renderer's stretched copy of it lasts.
 class VignetteSprite : public eng::Sprite {
 public:
     struct Hole {
@@ -41,6 +42,8 @@ private:
     int side { 0 };
     // RGBA rows from the top, the picture without holes.
     std::vector<std::uint8_t> sourceAlpha;
+    // The picture with the holes cut, kept between cuts for its buffer.
+    std::vector<std::uint8_t> cutPixels;
     std::vector<Hole> holes;
     bool dirty { false };
 };

@@ -15,6 +15,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -485,6 +487,74 @@ TEST_P(FastPathTest, ContentDrawnStraightThroughTurnedStencilsKeepsToThem)
     EXPECT_EQ(renderer->getMergedClipCount(), 3);
     drawn(true);
     EXPECT_EQ(renderer->getMergedClipCount(), 0);
+}
+
+constexpr int kFastBlendTolerance = 4;
+
+// A soft ring (clear in the middle, see-through at the edge, opaque in the
+// corners), as a vignette round the player is.
+eng::Texture* ring(int side)
+{
+    std::vector<uint8_t> rgba;
+    const float half = static_cast<float>(side) / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half) / half;
+            const float t = std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
+            rgba.insert(rgba.end(), { static_cast<uint8_t>(x * 7), 10, static_cast<uint8_t>(y * 5),
+                                        static_cast<uint8_t>(255 * t * t * (3 - 2 * t)) });
+        }
+    return eng::Texture::createWithRGBA(side, side, std::move(rgba), "ring");
+}
+
+// See-through pictures stretched under linear filtering, drawn from a copy kept
+// at their shown size (tinted and faded once) and only where they show, match
+// SDL stretching and modulating them at every draw: wholly inside the frame,
+// across its edge, tinted and faded, and the same picture twice at one size (one
+// copy, kept at once). A picture is kept from the second frame that shows it; a
+// mirrored one, or one a clip cuts within the frame, is not. The stretch is the same; SDL's fast blitter rounds by
+// shifts where its general one divides by 255: up to 4 levels of a channel on
+// this colourful ring, 2 on a black one like the mine's vignette.
+TEST_P(FastPathTest, KeptStretchesOfSeeThroughPicturesMatchSdlsStretch)
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    eng::Scene* scene = eng::Scene::create();
+    groundUnder(scene);
+    eng::Texture* picture = ring(32);
+    const auto add = [&](Vec2 at, float scale, uint8_t opacity, eng::Color3B colour = { 255, 255, 255 }) {
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(picture);
+        sprite->setPosition(at);
+        sprite->setScale(scale);
+        sprite->setOpacity(opacity);
+        sprite->setColor(colour);
+        scene->addChild(sprite);
+        return sprite;
+    };
+    add({ 80, 60 }, 3.6f, 150); // the vignette
+    add({ 150, 20 }, 2.5f, 255); // across the frame's corner
+    add({ 30, 90 }, 1.5f, 200, { 255, 120, 60 }); // tinted and faded
+    add({ 120, 95 }, 1.5f, 200, { 255, 120, 60 }); // the same size again
+    add({ 40, 30 }, 1.3f, 255)->setFlippedX(true); // mirrored
+    eng::ScrollView* view = eng::ScrollView::create(); // cut by a clip within the frame: SDL's stretch
+    view->setContentSize({ 40, 40 });
+    view->setPosition({ 100, 40 });
+    eng::Sprite* clipped = add({ 30, 20 }, 1.5f, 255);
+    clipped->removeFromParent();
+    view->addChild(clipped);
+    scene->addChild(view);
+    director().runWithScene(scene);
+    renderer->setKeptStretches(false);
+    director().step(0);
+    const eng::Image stretchedEachTime = renderer->captureFrame();
+    renderer->setKeptStretches(true);
+    director().step(0);
+    // Only the picture asked for twice is kept after one frame.
+    EXPECT_EQ(renderer->getKeptStretchCount(), 1u);
+    EXPECT_TRUE(samePicture(renderer->captureFrame(), stretchedEachTime, kFastBlendTolerance));
+    director().step(0);
+    EXPECT_EQ(renderer->getKeptStretchCount(), 3u);
+    EXPECT_TRUE(samePicture(renderer->captureFrame(), stretchedEachTime, kFastBlendTolerance));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,

@@ -197,3 +197,24 @@ TEST_F(MineLightTest, TheVignetteIsCutAtTheLanternsWithoutAClipGroup)
     mine->removeLanternFromTile(tile(lanternIndex()));
     EXPECT_TRUE(vignette->getHoles().empty());
 }
+
+// Away from every lantern the vignette moves with the miner on one texture, so
+// the renderer's copies of it (uploaded, kept stretched) last; it is cut anew
+// only when a lantern's circle reaches it.
+TEST_F(MineLightTest, TheVignetteKeepsItsTextureWhileNoLanternReachesIt)
+{
+    enterLoaded(withLantern());
+    const eng::Vec2 lantern = tile(lanternIndex())->getPosition();
+    VignetteSprite* vignette = mine->getVignette();
+    const auto textureAt = [&](eng::Vec2 place) {
+        mine->getPlayer()->setPosition(place);
+        mine->moveScreen();
+        vignette->refresh();
+        return vignette->getTexture();
+    };
+    const eng::Texture* far = textureAt(lantern + eng::Vec2(0, 10 * kEdge));
+    EXPECT_EQ(textureAt(lantern + eng::Vec2(kEdge, 9 * kEdge)), far);
+    const eng::Texture* near = textureAt(lantern + eng::Vec2(1.5f * kEdge, 0));
+    EXPECT_NE(near, far);
+    EXPECT_NE(textureAt(lantern + eng::Vec2(2 * kEdge, 0)), near);
+}

@@ -1,0 +1,202 @@
+#include "engine/render/ScaledPictures.h"
+
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+const char* const kTag = "render";
+// Kept pictures: a frame shows few stretched see-through pictures at one size.
+constexpr std::size_t kMaximumKept = 4;
+constexpr std::size_t kMaximumAsked = 16;
+// Rows are grouped in bands of at least this many, and a band is split only at a
+// clear run at least this wide: each part is one more copy for SDL to set up,
+// which costs about as much as blending a few hundred pixels.
+constexpr int kMinimumBand = 8;
+constexpr int kBandsPerPicture = 48;
+constexpr int kMinimumGap = 16;
+constexpr int kAlphaShift = 24;
+// The frame's own format, which SDL blends fastest.
+constexpr SDL_PixelFormatEnum kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+} // namespace
+
+bool ScaledPictures::Key::operator==(const Key& other) const
+{
+    return texture == other.texture && sameRect(source, other.source) && width == other.width
+        && height == other.height && colour.r == other.colour.r && colour.g == other.colour.g
+        && colour.b == other.colour.b && colour.a == other.colour.a;
+}
+
+ScaledPictures::~ScaledPictures()
+{
+    clear();
+}
+
+void ScaledPictures::clear()
+{
+    for (Kept& kept : m_kept)
+        SDL_DestroyTexture(kept.picture.texture);
+    m_kept.clear();
+    m_asked.clear();
+}
+
+void ScaledPictures::forget(const Texture* texture)
+{
+    for (Kept& kept : m_kept)
+        if (kept.key.texture == texture)
+            SDL_DestroyTexture(std::exchange(kept.picture.texture, nullptr));
+    std::erase_if(m_kept, [](const Kept& kept) { return !kept.picture.texture; });
+    std::erase_if(m_asked, [texture](const Asked& asked) { return asked.key.texture == texture; });
+}
+
+const ScaledPictures::Picture* ScaledPictures::find(SDL_Renderer* renderer, const Texture& texture,
+    const SDL_Rect& source, int width, int height, SDL_Color colour)
+{
+    const Key key { &texture, source, width, height, colour };
+    for (Kept& kept : m_kept)
+        if (kept.key == key) {
+            kept.lastUse = m_frame;
+            return &kept.picture;
+        }
+    if (width <= 0 || height <= 0 || !askedBefore(key))
+        return nullptr;
+    Picture picture;
+    if (!make(renderer, texture, key, picture))
+        return nullptr;
+    if (m_kept.size() >= kMaximumKept) {
+        auto oldest = std::min_element(m_kept.begin(), m_kept.end(),
+            [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->picture.texture);
+        m_kept.erase(oldest);
+    }
+    m_kept.push_back({ key, std::move(picture), m_frame });
+    return &m_kept.back().picture;
+}
+
+bool ScaledPictures::askedBefore(const Key& key)
+{
+    auto asked = std::find_if(m_asked.begin(), m_asked.end(), [&](const Asked& a) { return a.key == key; });
+    if (asked != m_asked.end()) {
+        const bool inARow = asked->frame + 1 >= m_frame;
+        asked->frame = m_frame;
+        return inARow;
+    }
+    if (m_asked.size() >= kMaximumAsked)
+        m_asked.erase(std::min_element(m_asked.begin(), m_asked.end(),
+            [](const Asked& a, const Asked& b) { return a.frame < b.frame; }));
+    m_asked.push_back({ key, m_frame });
+    return false;
+}
+
+bool ScaledPictures::make(SDL_Renderer* renderer, const Texture& texture, const Key& key, Picture& into)
+{
+    const int pitch = texture.getPixelsWide() * Image::kBytesPerPixel;
+    // SDL reads the texture's pixels in place; it writes only the stretched copy.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.getPixels().data()),
+        texture.getPixelsWide(), texture.getPixelsHigh(), 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* converted = from ? SDL_ConvertSurfaceFormat(from, kFormat, 0) : nullptr;
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, kFormat);
+    const bool stretchedOk
+        = converted && stretched && SDL_SoftStretchLinear(converted, &key.source, stretched, nullptr) == 0;
+    if (stretchedOk) {
+        m_scratch.resize(static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height));
+        for (int y = 0; y < key.height; ++y)
+            std::copy_n(static_cast<const std::uint32_t*>(stretched->pixels)
+                    + static_cast<std::ptrdiff_t>(y) * stretched->pitch / Image::kBytesPerPixel,
+                key.width, m_scratch.begin() + static_cast<std::ptrdiff_t>(y) * key.width);
+        tint(m_scratch, key.colour);
+        into.texture = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STATIC, key.width, key.height);
+    }
+    const bool made = into.texture
+        && SDL_UpdateTexture(into.texture, nullptr, m_scratch.data(), key.width * Image::kBytesPerPixel) == 0;
+    if (made) {
+        SDL_SetTextureBlendMode(into.texture, SDL_BLENDMODE_BLEND);
+        into.width = key.width;
+        into.height = key.height;
+        findParts(m_scratch.data(), key.width, key.height, into.parts);
+    } else {
+        platformLog(LogLevel::Warn, kTag, "cannot keep %s stretched to %dx%d: %s", texture.getFileName().c_str(),
+            key.width, key.height, SDL_GetError());
+        if (into.texture)
+            SDL_DestroyTexture(std::exchange(into.texture, nullptr));
+    }
+    SDL_FreeSurface(stretched);
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(from);
+    return made;
+}
+
+// The tint and fade as SDL's blitters apply them (each channel times its
+// modulation, divided by 255), done once instead of at every pixel of every
+// draw: SDL blends an unmodulated picture with its fast blitter, several times
+// faster than its general one.
+void ScaledPictures::tint(std::vector<std::uint32_t>& pixels, const SDL_Color& colour)
+{
+    if (colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255)
+        return;
+    const auto times = [](std::uint32_t channel, std::uint32_t by) { return channel * by / 255; };
+    for (std::uint32_t& pixel : pixels)
+        pixel = times(pixel >> 24, colour.a) << 24 | times(pixel >> 16 & 0xFF, colour.r) << 16
+            | times(pixel >> 8 & 0xFF, colour.g) << 8 | times(pixel & 0xFF, colour.b);
+}
+
+void ScaledPictures::findParts(const std::uint32_t* pixels, int width, int height, std::vector<SDL_Rect>& parts)
+{
+    parts.clear();
+    const int band = std::max(kMinimumBand, height / kBandsPerPicture);
+    std::vector<bool> shows(static_cast<std::size_t>(width));
+    // The parts the band above made, to grow when a band repeats them.
+    std::size_t aboveFirst = 0;
+    std::size_t aboveCount = 0;
+    for (int top = 0; top < height; top += band) {
+        const int rows = std::min(band, height - top);
+        std::fill(shows.begin(), shows.end(), false);
+        for (int y = top; y < top + rows; ++y)
+            for (int x = 0; x < width; ++x)
+                if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >> kAlphaShift)
+                    shows[static_cast<std::size_t>(x)] = true;
+        // Runs of showing columns, joined across clear runs too short to skip.
+        std::vector<SDL_Rect> runs;
+        for (int x = 0; x < width;) {
+            if (!shows[static_cast<std::size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < width && shows[static_cast<std::size_t>(end)])
+                ++end;
+            if (!runs.empty() && x - (runs.back().x + runs.back().w) < kMinimumGap)
+                runs.back().w = end - runs.back().x;
+            else
+                runs.push_back({ x, top, end - x, rows });
+            x = end;
+        }
+        const bool repeats = runs.size() == aboveCount && aboveCount > 0
+            && std::equal(runs.begin(), runs.end(), parts.begin() + static_cast<std::ptrdiff_t>(aboveFirst),
+                [top](const SDL_Rect& run, const SDL_Rect& above) {
+                    return run.x == above.x && run.w == above.w && above.y + above.h == top;
+                });
+        if (repeats) {
+            for (std::size_t i = 0; i < aboveCount; ++i)
+                parts[aboveFirst + i].h += rows;
+            continue;
+        }
+        aboveFirst = parts.size();
+        aboveCount = runs.size();
+        parts.insert(parts.end(), runs.begin(), runs.end());
+    }
+}
+
+} // namespace eng
