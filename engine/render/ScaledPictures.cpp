@@ -13,7 +13,11 @@ namespace {
 
 const char* const kTag = "render";
 // Kept pictures: a frame shows few stretched see-through pictures at one size.
-constexpr std::size_t kMaximumKept = 4;
+// A picture drawn in this frame or the one before is never given up for
+// another: with more asked for than fit, the ones not kept are stretched by SDL
+// as before, rather than every one made again at every frame.
+constexpr std::size_t kMaximumKept = 8;
+constexpr std::size_t kMaximumKeptPixels = std::size_t { 16 } << 20;
 constexpr std::size_t kMaximumAsked = 16;
 // Rows are grouped in bands of at least this many, and a band is split only at a
 // clear run at least this wide: each part is one more copy for SDL to set up,
@@ -49,15 +53,15 @@ void ScaledPictures::clear()
     for (Kept& kept : m_kept)
         SDL_DestroyTexture(kept.picture.texture);
     m_kept.clear();
+    m_keptPixels = 0;
     m_asked.clear();
 }
 
 void ScaledPictures::forget(const Texture* texture)
 {
-    for (Kept& kept : m_kept)
-        if (kept.key.texture == texture)
-            SDL_DestroyTexture(std::exchange(kept.picture.texture, nullptr));
-    std::erase_if(m_kept, [](const Kept& kept) { return !kept.picture.texture; });
+    for (std::size_t i = m_kept.size(); i-- > 0;)
+        if (m_kept[i].key.texture == texture)
+            drop(m_kept.begin() + static_cast<std::ptrdiff_t>(i));
     std::erase_if(m_asked, [texture](const Asked& asked) { return asked.key.texture == texture; });
 }
 
@@ -72,17 +76,36 @@ const ScaledPictures::Picture* ScaledPictures::find(SDL_Renderer* renderer, cons
         }
     if (width <= 0 || height <= 0 || !askedBefore(key))
         return nullptr;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (!makeRoom(pixels))
+        return nullptr;
     Picture picture;
     if (!make(renderer, texture, key, picture))
         return nullptr;
-    if (m_kept.size() >= kMaximumKept) {
-        auto oldest = std::min_element(m_kept.begin(), m_kept.end(),
-            [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
-        SDL_DestroyTexture(oldest->picture.texture);
-        m_kept.erase(oldest);
-    }
+    m_keptPixels += pixels;
     m_kept.push_back({ key, std::move(picture), m_frame });
     return &m_kept.back().picture;
+}
+
+bool ScaledPictures::makeRoom(std::size_t pixels)
+{
+    if (pixels > kMaximumKeptPixels)
+        return false;
+    while (m_kept.size() >= kMaximumKept || m_keptPixels + pixels > kMaximumKeptPixels) {
+        auto oldest = std::min_element(m_kept.begin(), m_kept.end(),
+            [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; });
+        if (oldest->lastUse + 1 >= m_frame)
+            return false;
+        drop(oldest);
+    }
+    return true;
+}
+
+void ScaledPictures::drop(std::vector<Kept>::iterator kept)
+{
+    SDL_DestroyTexture(kept->picture.texture);
+    m_keptPixels -= static_cast<std::size_t>(kept->picture.width) * static_cast<std::size_t>(kept->picture.height);
+    m_kept.erase(kept);
 }
 
 bool ScaledPictures::askedBefore(const Key& key)
@@ -102,6 +125,7 @@ bool ScaledPictures::askedBefore(const Key& key)
 
 bool ScaledPictures::make(SDL_Renderer* renderer, const Texture& texture, const Key& key, Picture& into)
 {
+
     const int pitch = texture.getPixelsWide() * Image::kBytesPerPixel;
     // SDL reads the texture's pixels in place; it writes only the stretched copy.
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.getPixels().data()),
