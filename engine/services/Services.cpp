@@ -40,10 +40,21 @@ using BridgeSlot = Slot<JavaBridge, RecordingJavaBridge>;
 using UrlSlot = Slot<UrlOpener, RecordingUrlOpener>;
 using SettingsSlot = Slot<BuildSettings, BuildSettings>;
 
+unsigned long& storeRevisionCount()
+{
+    static unsigned long revision = 0;
+    return revision;
+}
+
 } // namespace
 
 KeyValueStore& Services::store() { return StoreSlot::instance().get(); }
-void Services::setStore(std::shared_ptr<KeyValueStore> store) { StoreSlot::instance().installed = std::move(store); }
+void Services::setStore(std::shared_ptr<KeyValueStore> store)
+{
+    StoreSlot::instance().installed = std::move(store);
+    ++storeRevisionCount();
+}
+unsigned long Services::storeRevision() { return storeRevisionCount(); }
 
 SecureStore& Services::secureStore() { return SecureSlot::instance().get(); }
 void Services::setSecureStore(std::shared_ptr<SecureStore> store) { SecureSlot::instance().installed = std::move(store); }
@@ -74,6 +85,7 @@ void Services::reset()
     // The HTTP client first: its worker may still be finishing a transfer.
     HttpSlot::instance().installed.reset();
     StoreSlot::instance().installed.reset();
+    ++storeRevisionCount();
     SecureSlot::instance().installed.reset();
     AudioSlot::instance().installed.reset();
     VideoSlot::instance().installed.reset();

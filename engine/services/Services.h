@@ -21,6 +21,9 @@ class Services {
 public:
     static KeyValueStore& store();
     static void setStore(std::shared_ptr<KeyValueStore> store);
+    // Changes whenever another store may answer (setStore, reset): what a caller
+    // keeps in memory of the store's values is stale once it differs.
+    static unsigned long storeRevision();
 
     static SecureStore& secureStore();
     static void setSecureStore(std::shared_ptr<SecureStore> store);

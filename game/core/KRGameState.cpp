@@ -1,6 +1,7 @@
 #include "game/core/KRGameState.h"
 
 #include "game/core/MineDataManager.h"
+#include "game/core/RememberedFlag.h"
 
 #include "engine/base/Log.h"
 #include "engine/services/KeyValueStore.h"
@@ -47,8 +48,28 @@ template <>
 int readStored<int>(const std::string& key, int fallback) { return store().getInt(key, fallback); }
 template <>
 float readStored<float>(const std::string& key, float fallback) { return store().getFloat(key, fallback); }
+// The flags the mine asks for at every frame: a video playing, the collapse running.
+struct FrequentFlag {
+    const std::string& key;
+    RememberedFlag flag;
+};
+FrequentFlag frequentFlags[] { { Keys::AdsRunningStatus, {} }, { Keys::MiniGame, {} } };
+
+RememberedFlag* rememberedFlagOf(const std::string& key)
+{
+    for (FrequentFlag& frequent : frequentFlags)
+        if (&frequent.key == &key)
+            return &frequent.flag;
+    return nullptr;
+}
+
 template <>
-bool readStored<bool>(const std::string& key, bool fallback) { return store().getBool(key, fallback); }
+bool readStored<bool>(const std::string& key, bool fallback)
+{
+    if (RememberedFlag* flag = rememberedFlagOf(key))
+        return flag->get([&key, fallback] { return store().getBool(key, fallback); });
+    return store().getBool(key, fallback);
+}
 template <>
 std::string readStored<std::string>(const std::string& key, std::string fallback)
 {
@@ -66,7 +87,12 @@ void writeStored(const std::string& key, float value)
     }
     store().setFloat(key, value);
 }
-void writeStored(const std::string& key, bool value) { store().setBool(key, value); }
+void writeStored(const std::string& key, bool value)
+{
+    store().setBool(key, value);
+    if (RememberedFlag* flag = rememberedFlagOf(key))
+        flag->remember(value);
+}
 void writeStored(const std::string& key, const std::string& value) { store().setString(key, value); }
 
 void writeInts(std::initializer_list<std::reference_wrapper<const std::string>> keys, int value)

@@ -2,8 +2,6 @@
 
 #include "game/core/MINESaveManage.h"
 
-#include "engine/services/Services.h"
-
 namespace {
 
 constexpr int kDefaultLife = 0;
@@ -49,18 +47,12 @@ void MineDataManager::deleteInstance()
 void MineDataManager::setShowTutorial(bool show)
 {
     saves().setBoolSave(BOOL_SHOW_TUTORIAL, show);
-    showTutorial = show;
-    showTutorialStore = &eng::Services::store();
+    showTutorial.remember(show);
 }
 
 bool MineDataManager::getShowTutorial()
 {
-    const eng::KeyValueStore* store = &eng::Services::store();
-    if (!showTutorial || showTutorialStore != store) {
-        showTutorial = saves().getBoolSave(BOOL_SHOW_TUTORIAL, true);
-        showTutorialStore = store;
-    }
-    return *showTutorial;
+    return showTutorial.get([] { return saves().getBoolSave(BOOL_SHOW_TUTORIAL, true); });
 }
 
 void MineDataManager::setLife(int life) { saves().setIntSave(INT_INT_LIFE, life); }

@@ -1,12 +1,8 @@
 #pragma once
 
+#include "game/core/RememberedFlag.h"
+
 #include "engine/base/Ref.h"
-
-#include <optional>
-
-namespace eng {
-class KeyValueStore;
-}
 
 // Holds the flag that blocks the town's and the HUD's input while a popup is up,
 // and the stored flag that makes the town show the shopkeeper's tutorial.
@@ -43,10 +39,7 @@ private:
     friend class PopUpFlag;
     MineDataManager() = default;
 
-    // The tutorial flag as last read or written, and the store it belongs to (a
-    // store put in its place is read again).
-    std::optional<bool> showTutorial;
-    const eng::KeyValueStore* showTutorialStore { nullptr };
+    RememberedFlag showTutorial;
     // The popup the flag was raised for, if any; compared, never followed.
     const void* popUpHolder { nullptr };
 };

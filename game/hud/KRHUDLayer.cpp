@@ -128,13 +128,19 @@ double frameRatio()
 }
 
 // The mine drains the water bar a little every frame: the store is written only
-// when the whole percentage it keeps changes, not sixty times a second.
+// when the whole percentage it keeps changes, not sixty times a second. The bar
+// starts from the stored value and every change passes here, so while its whole
+// percentage stays, the store holds it already and is not even read.
 void storePercentage(eng::LoadingBar* bar, float percent, int (*load)(), void (*store)(int))
 {
     const float shown = HudNumbers::clampPercent(percent);
-    if (bar)
-        bar->setPercent(shown);
     const int whole = HudNumbers::truncatedPercent(shown);
+    if (bar) {
+        const int before = HudNumbers::truncatedPercent(bar->getPercent());
+        bar->setPercent(shown);
+        if (before == whole)
+            return;
+    }
     if (load() != whole)
         store(whole);
 }

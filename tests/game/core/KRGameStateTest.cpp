@@ -143,6 +143,38 @@ TEST_F(KRGameStateTest, EveryKeyReadsItsDefaultAndRoundTripsThroughItsOwnKey)
     }
 }
 
+// The mine asks at every frame whether a video plays and whether the collapse
+// runs: after the first read the answers come from memory, written through, and
+// a store installed in its place is read again.
+TEST_F(KRGameStateTest, TheFlagsAskedForAtEveryFrameReadTheStoreOnce)
+{
+    struct Flag {
+        std::string key;
+        bool (*get)();
+        void (*set)(bool);
+    };
+    for (const Flag& flag : { Flag { "AdsRunningStatus", &S::getAdRunningStatus, &S::setAdRunningStatus },
+                              Flag { "MiniGame", &S::getMiniGameStatus, &S::setMiniGameStatus } }) {
+        SCOPED_TRACE(flag.key);
+        {
+            StoreScope first;
+            EXPECT_FALSE(flag.get());
+            EXPECT_FALSE(flag.get());
+            flag.set(true);
+            EXPECT_TRUE(flag.get());
+            EXPECT_TRUE(flag.get());
+            EXPECT_EQ(first.store->ops, (Ops { "get:" + flag.key, "set:" + flag.key }));
+            EXPECT_TRUE(first.store->getBool(flag.key, false));
+        }
+        StoreScope second;
+        EXPECT_FALSE(flag.get());
+        second.store->setBool(flag.key, true);
+        eng::Services::setStore(second.store);
+        EXPECT_TRUE(flag.get());
+        EXPECT_EQ(second.store->ops, (Ops { "get:" + flag.key, "set:" + flag.key, "get:" + flag.key }));
+    }
+}
+
 TEST_F(KRGameStateTest, TheKeyListHoldsExactlyTheSixtyTwoKeys)
 {
     std::vector<std::string> expected { "IronPickHit", "OxygenPercentage" };

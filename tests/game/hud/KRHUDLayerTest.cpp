@@ -8,8 +8,9 @@
 #include "engine/ui/Sprite.h"
 
 #include <cmath>
-#include <map>
 #include <limits>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -188,18 +189,24 @@ TEST_F(KRHUDLayerTest, BarsKeepTheFractionAndStoreTheTruncatedClampedValue)
 }
 
 // The mine drains the water bar every frame; the store sees only the changes of
-// its whole percentage.
+// its whole percentage, and is not even read while that stays.
 TEST_F(KRHUDLayerTest, ABarIsWrittenToTheStoreOnlyWhenItsWholePercentageChanges)
 {
     class CountingStore : public eng::MemoryKeyValueStore {
     public:
         std::map<std::string, int> writes;
+        std::map<std::string, int> reads;
 
     protected:
         void writeText(const std::string& key, const std::string& text) override
         {
             ++writes[key];
             MemoryKeyValueStore::writeText(key, text);
+        }
+        std::optional<std::string> readText(const std::string& key) override
+        {
+            ++reads[key];
+            return MemoryKeyValueStore::readText(key);
         }
     };
     auto counting = std::make_shared<CountingStore>();
@@ -208,12 +215,15 @@ TEST_F(KRHUDLayerTest, ABarIsWrittenToTheStoreOnlyWhenItsWholePercentageChanges)
     hud->setWaterPercentage(80);
     hud->setHealthPercentage(80);
     counting->writes.clear();
+    counting->reads.clear();
     for (int frame = 0; frame < 100; ++frame) {
         hud->setWaterPercentage(79.99f - 0.0199f * static_cast<float>(frame));
         hud->setHealthPercentage(80.5f);
     }
     EXPECT_EQ(counting->writes["WaterPercentage"], 2); // 79, then 78
     EXPECT_EQ(counting->writes["HealthPercentage"], 0);
+    EXPECT_EQ(counting->reads["WaterPercentage"], 2);
+    EXPECT_EQ(counting->reads["HealthPercentage"], 0);
     EXPECT_EQ(KRGameState::getWaterPercentage(), 78);
     EXPECT_FLOAT_EQ(hud->getWaterPercentage(), 79.99f - 0.0199f * 99);
 }
