@@ -13,7 +13,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace korvel::NodeInfo {
 
@@ -25,6 +27,26 @@ std::string kind(const eng::Node& node)
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+const std::string& cachedKind(const eng::Node& node)
+{
+    static std::unordered_map<std::type_index, std::string> kinds;
+    const std::type_index type(typeid(node));
+    auto found = kinds.find(type);
+    if (found == kinds.end())
+        found = kinds.emplace(type, kind(node)).first;
+    return found->second;
+}
+
+void collectShownScreens(const eng::Node* node, std::set<std::string>& names)
+{
+    if (!node->isVisible())
+        return;
+    if (const std::string& name = cachedKind(*node); name.rfind("KR", 0) == 0)
+        names.insert(name);
+    for (const eng::Node* child : node->getChildren())
+        collectShownScreens(child, names);
 }
 
 std::optional<std::string> text(const eng::Node& node)

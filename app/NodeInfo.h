@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -17,6 +18,12 @@ namespace NodeInfo {
 
 // The node's most derived class without its namespace ("Button", "DemoScene").
 std::string kind(const eng::Node& node);
+// The same, worked out once a class: demangling costs more than a frame's step,
+// for callers that ask after every frame.
+const std::string& cachedKind(const eng::Node& node);
+// The classes of the game's own screens, popups and layers ("KR...") shown in
+// the node's tree, the node's own included.
+void collectShownScreens(const eng::Node* node, std::set<std::string>& names);
 // The text a person sees on it: a label's string, a button's title, an edit box's
 // text (a password box's bullets); none for nodes that show no text of their own.
 std::optional<std::string> text(const eng::Node& node);

@@ -39,9 +39,6 @@
 #include <set>
 #include <string>
 #include <type_traits>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -94,28 +91,6 @@ bool hasOverlay(const eng::Node* node)
         if (child->getTag() == KRActivityIndicator::TAG_OVERLAY || hasOverlay(child))
             return true;
     return false;
-}
-
-// The node's class; demangling costs more than the rest of a frame, so once a class.
-const std::string& kindOf(const eng::Node& node)
-{
-    static std::unordered_map<std::type_index, std::string> kinds;
-    const std::type_index type(typeid(node));
-    auto found = kinds.find(type);
-    if (found == kinds.end())
-        found = kinds.emplace(type, korvel::NodeInfo::kind(node)).first;
-    return found->second;
-}
-
-// The game's screens and popups shown, by their class.
-void collectScreens(const eng::Node* node, std::set<std::string>& names)
-{
-    if (!node->isVisible())
-        return;
-    if (const std::string& kind = kindOf(*node); kind.rfind("KR", 0) == 0)
-        names.insert(kind);
-    for (const eng::Node* child : node->getChildren())
-        collectScreens(child, names);
 }
 
 // A random stream of taps, drags and typing over the real program from its real
@@ -189,7 +164,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
             return;
         // A screen reached is one that was drawn.
         if (drawn)
-            collectScreens(running, screens);
+            korvel::NodeInfo::collectShownScreens(running, screens);
         // A sign-in's overlay also waits for its token's write to the disk.
         const bool waiting = client->inFlight() > 0 || eng::Services::secureStore().pendingCount() > 0;
         overlayFrames = hasOverlay(running) && !waiting ? overlayFrames + 1 : 0;
@@ -238,7 +213,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
         // screen or popup over the scene, or the shopkeeper talking, holds it.
         if (eng::Scene* running = director.getRunningScene()) {
             std::set<std::string> shown;
-            collectScreens(running, shown);
+            korvel::NodeInfo::collectShownScreens(running, shown);
             const bool held = std::any_of(shown.begin(), shown.end(),
                                           [](const std::string& name) { return !kUnderPopups.count(name); })
                 || apptest::PlayerMoves::isShopkeeperTalking();
@@ -251,7 +226,7 @@ TEST(StressTest, RandomPlayAgainstAFailingServerLeavesNoOverlayAndAWellFormedSto
         if (std::getenv("KORVEL_STRESS_TRACE") && step % kTraceEvery == 0) {
             std::set<std::string> now;
             if (eng::Scene* running = eng::Director::getInstance().getRunningScene())
-                collectScreens(running, now);
+                korvel::NodeInfo::collectShownScreens(running, now);
             std::string names;
             for (const std::string& name : now)
                 names += " " + name;

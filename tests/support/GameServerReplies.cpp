@@ -101,9 +101,9 @@ std::string hiredMiners()
 }
 
 // The mine with the bag the player carries down and his bars.
-std::string tiles(bool withLadders)
+std::string tiles(const std::vector<std::string>& map, bool withLadders)
 {
-    picojson::object reply = TilesReplyBuilder(GameServerReplies::mineMap()).object();
+    picojson::object reply = TilesReplyBuilder(map).object();
     picojson::value bag;
     picojson::parse(bag, bagPackItems(withLadders));
     reply["bagPackItems"] = bag;
@@ -187,9 +187,8 @@ std::optional<int> requestedIndex(const std::string& body)
 }
 
 // What the map holds at a grid index ('#' beyond it).
-char mapAt(int index)
+char mapAt(const std::vector<std::string>& map, int index)
 {
-    const std::vector<std::string>& map = GameServerReplies::mineMap();
     for (int line = 0; line < static_cast<int>(map.size()); ++line)
         for (int column = 0; column < static_cast<int>(map[line].size()); ++column)
             if (TilesReplyBuilder::indexAt(line, column) == index)
@@ -211,14 +210,14 @@ std::string itemIdOf(char tile)
 }
 
 // The dug tile comes back dug, with its find and the player's growing count.
-ScriptedServer::Responder tileMine()
+ScriptedServer::Responder tileMine(const std::vector<std::string>& map)
 {
     auto mined = std::make_shared<std::atomic<int>>(2500);
-    return [mined](const RecordedRequest& request) {
+    return [mined, map](const RecordedRequest& request) {
         const std::optional<int> index = requestedIndex(request.body);
         if (!index)
             return ScriptedReply::json(R"({"statusCode":601,"msg":"No such tile."})");
-        const std::string itemId = itemIdOf(mapAt(*index));
+        const std::string itemId = itemIdOf(mapAt(map, *index));
         std::string tile = R"({"status":"mined","index":)" + std::to_string(*index);
         if (!itemId.empty())
             tile += R"(,"itemId":")" + itemId + "\"";
@@ -231,10 +230,11 @@ ScriptedServer::Responder tileMine()
 }
 
 // Every other dive goes down without ladders or dynamite, so the SOS is offered.
-ScriptedServer::Responder tilesReply()
+ScriptedServer::Responder tilesReply(const std::vector<std::string>& map)
 {
     auto dives = std::make_shared<std::atomic<int>>(0);
-    const auto replies = std::make_shared<const std::array<std::string, 2>>(std::array { tiles(true), tiles(false) });
+    const auto replies
+        = std::make_shared<const std::array<std::string, 2>>(std::array { tiles(map, true), tiles(map, false) });
     return [dives, replies](const RecordedRequest&) {
         return ScriptedReply::json((*replies)[static_cast<std::size_t>(dives->fetch_add(1) % 2)]);
     };
@@ -265,12 +265,12 @@ const std::vector<std::string>& GameServerReplies::mineMap()
     return kMap;
 }
 
-void GameServerReplies::install(ScriptedServer& server, const std::string& token)
+void GameServerReplies::install(ScriptedServer& server, const std::string& token, const std::vector<std::string>& mine)
 {
     for (const Route& route : routes(token))
         server.setStandingReply(route.method, route.target, ScriptedReply::json(route.body));
-    server.setResponder("GET", "/v1/tiles", tilesReply());
-    server.setResponder("POST", "/v1/tile-mine", tileMine());
+    server.setResponder("GET", "/v1/tiles", tilesReply(mine));
+    server.setResponder("POST", "/v1/tile-mine", tileMine(mine));
     server.setResponder("POST", "/v1/sos-button", sosReply());
 }
 

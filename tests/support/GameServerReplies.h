@@ -22,8 +22,10 @@ public:
     // collapse within a few tiles of the start.
     static const std::vector<std::string>& mineMap();
 
-    // Every route of `server`; `token` is the one the sign-in hands out.
-    static void install(ScriptedServer& server, const std::string& token);
+    // Every route of `server`; `token` is the one the sign-in hands out, `mine`
+    // the map the tiles reply draws and the digs answer from.
+    static void install(ScriptedServer& server, const std::string& token,
+                        const std::vector<std::string>& mine = mineMap());
 
     GameServerReplies() = delete;
 };
