@@ -10,11 +10,12 @@
 // the visible tiles copied, the vignette stretched, the debris, a darkness
 // texture prepared once, the HUD): the floor. It reports both and their ratio.
 // The tuned floor draws the same with what the renderer itself does: tiles kept
-// in the frame's pixel format, the vignette (under linear filtering) stretched
-// and faded once and blended where it is not clear, and the darkness as the
+// in the frame's pixel format (under linear filtering stretched once to each
+// size their rounded places take, and copied unscaled), the vignette (under
+// linear filtering) stretched and faded once and blended where it is not clear, and the darkness as the
 // rectangles of its dark pixels copied from a texture without alpha at the
 // darkness's alpha (prepared once too). The engine's frame is also drawn as it
-// was before see-through stretches were kept (old_ms), alternately.
+// was before stretches were kept (old_ms), alternately.
 // collapseFrame draws the mine during its collapse (the view scaled and turned,
 // the darkness and every tile turned with it) at two frame sizes.
 // mineFrameLogic runs the same frame through the null renderer (the tree walk,
@@ -334,6 +335,8 @@ public:
     {
         for (SDL_Texture* t : { m_tile, m_frameFormatTile, m_debris, m_hud, m_darkness, m_shade, m_vignette, m_stretchedVignette })
             SDL_DestroyTexture(t);
+        for (const StretchedTile& tile : m_stretchedTiles)
+            SDL_DestroyTexture(tile.texture);
     }
     void draw(int frame, bool tuned)
     {
@@ -349,7 +352,15 @@ public:
                 if (place.x + place.w < 0 || place.x > static_cast<float>(frameSize.width) || place.y + place.h < 0
                     || place.y > static_cast<float>(frameSize.height))
                     continue;
-                SDL_RenderCopyF(m_sdl, tile, nullptr, &place);
+                if (!tuned || !m_keptStretch) {
+                    SDL_RenderCopyF(m_sdl, tile, nullptr, &place);
+                    continue;
+                }
+                // On whole pixels, copied unscaled from the tile stretched to that size.
+                const auto at = [](float v) { return static_cast<int>(std::lround(v)); };
+                const SDL_Rect whole { at(place.x), at(place.y), at(place.x + place.w) - at(place.x),
+                    at(place.y + place.h) - at(place.y) };
+                SDL_RenderCopy(m_sdl, stretchedTile(whole.w, whole.h), nullptr, &whole);
             }
         const SDL_Rect vignette = vignettePlace();
         if (tuned && m_keptStretch)
@@ -448,6 +459,33 @@ private:
         SDL_FreeSurface(from);
     }
 
+    // The tile stretched once to a size its rounded places take (two or three).
+    SDL_Texture* stretchedTile(int width, int height)
+    {
+        for (const auto& [w, h, texture] : m_stretchedTiles)
+            if (w == width && h == height)
+                return texture;
+        std::vector<uint8_t> rgba = pattern(kTilePixels, false);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), kTilePixels, kTilePixels, 32,
+            kTilePixels * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_SoftStretchLinear(converted, nullptr, stretched, nullptr);
+        SDL_Texture* texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_UpdateTexture(texture, nullptr, stretched->pixels, stretched->pitch);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_FreeSurface(stretched);
+        SDL_FreeSurface(converted);
+        SDL_FreeSurface(from);
+        m_stretchedTiles.push_back({ width, height, texture });
+        return texture;
+    }
+
+    struct StretchedTile {
+        int width, height;
+        SDL_Texture* texture;
+    };
+    std::vector<StretchedTile> m_stretchedTiles;
     SDL_Renderer* m_sdl;
     bool m_keptStretch;
     SDL_Texture* m_vignette { nullptr };

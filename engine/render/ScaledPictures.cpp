@@ -12,13 +12,14 @@ namespace eng {
 namespace {
 
 const char* const kTag = "render";
-// Kept pictures: a frame shows few stretched see-through pictures at one size.
-// A picture drawn in this frame or the one before is never given up for
-// another: with more asked for than fit, the ones not kept are stretched by SDL
-// as before, rather than every one made again at every frame.
-constexpr std::size_t kMaximumKept = 8;
+// Kept pictures: the mine's tiles of a few kinds at two or three rounded sizes,
+// its vignette, labels of the HUD. A picture drawn in this frame or the one
+// before is never given up for another: with more asked for than fit, the ones
+// not kept are stretched by SDL as before, rather than every one made again at
+// every frame.
+constexpr std::size_t kMaximumKept = 64;
 constexpr std::size_t kMaximumKeptPixels = std::size_t { 16 } << 20;
-constexpr std::size_t kMaximumAsked = 16;
+constexpr std::size_t kMaximumAsked = 128;
 // Rows are grouped in bands of at least this many, and a band is split only at a
 // clear run at least this wide: each part is one more copy for SDL to set up,
 // which costs about as much as blending a few hundred pixels.
@@ -146,7 +147,10 @@ bool ScaledPictures::make(SDL_Renderer* renderer, const Texture& texture, const 
     const bool made = into.texture
         && SDL_UpdateTexture(into.texture, nullptr, m_scratch.data(), key.width * Image::kBytesPerPixel) == 0;
     if (made) {
-        SDL_SetTextureBlendMode(into.texture, SDL_BLENDMODE_BLEND);
+        // Opaque art stays opaque under the filter and is copied without a blend.
+        const bool opaque = std::all_of(m_scratch.begin(), m_scratch.end(),
+            [](std::uint32_t pixel) { return pixel >> kAlphaShift == 0xFF; });
+        SDL_SetTextureBlendMode(into.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         into.width = key.width;
         into.height = key.height;
         findParts(m_scratch.data(), key.width, key.height, into.parts);

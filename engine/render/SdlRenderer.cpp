@@ -334,6 +334,8 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
         = RectangleQuad::uprightSource(vertices.data(), *quad, texture->getPixelsWide(), texture->getPixelsHigh());
     if (!source)
         return false;
+    if (drawKeptStretch(*texture, sdlTexture, vertices, *quad))
+        return true;
     SDL_RenderCopyF(m_renderer, sdlTexture, &*source, &place);
     return true;
 }
@@ -359,10 +361,11 @@ bool SdlRenderer::drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour)
     return true;
 }
 
-// SDL's software renderer stretches a see-through picture through two scratch
-// copies at every draw; a picture shown at one size frame after frame is
-// stretched once (by the same filter) and blended unscaled, part by part, so that
-// its clear parts (a ring's middle) cost nothing.
+// SDL's software renderer stretches a picture at every draw (a see-through one
+// through two scratch copies, then its general blitter); a picture shown at one
+// size frame after frame is stretched once (by the same filter) and copied or
+// blended unscaled, part by part, so that its clear parts (a ring's middle) cost
+// nothing.
 bool SdlRenderer::drawKeptStretch(const Texture& texture, SDL_Texture* sdlTexture,
     const std::vector<SDL_Vertex>& vertices, const RectangleQuad& quad)
 {

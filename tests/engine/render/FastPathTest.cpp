@@ -108,6 +108,26 @@ protected:
         return samePicture(fast, general, tolerance);
     }
 
+    // Runs the scene and draws one frame with every stretch made by SDL at the
+    // draw, then turns kept stretches back on.
+    eng::Image stretchedBySdlAtEveryDraw(eng::Scene* scene)
+    {
+        director().runWithScene(scene);
+        renderer->setKeptStretches(false);
+        director().step(0);
+        eng::Image frame = renderer->captureFrame();
+        renderer->setKeptStretches(true);
+        return frame;
+    }
+
+    // Textures made meanwhile (uploaded at their first draw) are filtered linearly, as the program asks.
+    struct LinearFiltering {
+        LinearFiltering() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }
+        ~LinearFiltering() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest"); }
+        LinearFiltering(const LinearFiltering&) = delete;
+        LinearFiltering& operator=(const LinearFiltering&) = delete;
+    };
+
     test::AssetFolder assets;
     SDL_Surface* surface { nullptr };
     SDL_Renderer* sdl { nullptr };
@@ -517,7 +537,7 @@ eng::Texture* ring(int side)
 // this colourful ring, 2 on a black one like the mine's vignette.
 TEST_P(FastPathTest, KeptStretchesOfSeeThroughPicturesMatchSdlsStretch)
 {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const LinearFiltering linear;
     eng::Scene* scene = eng::Scene::create();
     groundUnder(scene);
     eng::Texture* picture = ring(32);
@@ -542,11 +562,7 @@ TEST_P(FastPathTest, KeptStretchesOfSeeThroughPicturesMatchSdlsStretch)
     clipped->removeFromParent();
     view->addChild(clipped);
     scene->addChild(view);
-    director().runWithScene(scene);
-    renderer->setKeptStretches(false);
-    director().step(0);
-    const eng::Image stretchedEachTime = renderer->captureFrame();
-    renderer->setKeptStretches(true);
+    const eng::Image stretchedEachTime = stretchedBySdlAtEveryDraw(scene);
     director().step(0);
     // Only the picture asked for twice is kept after one frame.
     EXPECT_EQ(renderer->getKeptStretchCount(), 1u);
@@ -554,7 +570,28 @@ TEST_P(FastPathTest, KeptStretchesOfSeeThroughPicturesMatchSdlsStretch)
     director().step(0);
     EXPECT_EQ(renderer->getKeptStretchCount(), 3u);
     EXPECT_TRUE(samePicture(renderer->captureFrame(), stretchedEachTime, kFastBlendTolerance));
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+// Opaque art stretched under linear filtering (the mine's tiles, at sizes that
+// round to two widths) is copied from its kept stretch without a blend: the very
+// pixels SDL's own stretch writes, inside the frame and across its edge.
+TEST_P(FastPathTest, KeptStretchesOfOpaqueArtMatchSdlsStretchExactly)
+{
+    const LinearFiltering linear;
+    eng::Scene* scene = eng::Scene::create();
+    eng::Texture* tile = patterned(16, 16);
+    constexpr float kTile = 23.7f;
+    for (int i = 0; i < 40; ++i) {
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(tile);
+        sprite->setScale(kTile / 16);
+        sprite->setPosition((static_cast<float>(i % 8) + 0.3f) * kTile, (static_cast<float>(i / 8) + 0.2f) * kTile);
+        scene->addChild(sprite);
+    }
+    const eng::Image stretchedEachTime = stretchedBySdlAtEveryDraw(scene);
+    director().step(0);
+    director().step(0);
+    EXPECT_GE(renderer->getKeptStretchCount(), 2u);
+    EXPECT_TRUE(samePicture(renderer->captureFrame(), stretchedEachTime));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
