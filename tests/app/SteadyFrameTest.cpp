@@ -19,6 +19,8 @@
 #include "tests/support/PlayScript.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/ScriptedTown.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TilesReplyBuilder.h"
 
 #include <algorithm>
 #include <memory>
@@ -65,22 +67,30 @@ protected:
         eng::Services::reset();
     }
 
-    void startGame()
+    // The options, with tile art of the real size when the case asks for it.
+    korvel::DesktopOptions options()
     {
-        korvel::DesktopOptions options = headlessOptions();
+        korvel::DesktopOptions chosen = headlessOptions();
         if (GetParam()) {
             art.emplace();
             for (const char* name : { "Ground_tile.png", "Underground_tile.png", "Water_tile.png", "Gold_tile1.png",
                                       "Silver_tile1.png", "Coal_tile1.png", "Rock.png" })
                 art->writePng(name, 128, 128, { 120, 90, 60, 255 });
             art->writePng("ladder_1.png", 100, 128, { 200, 190, 60, 255 });
-            options.assetsDir = art->root();
+            chosen.assetsDir = art->root();
         }
-        program = std::make_unique<korvel::DesktopProgram>(options, korvel::gameLifecycle(),
-            std::vector<std::string> { "--settings", folder.file("none"), "--server", server.baseUrl(), "--api-key",
-                                       test::kDummyApiKey });
+        return chosen;
+    }
+    void run(const korvel::DesktopOptions& chosen, korvel::AppLifecycle lifecycle, std::vector<std::string> arguments)
+    {
+        program = std::make_unique<korvel::DesktopProgram>(chosen, std::move(lifecycle), std::move(arguments));
         std::string error;
         ASSERT_TRUE(program->start(error)) << error;
+    }
+    void startGame()
+    {
+        run(options(), korvel::gameLifecycle(),
+            { "--settings", folder.file("none"), "--server", server.baseUrl(), "--api-key", test::kDummyApiKey });
     }
     void play(const test::PlayScript& script)
     {
@@ -107,11 +117,11 @@ protected:
         return counts;
     }
     // Frames enough for one water report and its reply, and most of them steady.
-    void expectSteady(const char* scene)
+    void expectSteady(const char* scene, int count = 360)
     {
         SCOPED_TRACE(scene);
-        const FrameCounts counts = frames(360);
-        EXPECT_GE(counts.steadyFrames, 300);
+        const FrameCounts counts = frames(count);
+        EXPECT_GE(counts.steadyFrames, count * 5 / 6);
         EXPECT_EQ(counts.allocations, 0u) << "worst frame " << counts.worstFrame;
     }
     static bool inTheMine()
@@ -129,24 +139,45 @@ TEST_P(SteadyFrameTest, TheSettledTownAndMineAllocateNothingAFrame)
 {
     if (!test::AllocationCount::available())
         GTEST_SKIP() << "allocations are not counted under the address sanitizer";
-    startGame();
+    ASSERT_NO_FATAL_FAILURE(startGame());
     // The first walk ends at the shopkeeper's welcome: the miner stands at rest.
-    play(test::PlayScript()
-             .newGameToTown()
-             .signInInTown("miner@mail.com", "secret1")
-             .walkRightInTown(1.2)
-             .answerTheShopkeepersWelcome()
-             .wait(2));
+    ASSERT_NO_FATAL_FAILURE(play(test::PlayScript()
+                                     .newGameToTown()
+                                     .signInInTown("miner@mail.com", "secret1")
+                                     .walkRightInTown(1.2)
+                                     .answerTheShopkeepersWelcome()
+                                     .wait(2)));
     expectSteady("town");
 
-    play(test::PlayScript().walkRightInTown(0.7).wait(0.5).walkIntoTheMine().wait(2));
+    ASSERT_NO_FATAL_FAILURE(play(test::PlayScript().walkRightInTown(0.7).wait(0.5).walkIntoTheMine().wait(2)));
     ASSERT_TRUE(inTheMine());
     expectSteady("mine");
 
     // A walk moves the miner's light, the darkness it cuts and the vignette; once
     // he stands again, the moved lights cost nothing either.
-    play(test::PlayScript().moveInTheMine("right", 3).wait(2));
+    ASSERT_NO_FATAL_FAILURE(play(test::PlayScript().moveInTheMine("right", 3).wait(2)));
     expectSteady("mine after a walk");
+}
+
+// The large phone's frame draws the same mine through other paths (tiles and
+// lights stretched further, frame-sized shades): the mine opened from a tiles
+// file, for a player who is not signed in. Its water report, tried every five
+// seconds, is not sent then but is not a steady frame either: the frames counted
+// lie between the entry's and the first report.
+TEST_P(SteadyFrameTest, TheSettledMineAtTheLargeSizeAllocatesNothingAFrame)
+{
+    if (!test::AllocationCount::available())
+        GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    frameWidth = 2340;
+    frameHeight = 1080;
+    const std::string tiles = folder.file("tiles.json");
+    test::writeFileBytes(tiles, test::TilesReplyBuilder(kMine).json());
+    korvel::DesktopOptions chosen = options();
+    chosen.mineTilesFile = tiles;
+    ASSERT_NO_FATAL_FAILURE(run(chosen, korvel::mineLifecycle(tiles), { "--settings", folder.file("none") }));
+    frames(60);
+    ASSERT_TRUE(inTheMine());
+    expectSteady("mine", 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, SteadyFrameTest, ::testing::Bool(),
