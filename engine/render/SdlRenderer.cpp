@@ -307,13 +307,13 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
     if (!m_fastPaths)
         return false;
     const auto quad = RectangleQuad::find(vertices.data(), vertices.size(), indices, indexCount);
-    // A turned layer of one colour that covers the whole clip area (the ground or
-    // the flash on a shaking view) fills that area.
-    const std::optional<SDL_FRect> covered
-        = quad || sdlTexture ? std::nullopt : coveredClipArea(vertices, indices, indexCount);
-    if (!covered && (!quad || !quad->oneColour))
+    // A turned layer of one colour over the clip area (the ground or the flash on
+    // a shaking view) fills it.
+    if (!quad && !sdlTexture)
+        return drawCovering(vertices, indices, indexCount);
+    if (!quad || !quad->oneColour)
         return false;
-    const SDL_FRect place = covered ? *covered : quad->place();
+    const SDL_FRect place = quad->place();
     if (!sdlTexture && vertices[0].color.a < 255)
         return drawSeeThroughFill(place, vertices[0].color);
     if (sdlTexture && texture && !m_opaque.count(texture) && drawKeptStretch(*texture, sdlTexture, vertices, *quad))

@@ -214,13 +214,17 @@ private:
     // Where a group with a stencil of plain shapes can show, within the frame and
     // the clip in force; none when nowhere.
     std::optional<SDL_Rect> maskedArea(const ClipGroup& group) const;
-    // Whether the triangles cover every pixel of `area`.
-    bool covers(const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount,
+    // How much of `area` that can still show the triangles cover: a pixel left
+    // out that the clip drawing straight into this target puts back at its end (a
+    // turned view's corner) needs no cover. Partly: the pixels left out are in
+    // m_uncovered, not too many rectangles.
+    enum class Cover { None, Partly, Whole };
+    Cover covers(const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount,
         const SDL_Rect& area);
-    // The whole clip area in force, when an untextured draw of one colour covers
-    // every pixel of it (a turned layer larger than the view).
-    std::optional<SDL_FRect> coveredClipArea(const std::vector<SDL_Vertex>& vertices, const int* indices,
-        std::size_t indexCount);
+    // An untextured draw of one colour that covers the clip area in force but for
+    // a few rectangles (a turned layer larger than the view) drawn as the rest of
+    // that area; false when it is not such.
+    bool drawCovering(const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount);
     // The content of a group with a stencil of plain shapes goes straight into
     // its parent from here; false (nothing changed) when it cannot.
     bool beginDirect(ClipGroup& group);
@@ -288,6 +292,8 @@ private:
     std::vector<StencilDraw> m_coverDraw;
     StencilMask m_coverMask;
     std::vector<SDL_Rect> m_uncovered;
+    std::vector<SDL_Rect> m_shownParts;
+    std::vector<SDL_Rect> m_coverArea;
     mutable int m_targetSwitches { 0 };
     int m_mergedClips { 0 };
     PendingCaption m_caption;

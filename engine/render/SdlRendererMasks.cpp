@@ -91,37 +91,66 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
         return true;
 
     // Where the content can show: an upright rectangle's own, or all the stencil
-    // leaves of the frame and the clip in force when a turned or scaled content
-    // (the darkness on a shaking view) covers every pixel of it.
+    // leaves of the frame and the clip in force, less what a turned or scaled
+    // content (the darkness on a shaking view) leaves out of it.
     std::optional<SDL_Rect> area = maskedArea(group);
+    Cover cover = Cover::Whole;
     if (area && quad) {
         const SDL_Rect place = placed(quad->place());
         if (!SDL_IntersectRect(&*area, &place, &*area))
             area.reset();
-    } else if (area && !covers(draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(), draw.indices.size(), *area)) {
-        return false;
+    } else if (area) {
+        cover = covers(draw.vertices, draw.indices.empty() ? nullptr : draw.indices.data(), draw.indices.size(), *area);
+        if (cover == Cover::None)
+            return false;
     }
     if (!area)
         return true;
-    const std::vector<SDL_Rect>& shown = shownFor(group.mask, *area, group.inverted);
-    if (shown.empty())
+    const std::vector<SDL_Rect>* shown = &shownFor(group.mask, *area, group.inverted);
+    if (cover == Cover::Partly) {
+        ShownRects::subtract(*shown, m_uncovered, m_shownParts);
+        shown = &m_shownParts;
+    }
+    if (shown->empty())
         return true;
     noteContentDrawn(*area);
-    fillShown(shown.data(), shown.size(), *colour);
+    fillShown(shown->data(), shown->size(), *colour);
     return true;
 }
 
-std::optional<SDL_FRect> SdlRenderer::coveredClipArea(const std::vector<SDL_Vertex>& vertices, const int* indices,
-    std::size_t indexCount)
+bool SdlRenderer::drawCovering(const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount)
 {
-    const bool oneColour = !vertices.empty() && std::all_of(vertices.begin(), vertices.end(),
-        [&](const SDL_Vertex& v) { return sameColour(v.color, vertices.front().color); });
+    const SDL_Color colour = vertices.front().color;
+    const bool oneColour = std::all_of(
+        vertices.begin(), vertices.end(), [&](const SDL_Vertex& v) { return sameColour(v.color, colour); });
     SDL_Rect area { 0, 0, m_frameWidth, m_frameHeight };
-    if (!oneColour || (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area))
-        || !covers(vertices, indices, indexCount, area))
-        return std::nullopt;
-    return SDL_FRect { static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
-        static_cast<float>(area.h) };
+    if (!oneColour || (m_clipRect && !SDL_IntersectRect(&area, &*m_clipRect, &area)))
+        return false;
+    // See-through, it is blended from its colour's shade, which only the frame
+    // takes and only a large layer earns (as an upright one).
+    const long frame = static_cast<long>(m_frameWidth) * m_frameHeight;
+    if (colour.a < 255 && (m_target != m_canvas || static_cast<long>(area.w) * area.h * kLargeLayerShare < frame))
+        return false;
+    const Cover cover = covers(vertices, indices, indexCount, area);
+    if (cover == Cover::None)
+        return false;
+    m_coverArea.assign(1, area);
+    const std::vector<SDL_Rect>* rects = &m_coverArea;
+    if (cover == Cover::Partly) {
+        ShownRects::subtract(m_coverArea, m_uncovered, m_shownParts);
+        rects = &m_shownParts;
+    }
+    if (colour.a == 0 || rects->empty())
+        return true;
+    if (colour.a < 255) {
+        fillShown(rects->data(), rects->size(), colour);
+        return true;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRects(m_renderer, rects->data(), static_cast<int>(rects->size()));
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 std::optional<SDL_Rect> SdlRenderer::maskedArea(const ClipGroup& group) const
@@ -134,15 +163,24 @@ std::optional<SDL_Rect> SdlRenderer::maskedArea(const ClipGroup& group) const
     return area;
 }
 
-bool SdlRenderer::covers(const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount,
-    const SDL_Rect& area)
+SdlRenderer::Cover SdlRenderer::covers(const std::vector<SDL_Vertex>& vertices, const int* indices,
+    std::size_t indexCount, const SDL_Rect& area)
 {
-    // Cheaply ruled out when the draw does not reach round the area.
+    const auto direct = std::find_if(m_clips.rbegin(), m_clips.rend(),
+        [this](const ClipGroup& group) { return group.direct && group.parent == m_target; });
+    // Cheaply ruled out when the draw does not reach round the area, or round the
+    // shapes of the clip that puts back what is outside them (their bounds reach
+    // a pixel or two past them).
+    SDL_Rect reach = area;
+    if (direct != m_clips.rend() && !direct->inverted && SDL_IntersectRect(&area, &direct->mask.bounds, &reach)) {
+        constexpr int kBoundsSlack = 2;
+        reach = { reach.x + kBoundsSlack, reach.y + kBoundsSlack, reach.w - 2 * kBoundsSlack, reach.h - 2 * kBoundsSlack };
+    }
     const SDL_FRect extent = RectangleQuad::extent(vertices.data(), vertices.size(), &SDL_Vertex::position);
-    if (extent.x > static_cast<float>(area.x) || extent.y > static_cast<float>(area.y)
-        || extent.x + extent.w < static_cast<float>(area.x + area.w)
-        || extent.y + extent.h < static_cast<float>(area.y + area.h))
-        return false;
+    if (extent.x > static_cast<float>(reach.x) || extent.y > static_cast<float>(reach.y)
+        || extent.x + extent.w < static_cast<float>(reach.x + reach.w)
+        || extent.y + extent.h < static_cast<float>(reach.y + reach.h))
+        return Cover::None;
     // The draw's triangles as a stencil of their own, every one counting, with
     // the buffers kept from frame to frame.
     if (m_coverDraw.empty())
@@ -154,9 +192,27 @@ bool SdlRenderer::covers(const std::vector<SDL_Vertex>& vertices, const int* ind
     else
         shape.indices.clear();
     if (!m_coverMask.assign(m_coverDraw, 1, m_frameWidth, m_frameHeight))
-        return false;
+        return Cover::None;
     m_shownRects.build(m_coverMask, area, true, m_uncovered);
-    return m_uncovered.empty();
+    // Left out along an edge of a layer larger than the view, a few rectangles.
+    constexpr std::size_t kMostUncovered = 512;
+    const Cover partly = m_uncovered.size() <= kMostUncovered ? Cover::Partly : Cover::None;
+    if (m_uncovered.empty())
+        return Cover::Whole;
+    if (direct == m_clips.rend())
+        return partly;
+    // Both sets of rectangles are disjoint: every uncovered pixel is put back when
+    // the put-back rectangles overlap the uncovered ones by all of their area.
+    long uncovered = 0, putBack = 0;
+    for (const SDL_Rect& left : m_uncovered) {
+        uncovered += static_cast<long>(left.w) * left.h;
+        for (const SDL_Rect& hidden : direct->hidden) {
+            SDL_Rect both;
+            if (SDL_IntersectRect(&left, &hidden, &both))
+                putBack += static_cast<long>(both.w) * both.h;
+        }
+    }
+    return putBack == uncovered ? Cover::Whole : partly;
 }
 
 const std::vector<SDL_Rect>& SdlRenderer::shownFor(const StencilMask& stencil, const SDL_Rect& area, bool inverted)

@@ -51,6 +51,38 @@ void ShownRects::build(const StencilMask& mask, const SDL_Rect& area, bool inver
     }
 }
 
+void ShownRects::subtract(const std::vector<SDL_Rect>& from, const std::vector<SDL_Rect>& holes,
+    std::vector<SDL_Rect>& out)
+{
+    out.clear();
+    for (const SDL_Rect& rect : from) {
+        const std::size_t first = out.size();
+        out.push_back(rect);
+        for (const SDL_Rect& hole : holes)
+            for (std::size_t i = first; i < out.size();) {
+                SDL_Rect both;
+                if (!SDL_IntersectRect(&out[i], &hole, &both)) {
+                    ++i;
+                    continue;
+                }
+                // The piece gives way to what is left of it round the hole: up to
+                // four rectangles, none touching the hole, so looked at again in vain.
+                const SDL_Rect piece = out[i];
+                out[i] = out.back();
+                out.pop_back();
+                const int right = piece.x + piece.w, bottom = piece.y + piece.h;
+                if (both.y > piece.y)
+                    out.push_back({ piece.x, piece.y, piece.w, both.y - piece.y });
+                if (both.y + both.h < bottom)
+                    out.push_back({ piece.x, both.y + both.h, piece.w, bottom - both.y - both.h });
+                if (both.x > piece.x)
+                    out.push_back({ piece.x, both.y, both.x - piece.x, both.h });
+                if (both.x + both.w < right)
+                    out.push_back({ both.x + both.w, both.y, right - both.x - both.w, both.h });
+            }
+    }
+}
+
 void ShownRects::joinNeighbours(const SDL_Rect& area, std::size_t rows)
 {
     // A fan's triangles come round in order, so in each row a triangle's run

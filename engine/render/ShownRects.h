@@ -19,6 +19,10 @@ public:
     // Replaces `rects` with the shown pixels of `area` (frame pixels), in rows
     // from the top: no two overlap and together they are exactly those pixels.
     void build(const StencilMask& mask, const SDL_Rect& area, bool inverted, std::vector<SDL_Rect>& rects);
+    // Replaces `out` with the pixels of `from` that none of `holes` holds, as
+    // rectangles that do not overlap when those of `from` do not.
+    static void subtract(const std::vector<SDL_Rect>& from, const std::vector<SDL_Rect>& holes,
+        std::vector<SDL_Rect>& out);
 
 private:
     struct Open {

@@ -432,6 +432,9 @@ struct Shake {
     bool aboutTheMiddle;
     // The turned view still fills the window: nothing outside it to keep.
     bool fillsTheWindow;
+    // Scrolled to the ground's top left corner, whose edges turn with the view's:
+    // along them the layers the ground's size leave pixels of the view uncovered.
+    bool atTheCorner { false };
 };
 
 void shakingMine(eng::Scene* scene, const Shake& shake)
@@ -439,7 +442,7 @@ void shakingMine(eng::Scene* scene, const Shake& shake)
     eng::ScrollView* view = eng::ScrollView::create();
     view->setContentSize({ 160, 120 });
     view->setInnerContainerSize({ 320, 240 });
-    view->setInnerContainerPosition({ -40, -60 });
+    view->setInnerContainerPosition(shake.atTheCorner ? Vec2(0, -120) : Vec2(-40, -60));
     view->setScale(shake.scale);
     view->setRotation(shake.degrees);
     if (shake.aboutTheMiddle)
@@ -454,8 +457,11 @@ void shakingMine(eng::Scene* scene, const Shake& shake)
         sprite->setRotation(static_cast<float>(i % 11) - 5); // each tile rocks too
         ground->addChild(sprite);
     }
-    ground->addChild(layer({ 0, 0, 0, 90 }, 0, 0, 320, 240)); // the flash
-    ground->addChild(darkness(lights({ 110, 120 }, { 170, 90 }), layer({ 0, 0, 0, 255 }, 0, 0, 320, 240), true, 1));
+    // At the corner, a pixel row or so short of the ground's top, as rounding
+    // leaves the frame's pixels along a turned edge.
+    const float high = shake.atTheCorner ? 238.6f : 240;
+    ground->addChild(layer({ 0, 0, 0, 90 }, 0, 0, 320, high)); // the flash
+    ground->addChild(darkness(lights({ 110, 120 }, { 170, 90 }), layer({ 0, 0, 0, 255 }, 0, 0, 320, high), true, 1));
     view->addChild(ground);
     scene->addChild(view);
 }
@@ -463,7 +469,8 @@ void shakingMine(eng::Scene* scene, const Shake& shake)
 TEST_P(FastPathTest, AShakingViewAndItsDarknessMatchTheGeneralClipWithoutTargets)
 {
     const Shake shakes[] = { { 1.05f, 0.5f, 0, true, true }, { 1.05f, -0.5f, -4, true, false },
-        { 1.05f, 0.5f, 0, false, false }, { 1, 0.5f, 0, false, false }, { 1, -0.5f, -30, false, false } };
+        { 1.05f, 0.5f, 0, false, false }, { 1, 0.5f, 0, false, false }, { 1, -0.5f, -30, false, false },
+        { 1.05f, 0.5f, -30, false, false, true }, { 1, -0.5f, 0, false, false, true } };
     for (const Shake& shake : shakes) {
         SCOPED_TRACE(testing::Message() << "scale " << shake.scale << ", " << shake.degrees << " degrees, "
                                         << shake.aside << " aside");
