@@ -7,6 +7,10 @@
 // its allocations. range(0) picks the frame size, range(1) whether stand-in tile
 // art of the real sizes is on disk (without it placeholders stand in).
 //
+// The town's arrival talks to a scripted server on 127.0.0.1 from a transfer
+// thread: pin it to a few cores (taskset -c 6,7,8), not one, or the server's and
+// the transfers' threads take the main thread's time.
+//
 // Beside them, the tiles reply as the server listener handles it (its two log
 // lines and its parse, no screen behind it) against a bare parse of the same
 // ~98 KB body.
@@ -25,6 +29,8 @@
 #include "tests/support/AllocationCount.h"
 #include "tests/support/AssetFolder.h"
 #include "tests/support/DummyApiKey.h"
+#include "tests/support/GameServerReplies.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/TilesReplyBuilder.h"
 
 #include "engine/base/Log.h"
@@ -35,6 +41,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/services/BuildSettings.h"
+#include "engine/services/CurlHttpClient.h"
 #include "engine/services/HttpResponse.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/MemorySecureStore.h"
@@ -44,18 +51,21 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kFadeSeconds = 0.5f;
+constexpr const char* kToken = "a-token-long-enough";
 const eng::Size kFrameSizes[] { { 1136, 640 }, { 2340, 1080 } };
 
 // The mine's and the hospital's pictures at the sizes the art has.
@@ -96,19 +106,23 @@ std::string fullMineReply()
 // SDL's software renderer as the headless program does.
 class Program {
 public:
-    Program(eng::Size frame, bool tileArt)
+    // With a server, requests go to it over HTTP; without, a recording client keeps them.
+    Program(eng::Size frame, bool tileArt, const test::ScriptedServer* server = nullptr)
     {
         eng::Services::reset();
-        m_settings->setServerUrl("http://127.0.0.1:4000");
+        m_settings->setServerUrl(server ? server->baseUrl() : "http://127.0.0.1:4000");
         m_settings->setApiKey(test::kDummyApiKey);
         eng::Services::setStore(std::make_shared<eng::MemoryKeyValueStore>());
         eng::Services::setSecureStore(std::make_shared<eng::MemorySecureStore>());
-        eng::Services::setHttpClient(m_http);
+        if (server)
+            eng::Services::setHttpClient(std::make_shared<eng::CurlHttpClient>());
+        else
+            eng::Services::setHttpClient(m_http);
         eng::Services::setBuildSettings(m_settings);
         director().reset();
         eng::MainThreadQueue::instance().clear();
         MineDataManager::createInstance();
-        KRPlayerProfileData::getInstance()->setPlayerAuthToken("a-token-long-enough");
+        KRPlayerProfileData::getInstance()->setPlayerAuthToken(kToken);
         eng::GLView* view = eng::GLView::createWithFrameSize("bench", frame);
         ResourceSetup::apply(*view);
         director().setOpenGLView(view);
@@ -282,6 +296,64 @@ BENCHMARK(mineEntry)
 BENCHMARK(tilesReplyFrame)->Apply(entryArgs);
 BENCHMARK_CAPTURE(sceneEntry, hospital, &KRHospitalScene::createScene)->Apply(entryArgs);
 BENCHMARK_CAPTURE(sceneEntry, town, &KRAuthenticationScene::createScene)->Apply(entryArgs);
+
+// The town entered from the mine over the scripted server, its data chain (the
+// game data, the stats, the miners, the hired miners, each asked for from the
+// reply before) answered while the fade runs and after: every frame from the
+// hand-over until the chain is done is timed, and the iteration counts its worst
+// frame. A frame runs only once a reply is in or no request is out, as a real
+// frame finds a reply that came in meanwhile.
+void townArrival(benchmark::State& state)
+{
+    test::ScriptedServer server;
+    test::GameServerReplies::install(server, kToken);
+    Program game(kFrameSizes[state.range(0)], state.range(1) != 0, &server);
+    eng::MainThreadQueue& queue = eng::MainThreadQueue::instance();
+    const auto waitForReply = [&queue] {
+        while (queue.pendingCount() == 0 && eng::Services::httpClient().pendingCount() > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    };
+    double entrySeconds = 0;
+    double replySeconds = 0;
+    for (auto _ : state) {
+        eng::Scene* scene = KRGamePlay::createScene();
+        auto* mine = dynamic_cast<KRGamePlay*>(scene->getChildren().front());
+        Program::director().replaceScene(scene);
+        do {
+            waitForReply();
+            Program::director().step(kFrame);
+        } while (!mine->isTilesLoaded());
+        Program::frames(0.2f);
+        waitForReply();
+        queue.runPending();
+
+        double worst = 0;
+        bool entry = true;
+        for (float shown = 0; shown < kFadeSeconds + 0.1f || eng::Services::httpClient().pendingCount() > 0
+             || queue.pendingCount() > 0;
+             shown += kFrame) {
+            waitForReply();
+            const bool reply = queue.pendingCount() > 0;
+            const Clock::time_point start = Clock::now();
+            if (entry)
+                Program::director().replaceScene(
+                    eng::TransitionFade::create(kFadeSeconds, KRAuthenticationScene::createScene()));
+            Program::director().step(kFrame);
+            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            worst = std::max(worst, spent);
+            if (entry)
+                entrySeconds += spent;
+            else if (reply)
+                replySeconds = std::max(replySeconds, spent);
+            entry = false;
+        }
+        state.SetIterationTime(worst);
+        game.leave();
+    }
+    state.counters["entry_ms"] = benchmark::Counter(entrySeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["worst_reply_ms"] = replySeconds * 1e3;
+}
+BENCHMARK(townArrival)->Apply(entryArgs)->Iterations(5);
 
 // The frame in which a see-through layer of a colour not drawn lately first
 // shows (a popup's dim, the fade's black, the town's street), over a blank
