@@ -67,7 +67,7 @@ void ScaledPictures::forget(const Texture* texture)
 }
 
 const ScaledPictures::Picture* ScaledPictures::find(SDL_Renderer* renderer, const Texture& texture,
-    const SDL_Rect& source, int width, int height, SDL_Color colour)
+    const SDL_Rect& source, int width, int height, SDL_Color colour, bool atOnce)
 {
     const Key key { &texture, source, width, height, colour };
     for (Kept& kept : m_kept)
@@ -75,7 +75,7 @@ const ScaledPictures::Picture* ScaledPictures::find(SDL_Renderer* renderer, cons
             kept.lastUse = m_frame;
             return &kept.picture;
         }
-    if (width <= 0 || height <= 0 || !askedBefore(key))
+    if (width <= 0 || height <= 0 || (!askedBefore(key) && !atOnce))
         return nullptr;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (!makeRoom(pixels))

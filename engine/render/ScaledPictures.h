@@ -39,9 +39,9 @@ public:
     void beginFrame() { ++m_frame; }
     // `source` (texels of `texture`) stretched to `width` x `height` and tinted
     // and faded by `colour` (ARGB8888, to be blended unmodulated): null while it
-    // is not worth making, or when it cannot be made.
+    // is not worth making (unless `atOnce`), or when it cannot be made.
     const Picture* find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source, int width,
-        int height, SDL_Color colour);
+        int height, SDL_Color colour, bool atOnce = false);
     // Forgets every picture of a texture that is going away.
     void forget(const Texture* texture);
     void clear();

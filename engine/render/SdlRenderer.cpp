@@ -369,35 +369,82 @@ bool SdlRenderer::drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour)
 bool SdlRenderer::drawKeptStretch(const Texture& texture, SDL_Texture* sdlTexture,
     const std::vector<SDL_Vertex>& vertices, const RectangleQuad& quad)
 {
-    if (!m_keptStretches || m_target != m_canvas)
+    SDL_Rect whole;
+    const auto stretch = stretchOf(texture, sdlTexture, vertices.data(), quad, whole);
+    if (!stretch || (whole.w == stretch->w && whole.h == stretch->h))
         return false;
-    SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    if (SDL_GetTextureScaleMode(sdlTexture, &mode) != 0 || mode == SDL_ScaleModeNearest)
-        return false;
-    const auto source
-        = RectangleQuad::uprightSource(vertices.data(), quad, texture.getPixelsWide(), texture.getPixelsHigh());
-    const SDL_FRect place = quad.place();
-    const int width = static_cast<int>(std::lround(place.w));
-    const int height = static_cast<int>(std::lround(place.h));
-    if (!source || (width == source->w && height == source->h))
-        return false;
-    const int x = static_cast<int>(std::lround(place.x));
-    const int y = static_cast<int>(std::lround(place.y));
     // Cut by a clip rectangle within the frame, SDL stretches only the part left,
     // sampling it a little differently; across the frame's edge it stretches the
     // whole picture, as here.
-    const SDL_Rect whole { x, y, width, height };
     SDL_Rect kept;
-    const bool insideFrame = x >= 0 && y >= 0 && x + width <= m_frameWidth && y + height <= m_frameHeight;
+    const bool insideFrame
+        = whole.x >= 0 && whole.y >= 0 && whole.x + whole.w <= m_frameWidth && whole.y + whole.h <= m_frameHeight;
     if (insideFrame && m_clipRect && SDL_IntersectRect(&whole, &*m_clipRect, &kept) && !sameRect(kept, whole))
         return false;
     const ScaledPictures::Picture* picture
-        = m_scaled.find(m_renderer, texture, *source, width, height, vertices[0].color);
+        = m_scaled.find(m_renderer, texture, *stretch, whole.w, whole.h, vertices[0].color);
     if (!picture)
         return false;
     for (const SDL_Rect& part : picture->parts) {
-        const SDL_Rect to { x + part.x, y + part.y, part.w, part.h };
+        const SDL_Rect to { whole.x + part.x, whole.y + part.y, part.w, part.h };
         SDL_RenderCopy(m_renderer, picture->texture, &part, &to);
+    }
+    return true;
+}
+
+std::optional<SDL_Rect> SdlRenderer::stretchOf(const Texture& texture, SDL_Texture* sdlTexture,
+    const SDL_Vertex* vertices, const RectangleQuad& quad, SDL_Rect& whole) const
+{
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (!m_keptStretches || !m_fastPaths || m_target != m_canvas || !quad.oneColour
+        || SDL_GetTextureScaleMode(sdlTexture, &mode) != 0 || mode == SDL_ScaleModeNearest)
+        return std::nullopt;
+    const SDL_FRect place = quad.place();
+    whole = { static_cast<int>(std::lround(place.x)), static_cast<int>(std::lround(place.y)),
+        static_cast<int>(std::lround(place.w)), static_cast<int>(std::lround(place.h)) };
+    if (whole.w <= 0 || whole.h <= 0)
+        return std::nullopt;
+    return RectangleQuad::uprightSource(vertices, quad, texture.getPixelsWide(), texture.getPixelsHigh());
+}
+
+// A clip group of plain shapes over one stretched see-through picture (the
+// vignette round the player, with lanterns' circles cut out of it): the picture
+// is copied from its kept stretch through the rectangles where it shows, with
+// no target, as the darkness is filled through them. Made at once, since the
+// general way costs far more than a stretch.
+bool SdlRenderer::drawMaskedPicture(const ClipGroup& group, const StencilDraw& draw, const RectangleQuad& quad)
+{
+    const Texture* texture = draw.texture;
+    SDL_Texture* sdlTexture = texture && !texture->isPlaceholder() ? uploaded(*texture) : nullptr;
+    SDL_Rect whole;
+    const auto stretch = sdlTexture ? stretchOf(*texture, sdlTexture, draw.vertices.data(), quad, whole) : std::nullopt;
+    const ScaledPictures::Picture* picture = stretch
+        ? m_scaled.find(m_renderer, *texture, *stretch, whole.w, whole.h, draw.vertices[0].color, true)
+        : nullptr;
+    if (!picture)
+        return false;
+    std::optional<SDL_Rect> area = maskedArea(group);
+    if (!area || !SDL_IntersectRect(&*area, &whole, &*area))
+        return true;
+    const std::vector<SDL_Rect>& shown = shownFor(group.mask, *area, group.inverted);
+    if (shown.empty())
+        return true;
+    noteContentDrawn(*area);
+    // Where no shape reaches the picture it is drawn as anywhere else, leaving
+    // out its clear parts.
+    const bool untouched = shown.size() == 1 && sameRect(shown.front(), *area);
+    const std::vector<SDL_Rect>& parts = untouched ? picture->parts : shown;
+    for (const SDL_Rect& part : parts) {
+        SDL_Rect from = part;
+        SDL_Rect to = part;
+        if (untouched) {
+            to.x += whole.x;
+            to.y += whole.y;
+        } else {
+            from.x -= whole.x;
+            from.y -= whole.y;
+        }
+        SDL_RenderCopy(m_renderer, picture->texture, &from, &to);
     }
     return true;
 }

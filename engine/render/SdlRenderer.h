@@ -172,6 +172,10 @@ private:
     // kept stretched copy and only where that shows; false when it has none.
     bool drawKeptStretch(const Texture& texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
         const RectangleQuad& quad);
+    // The texels of an upright quad that may be drawn from a kept stretch, and
+    // (`whole`) the frame pixels it covers; none when it may not.
+    std::optional<SDL_Rect> stretchOf(const Texture& texture, SDL_Texture* sdlTexture, const SDL_Vertex* vertices,
+        const RectangleQuad& quad, SDL_Rect& whole) const;
     // Through drawRectangle when it can, else SDL's triangles.
     void geometry(const Texture* texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
         const int* indices, std::size_t indexCount);
@@ -211,6 +215,9 @@ private:
     // The group's one content draw of one colour, drawn as the rectangles where
     // it shows through the stencil's shapes; false when it is not such.
     bool drawMasked(const ClipGroup& group);
+    // The group's one content quad, a stretched see-through picture, copied from
+    // its kept stretch through the rectangles where it shows; false when it is not such.
+    bool drawMaskedPicture(const ClipGroup& group, const StencilDraw& draw, const RectangleQuad& quad);
     // Where a group with a stencil of plain shapes can show, within the frame and
     // the clip in force; none when nowhere.
     std::optional<SDL_Rect> maskedArea(const ClipGroup& group) const;

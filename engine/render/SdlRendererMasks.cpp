@@ -85,7 +85,7 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
         return true; // nothing to draw it with, as the general path would find
     const std::optional<SDL_Color> colour = fillColour(draw);
     if (!colour)
-        return false;
+        return quad && drawMaskedPicture(group, draw, *quad);
     flushCaption();
     if (colour->a == 0 || m_clipEmpty)
         return true;

@@ -491,7 +491,6 @@ private:
     void ensureDarkness();
     // "blackImage.png" at the vignette's opacity, widthInTiles tiles wide, on the miner.
     VignetteSprite* makeVignette(float widthInTiles) const;
-    void updateVignetteHoles();
     void moveVignetteOverTheDarkness();
     static void removeNamedChildren(eng::Node* parent, const std::string& name);
 

@@ -128,36 +128,26 @@ void KRGamePlay::addIntersectionClipper(GroundTile* tile)
         light.lanternClipper()->setInverted(true);
         light.lanternClipper()->setAlphaThreshold(kStencilThreshold);
         light.lanternClipper()->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
-        // It keeps the lanterns' circles; the vignette has them cut into its own
-        // pixels, which spares the frame a clip group as large as the window.
-        light.lanternClipper()->setVisible(false);
-        scrollView->addChild(light.lanternClipper(), kLanternClipperZ);
         moveVignetteOverTheDarkness();
+        scrollView->addChild(light.lanternClipper(), kLanternClipperZ);
         darkLayer->setVisible(false);
         clearSelectionMarker();
     }
-    updateVignetteHoles();
 }
 
+// The clipper leaves the lanterns' circles out of the vignette. The renderer
+// copies the vignette's kept stretch through the rectangles where it shows, with
+// no clip target.
 void KRGamePlay::moveVignetteOverTheDarkness()
 {
-    light.useLanternLayer(eng::Node::create());
-    light.lanternLayer()->setScale(groundLayer->getScaleX(), groundLayer->getScaleY());
+    eng::LayerColor* layer = layerOver(groundLayer, kDarkness);
+    layer->setOpacity(0);
+    light.useLanternLayer(layer);
     if (light.vignette())
         light.vignette()->removeFromParent();
     light.useVignette(makeVignette(kLanternVignetteTiles));
-    light.lanternLayer()->addChild(light.vignette());
-    scrollView->addChild(light.lanternLayer(), kLanternClipperZ);
-}
-
-void KRGamePlay::updateVignetteHoles()
-{
-    if (!light.vignette() || !light.lanternStencil() || light.vignette()->getParent() != light.lanternLayer())
-        return;
-    std::vector<VignetteSprite::Hole> holes;
-    for (const eng::Node* circle : light.lanternStencil()->getChildren())
-        holes.push_back({ circle->getPosition(), kLightRadiusTiles * tileEdge });
-    light.vignette()->setHoles(std::move(holes));
+    layer->addChild(light.vignette());
+    light.lanternClipper()->addChild(layer, kClipContentZ);
 }
 
 VignetteSprite* KRGamePlay::makeVignette(float widthInTiles) const
@@ -187,7 +177,6 @@ bool KRGamePlay::removeLanternFromTile(GroundTile* tile)
     removeNamedChildren(light.lanternStencil(), name);
     lantern->removeFromParent();
     lanternToRemove = nullptr;
-    updateVignetteHoles();
     // The lantern stencil and its clipper stay, so lanterns placed later still cut the vignette.
     if (light.lightStencil() && light.lightStencil()->getChildrenCount() == 0) {
         if (light.darkness())

@@ -311,8 +311,6 @@ void KRGamePlay::scaleTile(float scale)
     gridSize = { size.width * scale, size.height * scale };
     if (light.lanternClipper())
         light.lanternClipper()->setScale(scale);
-    if (light.lanternLayer())
-        light.lanternLayer()->setScale(scale);
     scrollView->setInnerContainerSize(gridSize);
     if (scale == kOverviewScale) {
         groundLayer->setPosition({ -0.5f * size.width * scale, -0.5f * size.height * scale });

@@ -43,6 +43,6 @@ private:
     eng::Node* lanternCircles { nullptr };
     eng::ClippingNode* lanternClip { nullptr };
     VignetteSprite* vignetteSprite { nullptr };
-    // Over the grid, scaled with it.
+    // The clear layer in the lantern clipper that holds the vignette.
     eng::Node* overGrid { nullptr };
 };

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The working picture: square, small enough to cut in a fraction of a frame; the
-// vignette is a soft gradient, so it loses nothing.
+// The working picture: square and small; the vignette is a soft gradient, so it
+// loses nothing.
 constexpr int kMaxSide = 128;
 // The stand-in's clear middle, as a share of its half width.
 constexpr float kStandInClearShare = 0.45f;
@@ -58,73 +58,13 @@ bool VignetteSprite::initWithPicture(const std::string& image)
 {
     eng::Texture* picture = eng::TextureCache::getInstance().addImage(image);
     const bool drawable = picture && !picture->isPlaceholder() && !picture->getPixels().empty();
-    side = drawable ? std::min({ kMaxSide, picture->getPixelsWide(), picture->getPixelsHigh() }) : kMaxSide;
-    sourceAlpha = drawable ? resampled(*picture, side) : standIn(side);
-    eng::Texture* working = eng::Texture::createWithRGBA(side, side, sourceAlpha, image);
+    const int side = drawable ? std::min({ kMaxSide, picture->getPixelsWide(), picture->getPixelsHigh() }) : kMaxSide;
+    eng::Texture* working
+        = eng::Texture::createWithRGBA(side, side, drawable ? resampled(*picture, side) : standIn(side), image);
     if (!working || !initWithTexture(working))
         return false;
     // Shown at the picture's own size, so that callers scale it as they would the picture.
     if (picture)
         setContentSize(picture->getContentSize());
     return true;
-}
-
-void VignetteSprite::setHoles(std::vector<Hole> cut)
-{
-    holes = std::move(cut);
-    dirty = true;
-}
-
-void VignetteSprite::setPosition(eng::Vec2 position)
-{
-    if (position != getPosition())
-        dirty = true;
-    eng::Sprite::setPosition(position);
-}
-
-void VignetteSprite::setScale(float scale)
-{
-    dirty = true;
-    eng::Sprite::setScale(scale);
-}
-
-void VignetteSprite::refresh()
-{
-    if (!dirty || side <= 0)
-        return;
-    dirty = false;
-    cutPixels = sourceAlpha;
-    const eng::Size content = getContentSize();
-    const eng::AffineTransform toParent = getNodeToParentTransform();
-    for (const Hole& hole : holes) {
-        const float radiusSquared = hole.radius * hole.radius;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                // The pixel's centre in the node's space (rows from the top), then the parent's.
-                const eng::Vec2 local { (static_cast<float>(x) + 0.5f) * content.width / static_cast<float>(side),
-                                        (static_cast<float>(side - y) - 0.5f) * content.height / static_cast<float>(side) };
-                const eng::Vec2 at = toParent.apply(local);
-                const float dx = at.x - hole.centre.x;
-                const float dy = at.y - hole.centre.y;
-                if (dx * dx + dy * dy <= radiusSquared)
-                    cutPixels[static_cast<std::size_t>(y * side + x) * kChannels + 3] = 0;
-            }
-    }
-    // The same picture keeps its texture, so that the renderer's copies of it
-    // (uploaded, kept stretched to its shown size) stay: the miner walks far
-    // from every lantern most of the time.
-    if (getTexture() && getTexture()->getPixels() == cutPixels)
-        return;
-    const eng::Size size = getContentSize();
-    if (eng::Texture* cut = eng::Texture::createWithRGBA(side, side, cutPixels, getFileName())) {
-        setTexture(cut);
-        setContentSize(size);
-    }
-}
-
-void VignetteSprite::collectDraws(eng::DrawList& list, const eng::AffineTransform& parentTransform,
-                                  uint8_t parentOpacity, eng::Color3B parentColor)
-{
-    refresh();
-    eng::Sprite::collectDraws(list, parentTransform, parentOpacity, parentColor);
 }

@@ -601,6 +601,33 @@ TEST_P(FastPathTest, KeptStretchesOfOpaqueArtMatchSdlsStretchExactly)
     EXPECT_TRUE(samePicture(renderer->captureFrame(), stretchedEachTime));
 }
 
+// A stretched see-through picture inside an inverted clip of circles (the
+// vignette with lanterns' circles cut out of it) is copied from its kept stretch
+// through the rectangles where it shows, with no target: the general path's
+// picture within the fast blitter's rounding, away from the circles and not.
+TEST_P(FastPathTest, AStretchedPictureInAClipOfCirclesMatchesTheGeneralClip)
+{
+    const LinearFiltering linear;
+    const auto vignetteCutAt = [](Vec2 first, Vec2 second) {
+        return [first, second](eng::Scene* scene) {
+            groundUnder(scene);
+            eng::Sprite* vignette = eng::Sprite::createWithTexture(ring(32));
+            vignette->setPosition(80, 60);
+            vignette->setScale(3.6f);
+            vignette->setOpacity(150);
+            scene->addChild(darkness(lights(first, second), vignette, true, 1));
+        };
+    };
+    for (const auto& [first, second] : { std::pair { Vec2 { 100, 50 }, Vec2 { 40, 90 } }, std::pair { Vec2 { 300, 50 }, Vec2 { 300, 90 } } }) {
+        EXPECT_TRUE(drawsTheSameBothWays(vignetteCutAt(first, second), kFastBlendTolerance));
+        // Away from the circles the picture is kept from its second frame, as anywhere.
+        drawn(true);
+        drawn(true);
+        EXPECT_EQ(renderer->getMergedClipCount(), 0);
+        EXPECT_EQ(renderer->getKeptStretchCount(), 1u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
     ::testing::Values(FrameSetup { "unit", 160, 120, 160, 120 }, FrameSetup { "stretched", 200, 90, 160, 120 }),
     [](const auto& info) { return std::string(info.param.name); });

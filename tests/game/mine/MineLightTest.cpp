@@ -178,43 +178,23 @@ TEST_F(MineLightTest, TheEntranceGlowIsDrawnAboveTheDarknessAndBelowTheInterface
     EXPECT_LT(glowAt, first(under(pause)));
 }
 
-TEST_F(MineLightTest, TheVignetteIsCutAtTheLanternsWithoutAClipGroup)
+TEST_F(MineLightTest, TheLanternClipperLeavesTheLanternsCirclesOutOfTheVignette)
 {
     enterLoaded(withLantern());
-    EXPECT_FALSE(mine->getLanternClipper()->isVisible());
     const eng::Vec2 lantern = tile(lanternIndex())->getPosition();
     mine->getPlayer()->setPosition(lantern - eng::Vec2(1.5f * kEdge, 0));
     mine->moveScreen();
-    VignetteSprite* vignette = mine->getVignette();
-    vignette->refresh();
-    const auto alphaAt = [&](eng::Vec2 gridPoint) {
-        return vignette->getAlphaAt(vignette->convertToNodeSpace(mine->getGroundLayer()->convertToWorldSpace(gridPoint)));
+    eng::ClippingNode* clipper = mine->getLanternClipper();
+    ASSERT_NE(clipper, nullptr);
+    EXPECT_TRUE(clipper->isVisible());
+    const auto shownAt = [&](eng::Vec2 gridPoint) {
+        return clipper->isContentVisibleAt(mine->getGroundLayer()->convertToWorldSpace(gridPoint));
     };
-    EXPECT_EQ(alphaAt(lantern), 0);
-    // Its dark rim away from the lantern stays.
-    EXPECT_GT(alphaAt(miner() - eng::Vec2(2.4f * kEdge, 0)), 0.5f);
-    ASSERT_EQ(vignette->getHoles().size(), 1u);
-    mine->removeLanternFromTile(tile(lanternIndex()));
-    EXPECT_TRUE(vignette->getHoles().empty());
-}
-
-// Away from every lantern the vignette moves with the miner on one texture, so
-// the renderer's copies of it (uploaded, kept stretched) last; it is cut anew
-// only when a lantern's circle reaches it.
-TEST_F(MineLightTest, TheVignetteKeepsItsTextureWhileNoLanternReachesIt)
-{
-    enterLoaded(withLantern());
-    const eng::Vec2 lantern = tile(lanternIndex())->getPosition();
-    VignetteSprite* vignette = mine->getVignette();
-    const auto textureAt = [&](eng::Vec2 place) {
-        mine->getPlayer()->setPosition(place);
-        mine->moveScreen();
-        vignette->refresh();
-        return vignette->getTexture();
-    };
-    const eng::Texture* far = textureAt(lantern + eng::Vec2(0, 10 * kEdge));
-    EXPECT_EQ(textureAt(lantern + eng::Vec2(kEdge, 9 * kEdge)), far);
-    const eng::Texture* near = textureAt(lantern + eng::Vec2(1.5f * kEdge, 0));
-    EXPECT_NE(near, far);
-    EXPECT_NE(textureAt(lantern + eng::Vec2(2 * kEdge, 0)), near);
+    EXPECT_FALSE(shownAt(lantern));
+    // Its dark rim away from the lantern shows.
+    EXPECT_TRUE(shownAt(miner() - eng::Vec2(2.4f * kEdge, 0)));
+    // The vignette lies in the clipper, on the miner, wherever the view is.
+    for (const eng::Node* node = mine->getVignette(); node != clipper; node = node->getParent())
+        ASSERT_NE(node->getParent(), nullptr) << "the vignette is not in the lantern clipper";
+    EXPECT_EQ(mine->getVignette()->getPosition(), miner());
 }
