@@ -23,6 +23,29 @@ float innerMargin(const Rect& outer, const Rect& inner)
         inner.getMinY() - outer.getMinY(), outer.getMaxY() - inner.getMaxY() });
 }
 
+// The nearest node that is `a` or one of its ancestors and also `b` or one of
+// its ancestors; null when they share none (the world).
+const Node* nearestShared(const Node* a, const Node* b)
+{
+    const auto depth = [](const Node* node) {
+        int levels = 0;
+        for (; node; node = node->getParent())
+            ++levels;
+        return levels;
+    };
+    int depthA = depth(a);
+    int depthB = depth(b);
+    for (; depthA > depthB; --depthA)
+        a = a->getParent();
+    for (; depthB > depthA; --depthB)
+        b = b->getParent();
+    while (a != b) {
+        a = a->getParent();
+        b = b->getParent();
+    }
+    return a;
+}
+
 } // namespace
 
 PhysicsShape* PhysicsShape::createEdgeBox(Size size, const PhysicsMaterial& material, float borderWidth, Vec2 offset)
@@ -38,13 +61,26 @@ PhysicsShape* PhysicsShape::createEdgeBox(Size size, const PhysicsMaterial& mate
 
 Rect PhysicsShape::getWorldBox() const
 {
+    return boxIn(nullptr);
+}
+
+Rect PhysicsShape::boxIn(const Node* space) const
+{
     Node* node = m_body ? m_body->getNode() : nullptr;
     if (!node)
         return {};
     const Vec2 centre = node->getNodeToParentTransform().apply(node->getAnchorPointInPoints()) + m_offset;
     const Rect box(centre.x - m_size.width / 2, centre.y - m_size.height / 2, m_size.width, m_size.height);
-    Node* parent = node->getParent();
-    return parent ? parent->getNodeToWorldTransform().applyToRect(box) : box;
+    AffineTransform toSpace = AffineTransform::identity();
+    for (const Node* at = node->getParent(); at && at != space; at = at->getParent())
+        toSpace = at->getNodeToParentTransform() * toSpace;
+    return toSpace.applyToRect(box);
+}
+
+const Node* PhysicsShape::spaceNode() const
+{
+    const Node* node = m_body ? m_body->getNode() : nullptr;
+    return node ? node->getParent() : nullptr;
 }
 
 float PhysicsShape::outlineGap(const Rect& a, const Rect& b)
@@ -63,7 +99,13 @@ float PhysicsShape::outlineGap(const Rect& a, const Rect& b)
 
 bool PhysicsShape::touches(const PhysicsShape& other) const
 {
-    return outlineGap(getWorldBox(), other.getWorldBox()) <= m_borderWidth + other.m_borderWidth;
+    // Measured in the nearest node both boxes hang from: what it and its ancestors
+    // do moves both alike, and a turn there (a shaking view) would swell the
+    // axis-aligned world boxes by different amounts and part them.
+    const Node* mine = spaceNode();
+    const Node* theirs = other.spaceNode();
+    const Node* space = mine && theirs ? nearestShared(mine, theirs) : nullptr;
+    return outlineGap(boxIn(space), other.boxIn(space)) <= m_borderWidth + other.m_borderWidth;
 }
 
 } // namespace eng

@@ -167,6 +167,26 @@ TEST_F(PhysicsWorldTest, BodiesAreCheckedInWorldCoordinates)
     EXPECT_EQ(log, (Log { "scene: ground+outsider" }));
 }
 
+TEST_F(PhysicsWorldTest, AViewThatShakesMakesAndEndsNoContactBetweenWhatItHolds)
+{
+    // The mine's shake turns and scales the view that holds the grid: the miner
+    // against the grid's left edge stays in the one contact he began, however
+    // much the view's turn swells the grid's box in the world.
+    Node* view = Node::create();
+    view->setPosition(200, 100);
+    scene->addChild(view);
+    Node* ground = boxNode("ground", { 3500, 1400 }, { 7000, 2800 }, view);
+    boxNode("miner", { 34, 1400 }, { 68, 68 }, ground);
+    frame();
+    ASSERT_EQ(log, (Log { "scene: ground+miner" }));
+    for (const auto& [turn, scale] : { std::pair { 0.5f, 1.05f }, { 0.0f, 1.0f }, { -0.5f, 1.05f }, { 0.0f, 1.0f } }) {
+        view->setRotation(turn);
+        view->setScale(scale);
+        frame();
+        EXPECT_EQ(log.size(), 1u) << "view turned " << turn << " degrees";
+    }
+}
+
 TEST_F(PhysicsWorldTest, ContactNamesBothShapesBodiesAndNodes)
 {
     Node* a = boxNode("a", { 100, 100 }, { 50, 50 }, scene);
