@@ -472,14 +472,14 @@ const std::string kToken = "bench-dive-token-0123456789";
 constexpr double kReplyLimitSeconds = 10;
 
 // The dives' mine (a TilesReplyBuilder map; line 1 is the row under the
-// entrance): the ladder the miner starts on, gold, silver, a bag lying in a dug
-// tile, the collapse, water. All on one row, so the miner never falls and can
-// walk back to the ladder and climb out.
-const std::vector<std::string> kMine { ".", "HGSBXW" };
+// entrance): the ladder the miner starts on, gold, silver and a bag lying in a
+// dug tile on the row beside it, and the collapse under the ladder, dug from it
+// on the way back, so that the way out is the ladder he stands on.
+const std::vector<std::string> kMine { ".", "HGSB", "X" };
 const int kGold = test::TilesReplyBuilder::indexAt(1, 1);
 const int kSilver = test::TilesReplyBuilder::indexAt(1, 2);
 const int kBag = test::TilesReplyBuilder::indexAt(1, 3);
-const int kCollapse = test::TilesReplyBuilder::indexAt(1, 4);
+const int kCollapse = test::TilesReplyBuilder::indexAt(2, 0);
 
 enum class Group {
     SceneEntry,
@@ -744,9 +744,9 @@ void writeStandInArt(const test::AssetFolder& folder)
 }
 
 // The dive's script up to the collapse: the town, the walk into the mine, gold
-// and silver dug, the bag picked up, and a step onto its tile, before the
-// collapse tile.
-std::string toTheBag()
+// and silver dug, the bag picked up and its tile reached, back to the ladder,
+// and the tile under it dug, which brings the mine down.
+std::string toTheCollapse()
 {
     return test::PlayScript()
         .continueToTown()
@@ -759,6 +759,9 @@ std::string toTheBag()
         .moveInTheMine("right", 1)
         .pickUpTheBag(kBag)
         .moveInTheMine("right", 1)
+        .moveInTheMine("left", 3)
+        .dig(kCollapse)
+        .wait(3)
         .text();
 }
 
@@ -793,11 +796,7 @@ std::vector<Frame> dive(const Setup& setup, Ending ending, TilesReplyFigures& ti
         TimedHost host(program, server);
         korvel::ScriptRunner runner(host);
         host.runFrame();
-        korvel::ScriptRunner::Outcome outcome = runner.run(toTheBag(), "dive");
-        // The miner cannot climb out while the collapse runs (he stops after a
-        // step up the ladder): until he can, the exit's dive leaves it out.
-        if (outcome.ok && ending == Ending::Hospital)
-            outcome = runner.run(test::PlayScript().dig(kCollapse).wait(3).text(), "collapse");
+        korvel::ScriptRunner::Outcome outcome = runner.run(toTheCollapse(), "dive");
         if (outcome.ok && ending == Ending::Hospital) {
             // A piece of the collapse falls on the miner, who has the strength for one hit no more.
             KRGamePlay* mine = runningMine();
@@ -812,7 +811,6 @@ std::vector<Frame> dive(const Setup& setup, Ending ending, TilesReplyFigures& ti
             }
         } else if (outcome.ok) {
             outcome = runner.run(test::PlayScript()
-                                     .moveInTheMine("left", 3)
                                      .moveInTheMine("up", 1)
                                      .wait(1)
                                      .waitForReplies()
