@@ -241,7 +241,7 @@ void showLoadedMine(Program& game, const std::string& body)
     Program::frames(0.2f);
 }
 
-// The mine entered from the town; range(2): a fresh program for each entry.
+// The mine entered from the town.
 void mineEntry(benchmark::State& state)
 {
     timedFrames(state, state.range(2) != 0, showTown, [] { enter(&KRGamePlay::createScene); });
@@ -255,7 +255,7 @@ void tilesReplyFrame(benchmark::State& state)
     const std::string body = fullMineReply();
     double replySeconds = 0;
     timedFrames(
-        state, false,
+        state, state.range(2) != 0,
         [&](Program& game) {
             showTown(game);
             enter(&KRGamePlay::createScene);
@@ -286,14 +286,15 @@ void entryArgs(benchmark::internal::Benchmark* bench)
     bench->ArgNames({ "size", "art" })->Args({ 0, 0 })->Args({ 0, 1 })->Args({ 1, 0 })->Args({ 1, 1 });
     bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
 }
-BENCHMARK(mineEntry)
-    ->ArgNames({ "size", "art", "fresh" })
-    ->ArgsProduct({ { 0, 1 }, { 0, 1 }, { 0, 1 } })
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15)
-    ->Repetitions(3);
-BENCHMARK(tilesReplyFrame)->Apply(entryArgs);
+// range(2): a fresh program for each frame (the first dive: nothing loaded, looked
+// up or stretched yet) or one program again and again (a later dive).
+void freshArgs(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({ "size", "art", "fresh" })->ArgsProduct({ { 0, 1 }, { 0, 1 }, { 0, 1 } });
+    bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15)->Repetitions(3);
+}
+BENCHMARK(mineEntry)->Apply(freshArgs);
+BENCHMARK(tilesReplyFrame)->Apply(freshArgs);
 BENCHMARK_CAPTURE(sceneEntry, hospital, &KRHospitalScene::createScene)->Apply(entryArgs);
 BENCHMARK_CAPTURE(sceneEntry, town, &KRAuthenticationScene::createScene)->Apply(entryArgs);
 
