@@ -41,6 +41,7 @@ public:
     }
     ~RefVector() { clear(); }
 
+    void reserve(std::size_t count) { m_items.reserve(count); }
     void pushBack(T* item)
     {
         if (!item)

@@ -4,8 +4,9 @@
 
 namespace eng {
 
-bool CompositeAction::setParts(const std::vector<Action*>& actions)
+bool CompositeAction::setParts(std::span<Action* const> actions)
 {
+    m_parts.reserve(actions.size());
     for (Action* action : actions) {
         if (!action)
             continue;

@@ -3,7 +3,7 @@
 #include "engine/base/RefVector.h"
 #include "engine/scene/ActionInterval.h"
 
-#include <vector>
+#include <span>
 
 namespace eng {
 
@@ -19,7 +19,7 @@ public:
 protected:
     CompositeAction() = default;
     // Keeps the non-null actions; false when none is left or one never ends.
-    bool setParts(const std::vector<Action*>& actions);
+    bool setParts(std::span<Action* const> actions);
     virtual void updateTime(double microseconds) = 0;
 
     RefVector<Action> m_parts;

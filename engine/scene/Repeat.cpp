@@ -10,7 +10,8 @@ namespace eng {
 Repeat* Repeat::create(Action* action, unsigned times)
 {
     auto* repeat = new Repeat();
-    const bool valid = times > 0 && repeat->setParts({ action });
+    Action* const parts[] { action };
+    const bool valid = times > 0 && repeat->setParts(parts);
     if (valid) {
         repeat->m_times = times;
         repeat->m_duration = action->getDurationMicroseconds() * times;

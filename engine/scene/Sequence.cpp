@@ -6,20 +6,26 @@ namespace eng {
 
 Sequence* Sequence::create(std::initializer_list<Action*> actions)
 {
-    return createWithActions(std::vector<Action*>(actions));
+    return createFrom({ actions.begin(), actions.size() });
 }
 
 Sequence* Sequence::createWithActions(const std::vector<Action*>& actions)
+{
+    return createFrom(actions);
+}
+
+Sequence* Sequence::createFrom(std::span<Action* const> actions)
 {
     auto* sequence = new Sequence();
     return autoreleaseIfInitialized(sequence, sequence->initWithActions(actions));
 }
 
-bool Sequence::initWithActions(const std::vector<Action*>& actions)
+bool Sequence::initWithActions(std::span<Action* const> actions)
 {
     if (!setParts(actions))
         return false;
     m_duration = 0;
+    m_starts.reserve(m_parts.size());
     for (Action* part : m_parts) {
         m_starts.push_back(m_duration);
         m_duration += part->getDurationMicroseconds();

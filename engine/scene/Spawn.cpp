@@ -8,16 +8,21 @@ namespace eng {
 
 Spawn* Spawn::create(std::initializer_list<Action*> actions)
 {
-    return createWithActions(std::vector<Action*>(actions));
+    return createFrom({ actions.begin(), actions.size() });
 }
 
 Spawn* Spawn::createWithActions(const std::vector<Action*>& actions)
+{
+    return createFrom(actions);
+}
+
+Spawn* Spawn::createFrom(std::span<Action* const> actions)
 {
     auto* spawn = new Spawn();
     return autoreleaseIfInitialized(spawn, spawn->initWithActions(actions));
 }
 
-bool Spawn::initWithActions(const std::vector<Action*>& actions)
+bool Spawn::initWithActions(std::span<Action* const> actions)
 {
     if (!setParts(actions))
         return false;

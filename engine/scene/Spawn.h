@@ -3,6 +3,7 @@
 #include "engine/scene/CompositeAction.h"
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -18,7 +19,9 @@ public:
 
 protected:
     Spawn() = default;
-    bool initWithActions(const std::vector<Action*>& actions);
+    // The parts straight from the caller's list: a step's spawn builds no list of its own.
+    static Spawn* createFrom(std::span<Action* const> actions);
+    bool initWithActions(std::span<Action* const> actions);
     void updateTime(double microseconds) override;
 
 private:

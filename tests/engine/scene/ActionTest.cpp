@@ -30,6 +30,8 @@
 #include "engine/scene/TargetedAction.h"
 #include "engine/scene/TintTo.h"
 
+#include "tests/support/AllocationCount.h"
+
 #include <functional>
 
 using namespace eng;
@@ -251,6 +253,39 @@ TEST_F(ActionTest, TargetedActionKeepsItsTargetAliveWhileItRuns)
     frames(20);
     EXPECT_EQ(runner->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(destroyed, 1);
+}
+
+// The mine's miner makes a spawn of a move and a call at every step of his walk:
+// a composite keeps its parts in one list made to size (a sequence their start
+// times too), taken from the caller's list without a copy of it.
+TEST_F(ActionTest, ACompositeAllocatesItselfAndItsListsOnce)
+{
+    if (!test::AllocationCount::available())
+        GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    struct Composite {
+        const char* name;
+        std::function<Action*(Action*, Action*)> create;
+        std::size_t allocations;
+    };
+    const Composite composites[] {
+        { "spawn", [](Action* a, Action* b) { return Spawn::create({ a, b }); }, 2 },
+        { "sequence", [](Action* a, Action* b) { return Sequence::create({ a, b }); }, 3 },
+    };
+    for (const Composite& composite : composites) {
+        SCOPED_TRACE(composite.name);
+        // The frame's release pool has grown to a walk's use (both its buffers).
+        for (int round = 0; round < 2; ++round) {
+            composite.create(MoveTo::create(0.1f, { 10, 0 }), CallFunc::create([] {}));
+            frames(1);
+        }
+        Action* move = MoveTo::create(0.1f, { 10, 0 });
+        Action* call = CallFunc::create([] {});
+        test::AllocationCount::reset();
+        test::AllocationCount::startOnThisThread();
+        Action* made = composite.create(move, call);
+        EXPECT_EQ(test::AllocationCount::stop(), composite.allocations);
+        ASSERT_NE(made, nullptr);
+    }
 }
 
 TEST_F(ActionTest, EasingCurvesHitTheirEndPoints)
