@@ -188,12 +188,12 @@ private:
 using Clock = std::chrono::steady_clock;
 
 // One timed frame an iteration: `before` sets it up, untimed, then `frame` runs
-// under the clock with its allocations counted, and the scene is left for a
-// blank one. With `fresh`, each iteration has a program of its own (the first
+// under the clock with its allocations counted, `after` runs, and the scene is
+// left for a blank one. With `fresh`, each iteration has a program of its own (the first
 // dive: nothing loaded or looked up yet); otherwise one program enters again
 // and again (a later dive).
 void timedFrames(benchmark::State& state, bool fresh, const std::function<void(Program&)>& before,
-                 const std::function<void()>& frame)
+                 const std::function<void()>& frame, const std::function<void()>& after = {})
 {
     std::optional<Program> game;
     double allocations = 0;
@@ -211,6 +211,8 @@ void timedFrames(benchmark::State& state, bool fresh, const std::function<void(P
         const Clock::time_point end = Clock::now();
         allocations += static_cast<double>(test::AllocationCount::stop());
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (after)
+            after();
         game->leave();
     }
     state.counters["allocs"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
@@ -248,12 +250,15 @@ void mineEntry(benchmark::State& state)
 }
 
 // The frame in which the mine's tiles reply arrives: the listener logs and
-// parses it, the mine applies it and the frame is drawn. A counter gives the
-// reply's handling alone; the rest of the frame is mostly drawing.
+// parses it, the mine applies it and the frame is drawn. Counters give the
+// reply's handling alone (the rest of the frame is mostly drawing) and the worst
+// of the next two frames (pictures first shown in the reply's frame are kept
+// stretched from the second frame that draws them).
 void tilesReplyFrame(benchmark::State& state)
 {
     const std::string body = fullMineReply();
     double replySeconds = 0;
+    double nextSeconds = 0;
     timedFrames(
         state, state.range(2) != 0,
         [&](Program& game) {
@@ -268,8 +273,16 @@ void tilesReplyFrame(benchmark::State& state)
             eng::MainThreadQueue::instance().runPending();
             replySeconds += std::chrono::duration<double>(Clock::now() - start).count();
             Program::director().step(kFrame);
+        },
+        [&] {
+            for (int frame = 0; frame < 2; ++frame) {
+                const Clock::time_point start = Clock::now();
+                Program::director().step(kFrame);
+                nextSeconds = std::max(nextSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+            }
         });
     state.counters["reply_ms"] = benchmark::Counter(replySeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["worst_next_ms"] = nextSeconds * 1e3;
 }
 
 // The hospital and the town entered from the loaded mine (after a death, after a
