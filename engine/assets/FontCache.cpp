@@ -5,7 +5,11 @@
 #include "engine/assets/MissingAssetLog.h"
 #include "engine/assets/TrueTypeFont.h"
 
+#include "engine/base/Log.h"
+
 #include <filesystem>
+#include <algorithm>
+#include <fstream>
 
 namespace eng {
 
@@ -61,7 +65,7 @@ Font* FontCache::getTrueTypeFont(const std::string& fileName, float size, bool b
     if (auto cached = m_fonts.find(key); cached != m_fonts.end())
         return cached->second;
     const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
-    Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, size, bold, false, true);
+    Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, fileBytes(path), size, bold, false, true);
     if (!font)
         font = fallback(fileName, size, bold, Font::Kind::TrueType);
     m_fonts.emplace(key, font);
@@ -88,7 +92,7 @@ Font* FontCache::fallback(const std::string& fileName, float size, bool bold, Fo
     MissingAssetLog::getInstance().report(kFontKind, fileName);
     const std::string& path = fallbackFontPath(bold);
     const bool boldFace = bold && path == fallbackFontPath(true) && path != fallbackFontPath(false);
-    Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, size, bold, true, !boldFace);
+    Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, fileBytes(path), size, bold, true, !boldFace);
     if (!font)
         font = BoxFont::create(fileName, size, kind);
     return font;
@@ -114,10 +118,27 @@ std::shared_ptr<const BitmapFont::Pages> FontCache::loadPages(const std::string&
     return pages;
 }
 
+TrueTypeFont::FileBytes FontCache::fileBytes(const std::string& path)
+{
+    if (auto cached = m_files.find(path); cached != m_files.end())
+        return cached->second;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes(in ? static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        bytes.clear();
+    TrueTypeFont::FileBytes shared = bytes.empty() ? nullptr : std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    if (!shared)
+        platformLog(LogLevel::Warn, "assets", "cannot read font %s", path.c_str());
+    m_files.emplace(path, shared);
+    return shared;
+}
+
 void FontCache::clear()
 {
     m_fonts.clear();
     m_pages.clear();
+    m_files.clear();
 }
 
 } // namespace eng

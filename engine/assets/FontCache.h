@@ -2,6 +2,7 @@
 
 #include "engine/assets/BitmapFont.h"
 #include "engine/assets/Font.h"
+#include "engine/assets/TrueTypeFont.h"
 #include "engine/base/RefPtr.h"
 
 #include <map>
@@ -37,11 +38,15 @@ private:
     FontCache() = default;
     Font* fallback(const std::string& fileName, float size, bool bold, Font::Kind kind);
     std::shared_ptr<const BitmapFont::Pages> loadPages(const std::string& path);
+    // A TrueType file's bytes by path, read once for all its sizes and faces
+    // (null when it cannot be read).
+    TrueTypeFont::FileBytes fileBytes(const std::string& path);
 
     using Key = std::tuple<int, std::string, float, bool>;
     std::map<Key, RefPtr<Font>> m_fonts;
     // Parsed .fnt files by resolved path, shared by every size.
     std::map<std::string, std::shared_ptr<const BitmapFont::Pages>> m_pages;
+    std::map<std::string, TrueTypeFont::FileBytes> m_files;
 };
 
 } // namespace eng

@@ -71,6 +71,16 @@ Image shadowOf(const Image& text, const TextStyle& style)
 
 } // namespace
 
+Size TextRasterizer::rasterSize(const TextLayout& layout, const TextStyle& style)
+{
+    const int boxWidth = static_cast<int>(std::ceil(layout.contentSize.width));
+    const int boxHeight = static_cast<int>(std::ceil(layout.contentSize.height));
+    if (layout.lines.empty() || boxWidth <= 0 || boxHeight <= 0)
+        return {};
+    const Padding pad = paddingFor(style);
+    return Size(static_cast<float>(boxWidth + pad.left + pad.right), static_cast<float>(boxHeight + pad.top + pad.bottom));
+}
+
 TextRaster TextRasterizer::rasterize(const Font& font, const TextLayout& layout, const TextStyle& style,
     const std::string& name)
 {

@@ -39,6 +39,9 @@ class TextRasterizer {
 public:
     static TextRaster rasterize(const Font& font, const TextLayout& layout, const TextStyle& style,
         const std::string& name = {});
+    // The pixel size rasterize() gives the layout, found without drawing it (0 x 0
+    // when it gives no texture).
+    static Size rasterSize(const TextLayout& layout, const TextStyle& style);
 };
 
 } // namespace eng

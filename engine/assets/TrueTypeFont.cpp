@@ -39,12 +39,13 @@ void TrueTypeFont::Closer::operator()(_TTF_Font* font) const
     TTF_CloseFont(font);
 }
 
-TrueTypeFont* TrueTypeFont::create(const std::string& fileName, const std::string& path, float size, bool bold,
-    bool fallback, bool syntheticBold)
+TrueTypeFont* TrueTypeFont::create(const std::string& fileName, const std::string& path, FileBytes bytes, float size,
+    bool bold, bool fallback, bool syntheticBold)
 {
-    if (!ensureTtfReady())
+    if (!ensureTtfReady() || !bytes || bytes->empty())
         return nullptr;
     auto* font = new TrueTypeFont(Kind::TrueType, fileName, path, size, bold, fallback);
+    font->m_bytes = std::move(bytes);
     font->m_pointSize = std::max(1, static_cast<int>(std::lround(size)));
     font->m_style = bold && syntheticBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     font->m_font = font->open(0);
@@ -60,7 +61,8 @@ TrueTypeFont* TrueTypeFont::create(const std::string& fileName, const std::strin
 
 TrueTypeFont::Handle TrueTypeFont::open(int outline) const
 {
-    Handle handle(TTF_OpenFont(getPath().c_str(), m_pointSize));
+    SDL_RWops* stream = SDL_RWFromConstMem(m_bytes->data(), static_cast<int>(m_bytes->size()));
+    Handle handle(stream ? TTF_OpenFontRW(stream, 1, m_pointSize) : nullptr);
     if (handle) {
         TTF_SetFontStyle(handle.get(), m_style);
         TTF_SetFontOutline(handle.get(), outline);

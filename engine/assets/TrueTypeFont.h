@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -15,9 +16,14 @@ namespace eng {
 // file's synthetic bold unless the file is itself a bold face.
 class TrueTypeFont : public Font {
 public:
-    // Null when the file does not open as a font.
-    static TrueTypeFont* create(const std::string& fileName, const std::string& path, float size, bool bold,
-        bool fallback, bool syntheticBold);
+    // The whole font file, shared by every size and face opened from it.
+    using FileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+    // Null when the bytes (the file at `path`) do not open as a font. FreeType
+    // reads glyphs from the bytes as it needs them: from a file, each glyph it
+    // loads costs seeks and reads.
+    static TrueTypeFont* create(const std::string& fileName, const std::string& path, FileBytes bytes, float size,
+        bool bold, bool fallback, bool syntheticBold);
 
     float getLineHeight() const override { return m_lineHeight; }
     float getAdvance(char32_t c, char32_t previous) const override;
@@ -35,6 +41,8 @@ private:
 
     Handle open(int outline) const;
 
+    // Outlives the faces opened from it (declared first, destroyed last).
+    FileBytes m_bytes;
     int m_pointSize { 0 };
     int m_style { 0 };
     float m_lineHeight { 0 };

@@ -45,6 +45,21 @@ Color3B fromHsv(float hueDegrees, float saturation, float value)
     return { channel(r), channel(g), channel(b) };
 }
 
+Font* captionFont(float pixelSize)
+{
+    return FontCache::getInstance().getTrueTypeFont(FontCache::fallbackFontPath(false), pixelSize);
+}
+
+TextStyle captionStyle()
+{
+    TextStyle style;
+    style.colour = Color4B(245, 245, 245, 255);
+    style.outline = true;
+    style.outlineColour = Color4B(20, 20, 20, 255);
+    style.outlineWidth = kCaptionOutline;
+    return style;
+}
+
 } // namespace
 
 namespace PlaceholderArt {
@@ -66,14 +81,17 @@ Texture* createCaption(const std::string& fileName, float pixelSize)
     const std::string caption = captionForName(fileName);
     if (caption.empty())
         return nullptr;
-    Font* font = FontCache::getInstance().getTrueTypeFont(FontCache::fallbackFontPath(false), pixelSize);
-    TextStyle style;
-    style.colour = Color4B(245, 245, 245, 255);
-    style.outline = true;
-    style.outlineColour = Color4B(20, 20, 20, 255);
-    style.outlineWidth = kCaptionOutline;
-    return TextRasterizer::rasterize(*font, TextLayout::layout(*font, caption), style, "placeholder:" + caption)
+    Font* font = captionFont(pixelSize);
+    return TextRasterizer::rasterize(*font, TextLayout::layout(*font, caption), captionStyle(), "placeholder:" + caption)
         .texture;
+}
+
+Size captionSize(const std::string& fileName, float pixelSize)
+{
+    const std::string caption = captionForName(fileName);
+    if (caption.empty())
+        return {};
+    return TextRasterizer::rasterSize(TextLayout::layout(*captionFont(pixelSize), caption), captionStyle());
 }
 
 } // namespace PlaceholderArt

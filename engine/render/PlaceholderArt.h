@@ -19,6 +19,8 @@ std::string captionForName(const std::string& fileName);
 // The caption rasterised with the fallback font at `pixelSize`, light with a dark
 // outline so it reads on any box colour; autoreleased, null for an empty name.
 Texture* createCaption(const std::string& fileName, float pixelSize);
+// The pixel size of that caption, found without drawing it (0 x 0 for an empty name).
+Size captionSize(const std::string& fileName, float pixelSize);
 
 } // namespace PlaceholderArt
 

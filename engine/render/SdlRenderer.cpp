@@ -544,17 +544,17 @@ void SdlRenderer::flushCaption()
     const std::string& name = pending.texture->getFileName();
     const int fullSize = static_cast<int>(
         std::round(kCaptionPixels * std::max(1.0f, static_cast<float>(m_frameHeight) / kCaptionReferenceHeight)));
-    const Texture* full = captionFor(name, fullSize);
-    if (!full)
+    const Size full = captionFor(name, fullSize).size;
+    if (full.width <= 0 || full.height <= 0)
         return;
     const float boxWidth = pending.maxX - pending.minX - 2 * kCaptionMargin;
     const float boxHeight = pending.maxY - pending.minY - 2 * kCaptionMargin;
     // A box too narrow for the caption gets it written smaller, not scaled down.
-    const float scale = std::min(1.0f, boxWidth / static_cast<float>(full->getPixelsWide()));
-    const float captionHeight = static_cast<float>(full->getPixelsHigh()) * scale;
+    const float scale = std::min(1.0f, boxWidth / full.width);
+    const float captionHeight = full.height * scale;
     if (captionHeight < kMinimumCaptionHeight || boxHeight < kCaptionsPerBoxHeight * captionHeight)
         return;
-    Texture* caption = captionFor(name, static_cast<int>(std::floor(static_cast<float>(fullSize) * scale)));
+    Texture* caption = captionTexture(name, static_cast<int>(std::floor(static_cast<float>(fullSize) * scale)));
     SDL_Texture* sdlCaption = caption ? uploaded(*caption) : nullptr;
     if (!sdlCaption)
         return;
@@ -567,19 +567,28 @@ void SdlRenderer::flushCaption()
     SDL_SetTextureAlphaMod(sdlCaption, 255);
 }
 
-Texture* SdlRenderer::captionFor(const std::string& fileName, int pixels)
+SdlRenderer::Caption& SdlRenderer::captionFor(const std::string& fileName, int pixels)
 {
     auto& sizes = m_captions[fileName];
-    auto it = sizes.find(pixels);
-    if (it != sizes.end())
-        return it->second.get();
+    if (auto it = sizes.find(pixels); it != sizes.end())
+        return it->second;
     if (++m_captionCount > kMaximumCaptions) {
         m_captions.clear();
         m_captionCount = 1;
     }
-    Texture* caption = PlaceholderArt::createCaption(fileName, static_cast<float>(pixels));
-    m_captions[fileName].emplace(pixels, caption);
+    Caption& caption = m_captions[fileName][pixels];
+    caption.size = PlaceholderArt::captionSize(fileName, static_cast<float>(pixels));
     return caption;
+}
+
+Texture* SdlRenderer::captionTexture(const std::string& fileName, int pixels)
+{
+    Caption& caption = captionFor(fileName, pixels);
+    if (!caption.drawn) {
+        caption.texture = PlaceholderArt::createCaption(fileName, static_cast<float>(pixels));
+        caption.drawn = true;
+    }
+    return caption.texture.get();
 }
 
 // ---- targets

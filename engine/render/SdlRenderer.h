@@ -157,6 +157,11 @@ private:
     static constexpr SDL_PixelFormatEnum kShadeFormat = SDL_PIXELFORMAT_RGB888;
     // A see-through fill covering at least 1 / this of the frame is blended from a shade.
     static constexpr long kLargeLayerShare = 8;
+    // A shade is the frame's width and this many rows, copied band by band: its
+    // pixels are all alike, and making a whole frame of them (tens of megabytes at
+    // a phone's size) cost the frame that first showed a popup's dim layer more
+    // than all its drawing.
+    static constexpr int kShadeRows = 128;
 
     SdlRenderer(SDL_Renderer* renderer, int frameWidth, int frameHeight);
     bool initCanvas();
@@ -183,7 +188,9 @@ private:
         std::size_t indexCount);
     void addCaptionPiece(const Texture& texture, const std::vector<SDL_Vertex>& vertices);
     void flushCaption();
-    Texture* captionFor(const std::string& fileName, int pixels);
+    struct Caption;
+    Caption& captionFor(const std::string& fileName, int pixels);
+    Texture* captionTexture(const std::string& fileName, int pixels);
     SDL_Texture* acquireTarget();
     void releaseTarget(SDL_Texture* target);
     void setTarget(SDL_Texture* target);
@@ -268,8 +275,15 @@ private:
     std::unordered_set<const Texture*> m_uploaded;
     // Uploaded textures with no pixel short of full alpha.
     std::unordered_set<const Texture*> m_opaque;
-    // Placeholder captions by name and pixel size, drawn without scaling.
-    std::unordered_map<std::string, std::unordered_map<int, RefPtr<Texture>>> m_captions;
+    // Placeholder captions by name and pixel size, drawn without scaling. A caption
+    // is measured first and drawn only when a box has room for it: most boxes
+    // (buttons, fields) are too slim, and the full size only tells which size fits.
+    struct Caption {
+        Size size;
+        RefPtr<Texture> texture;
+        bool drawn { false };
+    };
+    std::unordered_map<std::string, std::unordered_map<int, Caption>> m_captions;
     std::size_t m_captionCount { 0 };
     bool m_fastPaths { true };
     bool m_keptStretches { true };

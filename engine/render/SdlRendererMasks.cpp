@@ -243,8 +243,13 @@ void SdlRenderer::fillShown(const SDL_Rect* rects, std::size_t count, SDL_Color 
     SDL_Texture* shade = colour.a < 255 && m_target == m_canvas ? shadeFor(colour) : nullptr;
     if (shade) {
         SDL_SetTextureAlphaMod(shade, colour.a);
+        const int rows = std::min(kShadeRows, m_frameHeight);
         for (std::size_t i = 0; i < count; ++i)
-            SDL_RenderCopy(m_renderer, shade, &rects[i], &rects[i]);
+            for (int top = 0; top < rects[i].h; top += rows) {
+                const SDL_Rect band { rects[i].x, rects[i].y + top, rects[i].w, std::min(rows, rects[i].h - top) };
+                const SDL_Rect from { band.x, 0, band.w, band.h };
+                SDL_RenderCopy(m_renderer, shade, &from, &band);
+            }
         return;
     }
     SDL_SetRenderDrawBlendMode(m_renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -262,25 +267,24 @@ SDL_Texture* SdlRenderer::shadeFor(SDL_Color colour)
         return m_shades.front().texture;
     }
     if (m_shades.size() < kShades) {
-        SDL_Texture* texture
-            = SDL_CreateTexture(m_renderer, kShadeFormat, SDL_TEXTUREACCESS_STATIC, m_frameWidth, m_frameHeight);
+        SDL_Texture* texture = SDL_CreateTexture(
+            m_renderer, kShadeFormat, SDL_TEXTUREACCESS_STATIC, m_frameWidth, std::min(kShadeRows, m_frameHeight));
         if (!texture) {
-            platformLog(LogLevel::Error, kTag, "cannot make a %dx%d shade: %s", m_frameWidth, m_frameHeight,
-                SDL_GetError());
+            platformLog(LogLevel::Error, kTag, "cannot make a %dx%d shade: %s", m_frameWidth,
+                std::min(kShadeRows, m_frameHeight), SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         m_shades.push_back({ texture, 0 });
     }
     // The least recently used colour makes way. Colours change seldom, so the
-    // pixels are not kept. Filled a row at a time from one row: a frame-sized
-    // buffer is as large as the shade and costs more to touch than the copies
-    // (at 2340 x 1080, 3 ms of the frame in which a colour takes a shade over).
+    // pixels are not kept. Filled a row at a time from one row: a buffer as
+    // large as the shade costs more to touch than the copies.
     std::rotate(m_shades.begin(), m_shades.end() - 1, m_shades.end());
     Shade& shade = m_shades.front();
     shade.rgb = rgb;
     const std::vector<std::uint32_t> row(static_cast<std::size_t>(m_frameWidth), rgb);
-    for (int y = 0; y < m_frameHeight; ++y) {
+    for (int y = 0; y < std::min(kShadeRows, m_frameHeight); ++y) {
         const SDL_Rect line { 0, y, m_frameWidth, 1 };
         SDL_UpdateTexture(shade.texture, &line, row.data(), m_frameWidth * static_cast<int>(sizeof(rgb)));
     }

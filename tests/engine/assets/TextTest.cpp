@@ -88,6 +88,31 @@ TEST_F(TextTest, GameFontIsUsedWhenPresentAndTheFallbackServesOtherwise)
     EXPECT_GT(fallback(40).measure("Mine"), fallback(20).measure("Mine") * 1.8f);
 }
 
+// Every size and face of a font file is opened from one reading of it, which the
+// cache forgets with its fonts: a file changed on disk is read again after clear().
+TEST_F(TextTest, AFontFileIsReadOnceForAllItsSizesUntilTheCacheIsEmptied)
+{
+    if (FontCache::fallbackFontPath(true) == FontCache::fallbackFontPath(false))
+        GTEST_SKIP() << "no bold fallback face installed";
+    std::filesystem::create_directories(folder.path("fonts"));
+    const std::string file = folder.path("fonts/game.ttf");
+    std::filesystem::copy_file(FontCache::fallbackFontPath(false), file);
+    eng::FileUtils::getInstance().setSearchPaths({ "fonts" });
+    FontCache& fonts = FontCache::getInstance();
+    const auto width = [&fonts](const char* name, float size, bool bold = false) {
+        return fonts.getTrueTypeFont(name, size, bold)->measure("Mine Shaft");
+    };
+    const float regular = width("Evogria.ttf", 60);
+    const float bold = width("Evogria.ttf", 60, true);
+    ASSERT_NE(regular, bold);
+    EXPECT_FLOAT_EQ(width("game.ttf", 30), width("Evogria.ttf", 30));
+    std::filesystem::copy_file(FontCache::fallbackFontPath(true), file, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FLOAT_EQ(width("game.ttf", 60), regular) << "a new size of the file read before";
+    fonts.clear();
+    EXPECT_FLOAT_EQ(width("game.ttf", 60), bold) << "the file read again once the cache is emptied";
+    eng::ReleasePool::instance().drain();
+}
+
 TEST_F(TextTest, WrappingAndLineBreaks)
 {
     const eng::Font& font = fallback();

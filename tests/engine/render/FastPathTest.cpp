@@ -629,7 +629,9 @@ TEST_P(FastPathTest, AStretchedPictureInAClipOfCirclesMatchesTheGeneralClip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
-    ::testing::Values(FrameSetup { "unit", 160, 120, 160, 120 }, FrameSetup { "stretched", 200, 90, 160, 120 }),
+    // "tall": a frame taller than a shade, so that a large layer is copied from it in bands.
+    ::testing::Values(FrameSetup { "unit", 160, 120, 160, 120 }, FrameSetup { "stretched", 200, 90, 160, 120 },
+        FrameSetup { "tall", 120, 300, 160, 120 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -220,6 +220,23 @@ TEST(PlaceholderArtTest, ColourDependsOnlyOnTheNameAndTheCaptionDropsTheFolder)
     EXPECT_EQ(eng::PlaceholderArt::captionForName("Buy.png"), "Buy.png");
 }
 
+// The renderer picks a caption's size from its measure and draws only the one that
+// fits: the measure must be the drawn caption's size, at every size and for any name.
+TEST(PlaceholderArtTest, ACaptionsMeasureIsTheSizeItIsDrawnAt)
+{
+    for (const char* name : { "Play_Button.png", "common/Shop/Buy.png", "W", "" })
+        for (float pixels : { 5.0f, 10.0f, 17.0f, 33.0f }) {
+            const eng::RefPtr<eng::Texture> drawn = eng::PlaceholderArt::createCaption(name, pixels);
+            const eng::Size measured = eng::PlaceholderArt::captionSize(name, pixels);
+            if (!drawn) {
+                EXPECT_EQ(measured, eng::Size()) << name << " at " << pixels;
+                continue;
+            }
+            EXPECT_EQ(measured, drawn->getContentSize()) << name << " at " << pixels;
+        }
+    eng::ReleasePool::instance().drain();
+}
+
 // A rectangle as one quad clips by the renderer's clip rectangle; the same
 // rectangle in two pieces goes through off-screen targets. Both must agree.
 enum class StencilShape { OneQuad, TwoPieces };
