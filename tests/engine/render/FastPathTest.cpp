@@ -629,9 +629,28 @@ TEST_P(FastPathTest, AStretchedPictureInAClipOfCirclesMatchesTheGeneralClip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FastPathTest,
-    // "tall": a frame taller than a shade, so that a large layer is copied from it in bands.
-    ::testing::Values(FrameSetup { "unit", 160, 120, 160, 120 }, FrameSetup { "stretched", 200, 90, 160, 120 },
-        FrameSetup { "tall", 120, 300, 160, 120 }),
+    ::testing::Values(FrameSetup { "unit", 160, 120, 160, 120 }, FrameSetup { "stretched", 200, 90, 160, 120 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A frame taller than a shade: a large see-through layer is copied from it in
+// bands, which meet without a seam or an overlap.
+class TallFrameTest : public FastPathTest { };
+
+TEST_P(TallFrameTest, LargeSeeThroughLayersAreCopiedInBandsWithoutSeams)
+{
+    EXPECT_TRUE(drawsTheSameBothWays(
+        [](eng::Scene* scene) {
+            groundUnder(scene);
+            scene->addChild(layer({ 120, 90, 60, 225 }, -160, 20, 320, 250)); // a street
+            scene->addChild(layer({ 0, 0, 0, 150 }, 0, 0, 160, 300)); // a popup's dim
+            scene->addChild(layer({ 250, 250, 250, 40 }, 30.4f, 10.6f, 90.3f, 270.2f)); // off whole pixels
+        },
+        kDarknessTolerance));
+    EXPECT_EQ(renderer->getShadeCount(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TallFrameTest,
+    ::testing::Values(FrameSetup { "tall", 160, 300, 160, 300 }, FrameSetup { "tallStretched", 120, 700, 160, 300 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
