@@ -13,6 +13,11 @@ struct Glyph {
     float advance; // kerning with the previous glyph of the paragraph included
 };
 
+std::size_t encodedLength(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 // One paragraph (no "\n") in glyphs, then cut into lines of at most `limit`.
 class LineBreaker {
 public:
@@ -26,6 +31,7 @@ public:
     void addParagraph(std::string_view text)
     {
         m_glyphs.clear();
+        m_glyphs.reserve(text.size());
         char32_t previous = 0;
         for (std::size_t offset = 0; offset < text.size();) {
             const utf8::Decoded decoded = utf8::decodeAt(text, offset);
@@ -77,13 +83,15 @@ private:
     void emit(std::size_t start, std::size_t end)
     {
         TextLayout::Line line;
-        std::vector<char32_t> codepoints;
+        std::size_t bytes = 0;
+        for (std::size_t i = start; i < end; ++i)
+            bytes += encodedLength(m_glyphs[i].c);
+        line.text.reserve(bytes);
         for (std::size_t i = start; i < end; ++i) {
-            codepoints.push_back(m_glyphs[i].c);
+            utf8::append(line.text, m_glyphs[i].c);
             // A line's first glyph carries no kerning with the line before it.
             line.width += i == start ? m_font.getAdvance(m_glyphs[i].c, 0) : m_glyphs[i].advance;
         }
-        line.text = utf8::encode(codepoints);
         m_out.push_back(std::move(line));
     }
 
@@ -129,15 +137,20 @@ TextLayout TextLayout::layout(const Font& font, const std::string& text, const T
     const float textHeight = result.lineHeight * static_cast<float>(result.lines.size());
     result.contentSize = Size(options.dimensions.width > 0 ? options.dimensions.width : widest,
         options.dimensions.height > 0 ? options.dimensions.height : textHeight);
-
-    const float top = (result.contentSize.height - textHeight) * alignmentFactor(options.vAlignment);
-    const float hFactor = alignmentFactor(options.hAlignment);
-    for (std::size_t i = 0; i < result.lines.size(); ++i) {
-        Line& line = result.lines[i];
-        line.x = (result.contentSize.width - line.width) * hFactor;
-        line.y = top + result.lineHeight * static_cast<float>(i);
-    }
+    result.realign(options);
     return result;
+}
+
+void TextLayout::realign(const TextLayoutOptions& options)
+{
+    const float textHeight = lineHeight * static_cast<float>(lines.size());
+    const float top = (contentSize.height - textHeight) * alignmentFactor(options.vAlignment);
+    const float hFactor = alignmentFactor(options.hAlignment);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        line.x = (contentSize.width - line.width) * hFactor;
+        line.y = top + lineHeight * static_cast<float>(i);
+    }
 }
 
 } // namespace eng

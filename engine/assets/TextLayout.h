@@ -44,6 +44,9 @@ struct TextLayout {
     float lineHeight { 0 };
 
     static TextLayout layout(const Font& font, const std::string& utf8, const TextLayoutOptions& options = {});
+    // The lines placed again for other alignments of the same text, font, box and
+    // line height: alignment moves lines, it never breaks them differently.
+    void realign(const TextLayoutOptions& options);
 };
 
 } // namespace eng

@@ -36,7 +36,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     label->m_options.dimensions = dimensions;
     label->m_options.hAlignment = hAlignment;
     label->m_options.vAlignment = vAlignment;
-    label->refreshFont();
+    label->refreshFont(true);
     return label;
 }
 
@@ -51,7 +51,7 @@ Label* Label::createWithBMFont(const std::string& fontFile, const std::string& t
     label->m_fontFile = fontFile;
     label->m_options.hAlignment = hAlignment;
     label->m_options.maxLineWidth = maxLineWidth;
-    label->refreshFont();
+    label->refreshFont(true);
     return label;
 }
 
@@ -127,8 +127,7 @@ void Label::setBMFontSize(float size)
 void Label::setTextColor(Color4B color)
 {
     m_style.colour = color;
-    m_rasterDirty = true;
-    m_shown = {};
+    forgetRasters();
 }
 
 void Label::enableOutline(Color4B color, int width)
@@ -136,8 +135,7 @@ void Label::enableOutline(Color4B color, int width)
     m_style.outline = width > 0;
     m_style.outlineColour = color;
     m_style.outlineWidth = width;
-    m_rasterDirty = true;
-    m_shown = {};
+    forgetRasters();
 }
 
 void Label::enableShadow(Color4B color, Vec2 offset, int blurRadius)
@@ -146,8 +144,7 @@ void Label::enableShadow(Color4B color, Vec2 offset, int blurRadius)
     m_style.shadowColour = color;
     m_style.shadowOffset = offset;
     m_style.shadowBlur = blurRadius;
-    m_rasterDirty = true;
-    m_shown = {};
+    forgetRasters();
 }
 
 void Label::enableBold()
@@ -166,12 +163,16 @@ void Label::disableEffect()
 
 void Label::setDimensions(float width, float height)
 {
+    if (m_options.dimensions == Size(width, height))
+        return;
     m_options.dimensions = Size(width, height);
     relayout();
 }
 
 void Label::setMaxLineWidth(float width)
 {
+    if (m_options.maxLineWidth == width)
+        return;
     m_options.maxLineWidth = width;
     relayout();
 }
@@ -183,26 +184,39 @@ void Label::setAlignment(TextHAlignment hAlignment)
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
+    if (m_options.hAlignment == hAlignment && m_options.vAlignment == vAlignment)
+        return;
     m_options.hAlignment = hAlignment;
     m_options.vAlignment = vAlignment;
-    relayout();
+    m_layout.realign(m_options);
+    forgetRasters();
 }
 
 void Label::setLineHeight(float height)
 {
+    if (m_options.lineHeight == height)
+        return;
     m_options.lineHeight = height;
     relayout();
 }
 
-void Label::refreshFont()
+void Label::refreshFont(bool textChanged)
 {
     FontCache& fonts = FontCache::getInstance();
+    Font* font = nullptr;
     if (m_kind == Kind::Bitmap)
-        m_font = fonts.getBitmapFont(m_fontFile, m_bmFontSize);
+        font = fonts.getBitmapFont(m_fontFile, m_bmFontSize);
     else if (m_fontFile.empty()) // the system font, which is not missing art
-        m_font = fonts.getTrueTypeFont(FontCache::fallbackFontPath(m_bold), m_fontSize, m_bold);
+        font = fonts.getTrueTypeFont(FontCache::fallbackFontPath(m_bold), m_fontSize, m_bold);
     else
-        m_font = fonts.getTrueTypeFont(m_fontFile, m_fontSize, m_bold);
+        font = fonts.getTrueTypeFont(m_fontFile, m_fontSize, m_bold);
+    // The layout depends on the font alone of all this; the pixels also on the
+    // size the label is nominally shown at.
+    if (font == m_font.get() && !textChanged) {
+        forgetRasters();
+        return;
+    }
+    m_font = font;
     relayout();
 }
 
@@ -210,6 +224,11 @@ void Label::relayout()
 {
     m_layout = TextLayout::layout(*m_font, m_text, m_options);
     Node::setContentSize(m_layout.contentSize);
+    forgetRasters();
+}
+
+void Label::forgetRasters()
+{
     m_rasterDirty = true;
     m_shown = {};
 }

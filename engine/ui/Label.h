@@ -115,8 +115,11 @@ private:
         RefPtr<Texture> texture;
     };
 
-    void refreshFont();
+    // `textChanged`: the text or the layout's options were set without laying out.
+    void refreshFont(bool textChanged = false);
     void relayout();
+    // The pixels made again at the next draw.
+    void forgetRasters();
     float nominalPixelSize() const;
     // The raster for a label shown `shown` times its nominal size, and the scale it was made at.
     const TextRaster& rasterShownAt(float shown, float& madeAt);

@@ -153,11 +153,13 @@ eng::Label* BaseLayer::createTTFLabelWithoutBoundry(const std::string& text, eng
 eng::Label* BaseLayer::createBMFLabel(const std::string& text, eng::Vec2 position, eng::Vec2 anchor,
                                       eng::Color3B colour, const std::string& fontFile, int fontSize, int tag)
 {
-    eng::Label* label = eng::Label::createWithBMFont(fontFile, text, eng::TextHAlignment::Left);
+    // Sized before the text is set, so that the text is laid out once, in the font it is shown in.
+    eng::Label* label = eng::Label::createWithBMFont(fontFile, std::string(), eng::TextHAlignment::Left);
     label->setPosition(position);
     label->setAnchorPoint(anchor);
     label->setTag(tag);
     label->setBMFontSize(static_cast<float>(fontSize));
+    label->setString(text);
     label->setColor(colour);
     return label;
 }

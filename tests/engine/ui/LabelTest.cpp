@@ -52,6 +52,50 @@ TEST_F(LabelTest, ContentSizeIsTheLaidOutSizeAfterEveryChange)
     EXPECT_GT(label->getContentSize().width, 0);
 }
 
+// Labels skip the layouts their changes cannot alter (alignment only moves lines;
+// a font, box or alignment set to what it is changes nothing): a label changed
+// step by step lays out and draws as one made with its last settings.
+TEST_F(LabelTest, ALabelChangedStepByStepMatchesOneMadeWithItsLastSettings)
+{
+    const auto sameLabel = [](Label& changed, Label& made, const char* what) {
+        ASSERT_EQ(changed.getStringNumLines(), made.getStringNumLines()) << what;
+        EXPECT_EQ(changed.getContentSize(), made.getContentSize()) << what;
+        for (int i = 0; i < made.getStringNumLines(); ++i) {
+            const TextLayout::Line& a = changed.getLayout().lines[static_cast<std::size_t>(i)];
+            const TextLayout::Line& b = made.getLayout().lines[static_cast<std::size_t>(i)];
+            EXPECT_EQ(a.text, b.text) << what;
+            EXPECT_FLOAT_EQ(a.x, b.x) << what << " line " << i;
+            EXPECT_FLOAT_EQ(a.y, b.y) << what << " line " << i;
+        }
+        Texture* a = changed.getRaster().texture;
+        Texture* b = made.getRaster().texture;
+        ASSERT_TRUE(a && b) << what;
+        EXPECT_EQ(a->getPixels(), b->getPixels()) << what;
+    };
+
+    Label* changed = Label::createWithBMFont("arial.fnt", "", TextHAlignment::Left);
+    changed->setBMFontSize(40);
+    changed->setString(kSentence);
+    changed->setWidth(400);
+    changed->setAlignment(TextHAlignment::Right, TextVAlignment::Bottom);
+    changed->setHeight(300);
+    changed->setHorizontalAlignment(TextHAlignment::Center);
+    Label* made = Label::createWithBMFont("arial.fnt", kSentence, TextHAlignment::Center);
+    made->setBMFontSize(40);
+    made->setDimensions(400, 300);
+    made->setVerticalAlignment(TextVAlignment::Bottom);
+    sameLabel(*changed, *made, "bitmap font, boxed and aligned");
+
+    // The system font at its own size, named again and at the same size: the text still lays out.
+    Label* plain = Label::createWithTTF("Gold and silver", "", 12);
+    plain->setFontSize(12);
+    plain->setTTFFont("", 12);
+    Label* fresh = Label::create();
+    fresh->setString("Gold and silver");
+    sameLabel(*plain, *fresh, "the system font");
+    EXPECT_GT(plain->getContentSize().width, 0);
+}
+
 TEST_F(LabelTest, EffectsAreKeptAndGrowOnlyThePixels)
 {
     Label* label = Label::createWithTTF("Coins", "Evogria.ttf", 30);
