@@ -47,6 +47,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine/services/FileSecureStore.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/HttpResponse.h"
@@ -485,12 +486,16 @@ enum class Group {
     SceneEntry,
     ScreenOpening,
     Reply,
+    Request,
     Input,
     Collapse,
     TownHeld,
     MineHeld,
     TownSteady,
     MineSteady,
+    TownSettled,
+    MineSettled,
+    Fade,
     Other,
     Count,
 };
@@ -501,12 +506,16 @@ const char* groupName(Group group)
     case Group::SceneEntry: return "scene entries";
     case Group::ScreenOpening: return "screen openings";
     case Group::Reply: return "reply frames";
+    case Group::Request: return "request frames";
     case Group::Input: return "touch frames";
     case Group::Collapse: return "collapse";
     case Group::TownHeld: return "town, finger held";
     case Group::MineHeld: return "mine, finger held";
     case Group::TownSteady: return "steady town";
     case Group::MineSteady: return "steady mine";
+    case Group::TownSettled: return "settled town";
+    case Group::MineSettled: return "settled mine";
+    case Group::Fade: return "fades between scenes";
     case Group::Other: return "other (home, hospital)";
     case Group::Count: break;
     }
@@ -522,8 +531,26 @@ struct Frame {
     int uploads { 0 };
     Group group { Group::Other };
     std::string scene;
+    // The screen that opened, the scene that came.
+    std::string what;
     bool tilesReply { false };
 };
+
+// A steady frame this long after the last frame that was not: nothing of what
+// happened before is still settling.
+constexpr std::size_t kSettledFrames = 60;
+
+std::size_t countNodes(const eng::Node* node)
+{
+    std::size_t count = 1;
+    for (const eng::Node* child : node->getChildren())
+        count += countNodes(child);
+    return count;
+}
+
+// A frame that adds this many nodes to a scene opens a screen (a list, a panel)
+// even when no screen of its own class comes with it.
+constexpr std::size_t kOpeningNodes = 20;
 
 // The scene's own layer ("KRGamePlay"), or the scene's class during a transition.
 std::string sceneName(const eng::Scene* scene)
@@ -567,6 +594,7 @@ public:
         const bool touched = director.getTouchDispatcher().getPendingCount() > 0;
         const bool held = director.getTouchDispatcher().getActiveTouchCount() > 0;
         const std::size_t tilesAsked = m_server.requestsTo("/v1/tiles");
+        const std::size_t outBefore = eng::Services::httpClient().pendingCount();
         recorder().begin();
         test::AllocationCount::reset();
         test::AllocationCount::start();
@@ -575,6 +603,7 @@ public:
         const auto end = std::chrono::steady_clock::now();
         frame.allocations = test::AllocationCount::stop();
         recorder().end();
+        const bool sent = eng::Services::httpClient().pendingCount() > outBefore;
         frame.ms = std::chrono::duration<double, std::milli>(end - start).count();
         frame.calls = recorder().callCount();
         frame.uploads = recorder().uploads();
@@ -590,19 +619,33 @@ public:
             korvel::NodeInfo::collectShownScreens(after, shown);
         bool opened = false;
         for (const std::string& name : shown)
-            opened = opened || !m_shown.count(name);
+            if (!m_shown.count(name) && !opened) {
+                opened = true;
+                frame.what = name;
+            }
         const bool sceneChanged = after != before;
         m_shown = std::move(shown);
+        const std::size_t nodes = after ? countNodes(after) : 0;
+        if (!opened && !sceneChanged && nodes >= m_nodes + kOpeningNodes) {
+            opened = true;
+            frame.what = std::to_string(nodes - m_nodes) + " nodes added";
+        }
+        m_nodes = nodes;
+        const bool fading = after && dynamic_cast<eng::TransitionScene*>(after);
         const KRGamePlay* mine = runningMine();
         const bool inMine = frame.scene == "KRGamePlay";
         const bool inTown = frame.scene == "KRAuthenticationScene";
         const bool collapsing = mine && (mine->getShake().isShaking() || !mine->getFallingDebris().empty());
+        if (sceneChanged)
+            frame.what = frame.scene;
         if (sceneChanged)
             frame.group = Group::SceneEntry;
         else if (opened)
             frame.group = Group::ScreenOpening;
         else if (reply)
             frame.group = Group::Reply;
+        else if (sent)
+            frame.group = Group::Request;
         else if (touched)
             frame.group = Group::Input;
         else if (collapsing)
@@ -615,6 +658,8 @@ public:
             frame.group = Group::TownSteady;
         else if (inMine)
             frame.group = Group::MineSteady;
+        else if (fading)
+            frame.group = Group::Fade;
         else
             frame.group = Group::Other;
         // The tiles reply: the reply frame in the mine after its request.
@@ -622,8 +667,15 @@ public:
         if (frame.tilesReply)
             m_tilesHandled = tilesAsked;
         // The frame that asks for a new scene builds it: it counts as the entry too.
-        if (sceneChanged && !m_frames.empty() && m_frames.back().group != Group::SceneEntry)
+        if (sceneChanged && !m_frames.empty() && m_frames.back().group != Group::SceneEntry) {
             m_frames.back().group = Group::SceneEntry;
+            m_frames.back().what = "building " + frame.scene;
+        }
+        const bool steady = frame.group == Group::TownSteady || frame.group == Group::MineSteady;
+        if (!steady)
+            m_lastUnsteady = m_frames.size();
+        else if (m_frames.size() - m_lastUnsteady >= kSettledFrames)
+            frame.group = frame.group == Group::TownSteady ? Group::TownSettled : Group::MineSettled;
         m_frames.push_back(std::move(frame));
     }
     float getFrameSeconds() const override { return m_program.getFrameSeconds(); }
@@ -663,6 +715,8 @@ private:
     std::vector<Frame> m_frames;
     std::set<std::string> m_shown;
     std::size_t m_tilesHandled { 0 };
+    std::size_t m_lastUnsteady { 0 };
+    std::size_t m_nodes { 0 };
 };
 
 double millisecondsOf(const std::function<void()>& work)
@@ -746,13 +800,40 @@ void writeStandInArt(const test::AssetFolder& folder)
 // The dive's script up to the collapse: the town, the walk into the mine, gold
 // and silver dug, the bag picked up and its tile reached, back to the ladder,
 // and the tile under it dug, which brings the mine down.
+// The HUD's pause button, the pause screen's settings and resume, the settings'
+// time-zone field and close.
+const char* const kTownPause = "name:HUD_LAYER/tag:100";
+const char* const kMinePause = "tag:100";
+const char* const kPauseSettings = "tag:8000003";
+const char* const kPauseResume = "tag:8000002";
+const char* const kTimeZoneField = "tag:9000017";
+const char* const kSettingsClose = "tag:9000001";
+
 std::string toTheCollapse()
 {
     return test::PlayScript()
         .continueToTown()
         .walkRightInTown(1.2)
         .answerTheShopkeepersWelcome()
+        // The screens a player opens in the town: the pause screen, the settings, the time-zone list.
+        .tap(kTownPause)
+        .wait(0.5)
+        .tap(kPauseSettings)
+        .wait(0.5)
+        .tap(kTimeZoneField)
+        .wait(0.5)
+        .tap(kSettingsClose)
+        .wait(0.5)
+        // Closing asks whether the name is to be updated.
+        .tap("text:\"No\"")
+        .wait(0.5)
+        .tap(kPauseResume)
+        .wait(0.5)
         .walkIntoTheMine()
+        .tap(kMinePause)
+        .wait(0.5)
+        .tap(kPauseResume)
+        .wait(0.5)
         .dig(kGold)
         .moveInTheMine("right", 1)
         .dig(kSilver)
@@ -889,6 +970,19 @@ void report(const std::string& title, const std::vector<Frame>& frames)
             frame.scene.c_str(), frame.bareMs, frame.allocations);
     }
     std::printf("\n");
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame& frame = frames[i];
+        if (frame.group == Group::SceneEntry || frame.group == Group::ScreenOpening)
+            std::printf("  %s #%zu %s: %.2f ms (bare %.2f), %zu allocations\n",
+                frame.group == Group::SceneEntry ? "scene entry" : "screen opening", i, frame.what.c_str(), frame.ms,
+                frame.bareMs, frame.allocations);
+    }
+    std::string allocating;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if ((frames[i].group == Group::TownSettled || frames[i].group == Group::MineSettled) && frames[i].allocations)
+            allocating += " #" + std::to_string(i) + " (" + std::to_string(frames[i].allocations) + ")";
+    if (!allocating.empty())
+        std::printf("  settled frames that allocate:%s\n", allocating.c_str());
     for (const Frame& frame : frames)
         if (frame.tilesReply)
             std::printf("  tiles reply frame: %.2f ms, bare %.2f ms, %zu allocations\n", frame.ms, frame.bareMs,
