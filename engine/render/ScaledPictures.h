@@ -9,19 +9,21 @@ namespace eng {
 
 class Texture;
 
-// See-through pictures kept stretched to the size they are shown at, with the
-// parts of them that are not fully transparent. SDL's software renderer filters
-// a stretched see-through copy through two scratch pictures of its own at every
-// draw (converted, then stretched), then blends it with its general blitter,
-// modulating every pixel by the draw's tint and fade. A picture drawn at the same
-// size and colour frame after frame (a vignette round the player, the same
-// ladder on many tiles) is stretched and tinted once here and blended unscaled
-// by SDL's fast blitter from then on, and only where it shows. The stretch is
-// SDL's own linear one; the two blitters round differently, by up to a few
-// levels of a channel.
+// Pictures kept stretched to the size they are shown at, with the parts of them
+// that are not fully transparent. Under linear filtering SDL's software renderer
+// stretches a picture at every draw: opaque art bilinearly onto the frame,
+// see-through art through two scratch pictures of its own (converted, then
+// stretched) before its general blitter blends it, modulating every pixel by the
+// draw's tint and fade. A picture drawn at the same size and colour frame after
+// frame (the mine's tiles, a vignette round the player) is stretched and tinted
+// once here and copied unscaled from then on: opaque ones without a blend (the
+// very pixels SDL's stretch writes), see-through ones by SDL's fast blitter and
+// only where they show. The stretch is SDL's own linear one; the two blitters
+// round differently, by up to a few levels of a channel.
 //
-// A picture is made on the second frame in a row that asks for it, so that one
-// shown at a new size every frame (a zoom) is not stretched twice a frame.
+// A picture is made on the second frame in a row that asks for it (or at once
+// when asked to), so that one shown at a new size every frame (a zoom) is not
+// stretched twice a frame.
 class ScaledPictures {
 public:
     struct Picture {
