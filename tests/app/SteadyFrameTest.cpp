@@ -48,7 +48,7 @@ struct FrameCounts {
 // the software renderer, on the road from the home screen through the town into
 // the mine against the scripted server: once each scene has settled, its frames
 // with no input and no reply arriving allocate nothing. Without the game's art,
-// and with tile art of the real size (the tiles are then textured copies).
+// and with the tiles' and the street's art of the real sizes (textured copies).
 class SteadyFrameTest : public apptest::ProgramFixture, public ::testing::WithParamInterface<bool> {
 protected:
     SteadyFrameTest()
@@ -67,16 +67,30 @@ protected:
         eng::Services::reset();
     }
 
-    // The options, with tile art of the real size when the case asks for it.
+    // The options, with art of the real sizes when the case asks for it: the
+    // mine's tiles and the town's street, so both draw textured copies.
     korvel::DesktopOptions options()
     {
+        struct Picture {
+            const char* name;
+            int width;
+            int height;
+        };
+        static constexpr Picture kArt[] {
+            { "Ground_tile.png", 128, 128 }, { "Underground_tile.png", 128, 128 }, { "Water_tile.png", 128, 128 },
+            { "Gold_tile1.png", 128, 128 }, { "Silver_tile1.png", 128, 128 }, { "Coal_tile1.png", 128, 128 },
+            { "Rock.png", 128, 128 }, { "ladder_1.png", 100, 128 }, { "Ground_tile_grass.png", 128, 128 },
+            { "green_stripe.png", 256, 40 }, { "sky.png", 568, 320 }, { "sky_up.png", 568, 320 },
+            { "cloud_1.png", 220, 110 }, { "cloud_2.png", 260, 120 }, { "Mine_Front.png", 400, 360 },
+            { "Mine_Back.png", 400, 360 }, { "Home.png", 500, 300 }, { "Shop.png", 600, 400 },
+            { "Board.png", 300, 400 }, { "noLightPlayer_5.png", 80, 120 },
+        };
         korvel::DesktopOptions chosen = headlessOptions();
         if (GetParam()) {
             art.emplace();
-            for (const char* name : { "Ground_tile.png", "Underground_tile.png", "Water_tile.png", "Gold_tile1.png",
-                                      "Silver_tile1.png", "Coal_tile1.png", "Rock.png" })
-                art->writePng(name, 128, 128, { 120, 90, 60, 255 });
-            art->writePng("ladder_1.png", 100, 128, { 200, 190, 60, 255 });
+            unsigned char shade = 60;
+            for (const Picture& picture : kArt)
+                art->writePng(picture.name, picture.width, picture.height, { shade += 9, 90, 60, 255 });
             chosen.assetsDir = art->root();
         }
         return chosen;
@@ -182,7 +196,7 @@ TEST_P(SteadyFrameTest, TheSettledMineAtTheLargeSizeAllocatesNothingAFrame)
 
 INSTANTIATE_TEST_SUITE_P(Art, SteadyFrameTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithTileArt" : "WithoutArt";
+                             return info.param ? "WithArt" : "WithoutArt";
                          });
 
 } // namespace
