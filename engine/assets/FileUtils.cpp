@@ -24,13 +24,20 @@ bool hasParentSegment(const fs::path& path)
     return false;
 }
 
+// The relative `name` normalised, or empty when it is absolute or would climb out.
+fs::path insideName(const fs::path& name)
+{
+    fs::path normal = name.lexically_normal();
+    if (normal.empty() || normal.is_absolute() || hasParentSegment(normal))
+        return {};
+    return normal;
+}
+
 // `folder` joined with the relative `name`, or empty when the name would climb out.
 fs::path joinInside(const fs::path& folder, const fs::path& name)
 {
-    const fs::path normal = name.lexically_normal();
-    if (normal.empty() || normal.is_absolute() || hasParentSegment(normal))
-        return {};
-    return folder / normal;
+    const fs::path normal = insideName(name);
+    return normal.empty() ? fs::path() : folder / normal;
 }
 
 // The path, normalised, when a regular file is there; else empty.
@@ -105,16 +112,30 @@ std::string FileUtils::resolveUncached(const std::string& name) const
     if (asked.is_absolute())
         return hasParentSegment(asked) ? std::string() : existingFile(asked);
 
+    const fs::path normal = insideName(asked);
+    if (normal.empty())
+        return {};
+    for (const fs::path& base : searchFolders())
+        if (std::string found = existingFile(base / normal); !found.empty())
+            return found;
+    return existingFile(fs::path(m_assetRoot) / normal);
+}
+
+const std::vector<fs::path>& FileUtils::searchFolders() const
+{
+    if (m_foldersKnown)
+        return m_folders;
+    m_folders.clear();
     const fs::path root(m_assetRoot);
     for (const std::string& folder : m_searchPaths) {
         const fs::path folderPath(folder);
-        const fs::path base = folderPath.is_absolute() ? folderPath : joinInside(root, folderPath);
-        if (base.empty())
-            continue;
-        if (std::string found = existingFile(joinInside(base, asked)); !found.empty())
-            return found;
+        fs::path base = folderPath.is_absolute() ? folderPath : joinInside(root, folderPath);
+        std::error_code error;
+        if (!base.empty() && fs::is_directory(base, error))
+            m_folders.push_back(std::move(base));
     }
-    return existingFile(joinInside(root, asked));
+    m_foldersKnown = true;
+    return m_folders;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const
@@ -151,6 +172,8 @@ std::string FileUtils::getStringFromFile(const std::string& name) const
 void FileUtils::purgeCachedEntries()
 {
     m_resolved.clear();
+    m_folders.clear();
+    m_foldersKnown = false;
 }
 
 void FileUtils::reset()

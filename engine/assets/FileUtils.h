@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -57,6 +58,10 @@ public:
 private:
     FileUtils();
     std::string resolveUncached(const std::string& name) const;
+    // The search folders that are there, in order, inside the root: a name is
+    // looked for only in them (without the art, few of the folders exist, and
+    // each probe of a missing one cost a lookup's paths and a stat).
+    const std::vector<std::filesystem::path>& searchFolders() const;
 
     std::string m_assetRoot;
     std::vector<std::string> m_searchPaths;
@@ -64,6 +69,9 @@ private:
     // Found and missing relative names until the root or the folders change
     // (an empty path is a remembered miss); absolute names only when found.
     mutable std::unordered_map<std::string, std::string> m_resolved;
+    // Until the same changes, or a purge after files were added or removed.
+    mutable std::vector<std::filesystem::path> m_folders;
+    mutable bool m_foldersKnown { false };
 };
 
 } // namespace eng

@@ -132,6 +132,21 @@ TEST_F(FileUtilsTest, AMissingNameIsRememberedUntilTheFoldersOrTheRootChange)
     EXPECT_EQ(files.fullPathForFilename(absolute), absolute);
 }
 
+// Only the search folders that are there are looked in; one made later is looked
+// in once the lookups are forgotten, as a file added later is found then.
+TEST_F(FileUtilsTest, AFolderMadeLaterIsLookedInOnceTheLookupsAreForgotten)
+{
+    FileUtils& files = FileUtils::getInstance();
+    files.setSearchPaths({ "later", "a" });
+    EXPECT_EQ(files.fullPathForFilename("both.txt"), folder.path("a/both.txt"));
+    folder.writeText("later/fresh.txt", "later");
+    folder.writeText("later/both.txt", "later");
+    files.purgeCachedEntries();
+    EXPECT_EQ(files.fullPathForFilename("fresh.txt"), folder.path("later/fresh.txt"));
+    EXPECT_EQ(files.fullPathForFilename("both.txt"), folder.path("later/both.txt")) << "the first folder wins again";
+    EXPECT_EQ(files.fullPathForFilename("sub/deep.txt"), folder.path("a/sub/deep.txt"));
+}
+
 TEST_F(FileUtilsTest, SearchPathsAndWritablePathAreSettings)
 {
     FileUtils& files = FileUtils::getInstance();
