@@ -15,7 +15,8 @@
 //
 // Not a test: run it by hand, pinned (`taskset -c N build/bench/bench_dive`).
 // KORVEL_DIVE_SIZES=1136x640, KORVEL_DIVE_ART=0|1 and KORVEL_DIVE_ENDING=hospital|exit
-// run a part of it; KORVEL_DIVE_FAILURE_SHOT=FILE keeps the last frame of a dive that failed.
+// run a part of it; KORVEL_DIVE_FAILURE_SHOT=FILE keeps the last frame of a dive that
+// failed; KORVEL_DIVE_REPLAY=0 leaves the recording and the replay out.
 
 #include "app/AppLifecycle.h"
 #include "app/DesktopOptions.h"
@@ -67,6 +68,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unordered_map>
 #include <vector>
 
@@ -525,6 +527,10 @@ const char* groupName(Group group)
 struct Frame {
     double ms { 0 };
     double bareMs { 0 };
+    // The main thread's processor time: no other program's turn on the core counts
+    // (a loaded machine hands out turns of several milliseconds), nor a wait for the disk.
+    double cpuMs { 0 };
+    double bareCpuMs { 0 };
     std::size_t allocations { 0 };
     std::size_t calls { 0 };
     int skipped { 0 };
@@ -534,11 +540,19 @@ struct Frame {
     // The screen that opened, the scene that came.
     std::string what;
     bool tilesReply { false };
+    std::chrono::steady_clock::time_point start;
 };
 
 // A steady frame this long after the last frame that was not: nothing of what
 // happened before is still settling.
 constexpr std::size_t kSettledFrames = 60;
+
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 std::size_t countNodes(const eng::Node* node)
 {
@@ -595,22 +609,30 @@ public:
         const bool held = director.getTouchDispatcher().getActiveTouchCount() > 0;
         const std::size_t tilesAsked = m_server.requestsTo("/v1/tiles");
         const std::size_t outBefore = eng::Services::httpClient().pendingCount();
-        recorder().begin();
+        if (m_replay)
+            recorder().begin();
         test::AllocationCount::reset();
         test::AllocationCount::start();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadMilliseconds();
+        frame.start = start;
         m_program.runFrame();
         const auto end = std::chrono::steady_clock::now();
+        frame.cpuMs = threadMilliseconds() - cpuStart;
         frame.allocations = test::AllocationCount::stop();
         recorder().end();
         const bool sent = eng::Services::httpClient().pendingCount() > outBefore;
         frame.ms = std::chrono::duration<double, std::milli>(end - start).count();
         frame.calls = recorder().callCount();
         frame.uploads = recorder().uploads();
-        const auto replayStart = std::chrono::steady_clock::now();
-        frame.skipped = recorder().replay(m_replayPixels);
-        frame.bareMs
-            = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - replayStart).count();
+        if (m_replay) {
+            const auto replayStart = std::chrono::steady_clock::now();
+            const double cpuStart = threadMilliseconds();
+            frame.skipped = recorder().replay(m_replayPixels);
+            frame.bareCpuMs = threadMilliseconds() - cpuStart;
+            frame.bareMs
+                = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - replayStart).count();
+        }
 
         eng::Scene* after = director.getRunningScene();
         frame.scene = sceneName(after);
@@ -706,7 +728,22 @@ public:
         }
     }
 
-    const std::vector<Frame>& frames() const { return m_frames; }
+    // The frames, those that sent a request named by the first request the server
+    // received after they began.
+    std::vector<Frame> frames() const
+    {
+        std::vector<Frame> named = m_frames;
+        const std::vector<test::RecordedRequest> requests = m_server.requests();
+        for (Frame& frame : named) {
+            if (frame.group != Group::Request)
+                continue;
+            const auto sent = std::find_if(requests.begin(), requests.end(),
+                [&](const test::RecordedRequest& request) { return request.receivedAt >= frame.start; });
+            if (sent != requests.end())
+                frame.what = sent->method + " " + sent->path;
+        }
+        return named;
+    }
 
 private:
     korvel::DesktopProgram& m_program;
@@ -717,6 +754,8 @@ private:
     std::size_t m_tilesHandled { 0 };
     std::size_t m_lastUnsteady { 0 };
     std::size_t m_nodes { 0 };
+    // KORVEL_DIVE_REPLAY=0: frames neither recorded nor replayed, to see what the recording costs.
+    const bool m_replay { !std::getenv("KORVEL_DIVE_REPLAY") || std::string(std::getenv("KORVEL_DIVE_REPLAY")) != "0" };
 };
 
 double millisecondsOf(const std::function<void()>& work)
@@ -935,27 +974,32 @@ double percentile(std::vector<double> values, double share)
 void report(const std::string& title, const std::vector<Frame>& frames)
 {
     std::printf("\n%s: %zu frames\n", title.c_str(), frames.size());
-    std::printf("  %-24s %6s %8s %8s %8s %6s %8s %6s %6s %6s %7s %7s\n", "group", "frames", "median", "p99", "max",
-        ">16.67", "bare med", "ratio", "alloc", "alloc", "alloc'g", "skipped");
-    std::printf("  %-24s %6s %8s %8s %8s %6s %8s %6s %6s %6s %7s %7s\n", "", "", "ms", "ms", "ms", "", "ms", "med", "med",
-        "max", "frames", "calls");
+    // Wall time as the player waits for it, then the main thread's processor time.
+    std::printf("  %-24s %6s | %6s %6s %6s %5s | %6s %6s %6s %5s | %6s %5s | %5s %5s %6s | %7s\n", "", "", "wall", "",
+        "", "", "cpu", "", "", "", "bare", "", "alloc", "", "", "skipped");
+    std::printf("  %-24s %6s | %6s %6s %6s %5s | %6s %6s %6s %5s | %6s %5s | %5s %5s %6s | %7s\n", "group", "frames",
+        "median", "p99", "max", ">16.7", "median", "p99", "max", ">16.7", "cpu", "ratio", "med", "max", "frames",
+        "calls");
     for (int g = 0; g < static_cast<int>(Group::Count); ++g) {
-        std::vector<double> ms, bare, ratio, allocations;
-        int over = 0, skipped = 0, allocating = 0;
+        std::vector<double> ms, cpu, bare, ratio, allocations;
+        int over = 0, overCpu = 0, skipped = 0, allocating = 0;
         for (const Frame& frame : frames)
             if (frame.group == static_cast<Group>(g)) {
                 ms.push_back(frame.ms);
-                bare.push_back(frame.bareMs);
-                ratio.push_back(frame.bareMs > 0 ? frame.ms / frame.bareMs : 0);
+                cpu.push_back(frame.cpuMs);
+                bare.push_back(frame.bareCpuMs);
+                ratio.push_back(frame.bareCpuMs > 0 ? frame.cpuMs / frame.bareCpuMs : 0);
                 allocations.push_back(static_cast<double>(frame.allocations));
                 over += frame.ms > kBudgetMs;
+                overCpu += frame.cpuMs > kBudgetMs;
                 skipped += frame.skipped;
                 allocating += frame.allocations > 0;
             }
         if (ms.empty())
             continue;
-        std::printf("  %-24s %6zu %8.2f %8.2f %8.2f %6d %8.2f %6.2f %6.0f %6.0f %7d %7d\n", groupName(static_cast<Group>(g)),
-            ms.size(), median(ms), percentile(ms, 0.99), percentile(ms, 1), over, median(bare), median(ratio),
+        std::printf("  %-24s %6zu | %6.2f %6.2f %6.2f %5d | %6.2f %6.2f %6.2f %5d | %6.2f %5.2f | %5.0f %5.0f %6d | %7d\n",
+            groupName(static_cast<Group>(g)), ms.size(), median(ms), percentile(ms, 0.99), percentile(ms, 1), over,
+            median(cpu), percentile(cpu, 0.99), percentile(cpu, 1), overCpu, median(bare), median(ratio),
             median(allocations), percentile(allocations, 1), allocating, skipped);
     }
     // The worst frames, with where they were.
@@ -966,16 +1010,19 @@ void report(const std::string& title, const std::vector<Frame>& frames)
     std::printf("  slowest:");
     for (std::size_t i = 0; i < std::min<std::size_t>(6, order.size()); ++i) {
         const Frame& frame = frames[order[i]];
-        std::printf(" #%zu %.1f ms (%s, %s, bare %.1f, %zu allocs)", order[i], frame.ms, groupName(frame.group),
-            frame.scene.c_str(), frame.bareMs, frame.allocations);
+        std::printf(" #%zu %.1f ms (cpu %.1f, %s, %s, bare %.1f, %zu allocs)", order[i], frame.ms, frame.cpuMs,
+            groupName(frame.group), frame.scene.c_str(), frame.bareCpuMs, frame.allocations);
     }
     std::printf("\n");
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Frame& frame = frames[i];
-        if (frame.group == Group::SceneEntry || frame.group == Group::ScreenOpening)
-            std::printf("  %s #%zu %s: %.2f ms (bare %.2f), %zu allocations\n",
-                frame.group == Group::SceneEntry ? "scene entry" : "screen opening", i, frame.what.c_str(), frame.ms,
-                frame.bareMs, frame.allocations);
+        const char* kind = frame.group == Group::SceneEntry ? "scene entry"
+            : frame.group == Group::ScreenOpening           ? "screen opening"
+            : frame.group == Group::Request                 ? "request"
+                                                            : nullptr;
+        if (kind)
+            std::printf("  %s #%zu %s: %.2f ms (cpu %.2f, bare %.2f), %zu allocations\n", kind, i, frame.what.c_str(),
+                frame.ms, frame.cpuMs, frame.bareCpuMs, frame.allocations);
     }
     std::string allocating;
     for (std::size_t i = 0; i < frames.size(); ++i)
@@ -985,8 +1032,8 @@ void report(const std::string& title, const std::vector<Frame>& frames)
         std::printf("  settled frames that allocate:%s\n", allocating.c_str());
     for (const Frame& frame : frames)
         if (frame.tilesReply)
-            std::printf("  tiles reply frame: %.2f ms, bare %.2f ms, %zu allocations\n", frame.ms, frame.bareMs,
-                frame.allocations);
+            std::printf("  tiles reply frame: %.2f ms (cpu %.2f, bare %.2f), %zu allocations\n", frame.ms, frame.cpuMs,
+                frame.bareCpuMs, frame.allocations);
 }
 
 std::vector<Setup> setups()
