@@ -49,6 +49,8 @@ void SdlRenderer::beginClipStencil()
 {
     if (!m_renderer)
         return;
+    // A caption pending belongs to what was drawn before the group.
+    flushCaption();
     // A group inside content that was being kept needs the content's target.
     if (!m_clips.empty() && m_clips.back().phase == ClipGroup::Phase::RecordingContent)
         materialize(m_clips.back());
@@ -256,6 +258,8 @@ void SdlRenderer::endClip()
 {
     if (!m_renderer || m_clips.empty())
         return;
+    // The last placeholder's caption belongs to the content, before it is merged.
+    flushCaption();
     if (m_clips.back().phase == ClipGroup::Phase::RecordingContent) {
         if (drawMasked(m_clips.back())) {
             recycleGroup(std::move(m_clips.back()));

@@ -6,7 +6,6 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
-#include "engine/render/PlaceholderArt.h"
 #include "engine/render/RectangleQuad.h"
 
 #include <algorithm>
@@ -56,12 +55,6 @@ std::optional<SDL_Color> SdlRenderer::fillColour(const StencilDraw& draw) const
     const SDL_Color tint = draw.vertices[0].color;
     if (!draw.texture)
         return tint;
-    if (draw.texture->isPlaceholder()) {
-        // As drawPlaceholder tints the box (a clipped placeholder's caption never shows).
-        const Color3B box = PlaceholderArt::colorForName(draw.texture->getFileName());
-        return SDL_Color { static_cast<Uint8>(box.r * tint.r / 255), static_cast<Uint8>(box.g * tint.g / 255),
-            static_cast<Uint8>(box.b * tint.b / 255), tint.a };
-    }
     const auto uniform = m_uniform.find(draw.texture);
     if (uniform == m_uniform.end())
         return std::nullopt;
@@ -81,7 +74,11 @@ bool SdlRenderer::drawMasked(const ClipGroup& group)
         [&](const SDL_Vertex& v) { return sameColour(v.color, draw.vertices.front().color); });
     if (!oneColour)
         return false;
-    if (draw.texture && !draw.texture->isPlaceholder() && !uploaded(*draw.texture))
+    // A placeholder's caption shows through the stencil as it does outside a clip,
+    // which only drawing it gives.
+    if (draw.texture && draw.texture->isPlaceholder())
+        return false;
+    if (draw.texture && !uploaded(*draw.texture))
         return true; // nothing to draw it with, as the general path would find
     const std::optional<SDL_Color> colour = fillColour(draw);
     if (!colour)

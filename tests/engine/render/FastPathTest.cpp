@@ -312,7 +312,10 @@ TEST_P(FastPathTest, CircleWipesAndLitAreasMatchTheGeneralClip)
             scene->addChild(view);
         },
         kDarknessTolerance));
-    EXPECT_EQ(renderer->getCachedMaskCount(), GetParam().width > 0 ? 3u : 0u);
+    // The wipe's placeholder is drawn straight through its circle, caption and all.
+    EXPECT_EQ(renderer->getCachedMaskCount(), 2u);
+    drawn(true);
+    EXPECT_EQ(renderer->getMergedClipCount(), 0);
 }
 
 // See-through darkness on the frame is copied from a texture of its colour, a
@@ -481,6 +484,36 @@ TEST_P(FastPathTest, AShakingViewAndItsDarknessMatchTheGeneralClipWithoutTargets
         EXPECT_EQ(renderer->getMergedClipCount(), 0);
         EXPECT_EQ(renderer->getTargetSwitchCount(), shake.fillsTheWindow ? 0 : 2);
         EXPECT_GE(general, 6);
+    }
+}
+
+// A placeholder inside a clip shows its caption as it does outside one, both
+// ways: the group's last caption is part of its content, not left behind once
+// the content is merged, and one from before the group is not clipped by it.
+TEST_P(FastPathTest, APlaceholderInsideAClipKeepsItsCaption)
+{
+    const auto placeholder = [](Vec2 at) {
+        eng::Sprite* box = eng::Sprite::create("Ground_tile.png");
+        box->setScale(0.5f);
+        box->setPosition(at);
+        return box;
+    };
+    eng::Scene* bare = eng::Scene::create();
+    groundUnder(bare);
+    bare->addChild(placeholder({ 40, 60 }));
+    bare->addChild(placeholder({ 115, 60 }));
+    director().runWithScene(bare);
+    const eng::Image unclipped[] = { drawn(false), drawn(true) };
+    for (bool fast : { true, false }) {
+        eng::Scene* scene = eng::Scene::create();
+        groundUnder(scene);
+        scene->addChild(placeholder({ 40, 60 }));
+        eng::DrawNode* turned = eng::DrawNode::create();
+        turned->drawSolidRect({ 80, -40 }, { 240, 160 }, { 1, 1, 1, 1 });
+        turned->setRotation(1);
+        scene->addChild(darkness(turned, placeholder({ 115, 60 }), false, 1));
+        director().runWithScene(scene);
+        EXPECT_TRUE(samePicture(drawn(fast), unclipped[fast], kDarknessTolerance)) << (fast ? "fast" : "general");
     }
 }
 
