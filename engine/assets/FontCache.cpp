@@ -61,27 +61,27 @@ const std::string& FontCache::fallbackFontPath(bool bold)
 
 Font* FontCache::getTrueTypeFont(const std::string& fileName, float size, bool bold)
 {
-    const Key key { kindIndex(Font::Kind::TrueType), fileName, size, bold };
+    const KeyView key { kindIndex(Font::Kind::TrueType), fileName, size, bold };
     if (auto cached = m_fonts.find(key); cached != m_fonts.end())
         return cached->second;
     const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
     Font* font = path.empty() ? nullptr : TrueTypeFont::create(fileName, path, fileBytes(path), size, bold, false, true);
     if (!font)
         font = fallback(fileName, size, bold, Font::Kind::TrueType);
-    m_fonts.emplace(key, font);
+    m_fonts.emplace(Key { std::get<0>(key), fileName, std::get<2>(key), std::get<3>(key) }, font);
     return font;
 }
 
 Font* FontCache::getBitmapFont(const std::string& fileName, float size)
 {
-    const Key key { kindIndex(Font::Kind::Bitmap), fileName, size, false };
+    const KeyView key { kindIndex(Font::Kind::Bitmap), fileName, size, false };
     if (auto cached = m_fonts.find(key); cached != m_fonts.end())
         return cached->second;
     const std::string path = FileUtils::getInstance().fullPathForFilename(fileName);
     Font* font = path.empty() ? nullptr : BitmapFont::create(fileName, path, loadPages(path), size);
     if (!font)
         font = fallback(fileName, size > 0 ? size : kDefaultBitmapSize, false, Font::Kind::Bitmap);
-    m_fonts.emplace(key, font);
+    m_fonts.emplace(Key { std::get<0>(key), fileName, std::get<2>(key), std::get<3>(key) }, font);
     return font;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace eng {
@@ -43,7 +44,10 @@ private:
     TrueTypeFont::FileBytes fileBytes(const std::string& path);
 
     using Key = std::tuple<int, std::string, float, bool>;
-    std::map<Key, RefPtr<Font>> m_fonts;
+    // Looked up by a view of the name: every label asks on creation, most by a
+    // system font path too long to be copied without an allocation.
+    using KeyView = std::tuple<int, std::string_view, float, bool>;
+    std::map<Key, RefPtr<Font>, std::less<>> m_fonts;
     // Parsed .fnt files by resolved path, shared by every size.
     std::map<std::string, std::shared_ptr<const BitmapFont::Pages>> m_pages;
     std::map<std::string, TrueTypeFont::FileBytes> m_files;
