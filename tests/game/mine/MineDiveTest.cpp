@@ -102,6 +102,26 @@ TEST_F(MineDiveTest, CollapseDeathHospitalTown)
     EXPECT_EQ(director().getRunningScene()->getName(), "town");
 }
 
+// The shower does not end by itself: the way out is the start ladder, climbed
+// while the view shakes and turns round the miner standing at the grid's edge.
+TEST_F(MineDiveTest, TheMinerClimbsOutWhileTheCollapseShakes)
+{
+    server.script("POST", "/v1/tile-mine",
+                  ScriptedReply::json(R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)"
+                                      + std::to_string(kCollapse) + R"(,"itemId":"tile-Collapse"}]})"));
+    server.script("POST", "/v1/proper-exit", ScriptedReply::json(R"({"statusCode":200})"));
+    enterFromServer(kCollapseMap);
+    dig(kCollapse);
+    ASSERT_TRUE(test::FramePump::pumpUntil([] { return KRGameState::getMiniGameStatus(); }));
+    run(1.0f);
+    ASSERT_TRUE(mine->getShake().isShaking());
+    press("up");
+    run(1.0f);
+    release("up");
+    EXPECT_TRUE(test::FramePump::pumpUntil([&] { return requestsOf("/v1/proper-exit") == 1; }))
+        << "the miner is at " << miner().x << ", " << miner().y;
+}
+
 // The server goes away mid-dive: each request in flight fails, no busy overlay
 // stays up, and the miner can still dig and walk.
 TEST_F(MineDiveTest, TheNetworkFailingMidDiveReleasesEveryGuard)
