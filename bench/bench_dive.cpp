@@ -1052,12 +1052,82 @@ std::vector<Setup> setups()
     return all;
 }
 
+// One dive's standing against the goals.
+struct Standing {
+    std::string title;
+    Setup setup {};
+    int overWall { 0 };
+    int overCpu { 0 };
+    // The groups of the frames over budget (processor time), with their counts.
+    std::map<std::string, int> overByGroup;
+    double settledMineMs { 0 };
+    double settledMineRatio { 0 };
+    int settledAllocating { 0 };
+    int settledFrames { 0 };
+    double tilesReplyRatio { 0 };
+};
+
+Standing standingOf(const std::string& title, const Setup& setup, const std::vector<Frame>& frames,
+    const TilesReplyFigures& tilesReply)
+{
+    Standing standing;
+    standing.title = title;
+    standing.setup = setup;
+    std::vector<double> settledMine, settledRatio;
+    for (const Frame& frame : frames) {
+        standing.overWall += frame.ms > kBudgetMs;
+        if (frame.cpuMs > kBudgetMs) {
+            ++standing.overCpu;
+            ++standing.overByGroup[groupName(frame.group)];
+        }
+        const bool settled = frame.group == Group::TownSettled || frame.group == Group::MineSettled;
+        standing.settledFrames += settled;
+        standing.settledAllocating += settled && frame.allocations > 0;
+        if (frame.group == Group::MineSettled) {
+            settledMine.push_back(frame.cpuMs);
+            if (frame.bareCpuMs > 0)
+                settledRatio.push_back(frame.cpuMs / frame.bareCpuMs);
+        }
+    }
+    standing.settledMineMs = median(settledMine);
+    standing.settledMineRatio = median(settledRatio);
+    standing.tilesReplyRatio = tilesReply.bareParseMs > 0 ? tilesReply.withLogMs / tilesReply.bareParseMs : 0;
+    return standing;
+}
+
+// The goals: no frame over 16.67 ms; the settled mine with tile art under 4 ms at 1136 x 640 and
+// 6 ms at 2340 x 1080, and close to its own SDL calls; no allocation in a settled frame; the tiles
+// reply with its logging within 3 times a bare parse.
+void reportGoals(const std::vector<Standing>& standings)
+{
+    std::printf("\nGoals (processor time of the main thread; wall time where it differs):\n");
+    for (const Standing& standing : standings) {
+        std::string groups;
+        for (const auto& [group, count] : standing.overByGroup)
+            groups += (groups.empty() ? "" : ", ") + group + " " + std::to_string(count);
+        std::printf("  %s\n    frames over 16.67 ms: %d (wall %d)%s%s%s\n", standing.title.c_str(), standing.overCpu,
+            standing.overWall, groups.empty() ? "" : ": ", groups.c_str(), standing.overCpu ? "  MISSED" : "  met");
+        const double limit = standing.setup.width > 2000 ? 6 : 4;
+        std::printf("    settled mine: %.2f ms, %.2f times its bare calls%s\n", standing.settledMineMs,
+            standing.settledMineRatio,
+            standing.setup.art ? (standing.settledMineMs < limit ? "  met (under " + std::to_string(static_cast<int>(limit)) + " ms)"
+                                                                  : "  MISSED (" + std::to_string(static_cast<int>(limit)) + " ms)")
+                                     .c_str()
+                               : "");
+        std::printf("    settled frames that allocate: %d of %d%s\n", standing.settledAllocating, standing.settledFrames,
+            standing.settledAllocating ? "  MISSED" : "  met");
+        std::printf("    tiles reply with its logging: %.2f times a bare parse%s\n", standing.tilesReplyRatio,
+            standing.tilesReplyRatio <= 3 ? "  met" : "  MISSED");
+    }
+}
+
 } // namespace
 
 int main()
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int failures = 0;
+    std::vector<Standing> standings;
     for (const Setup& setup : setups())
         for (const Ending ending : { Ending::Hospital, Ending::ProperExit }) {
             const char* only = std::getenv("KORVEL_DIVE_ENDING");
@@ -1068,11 +1138,10 @@ int main()
             TilesReplyFigures tilesReply;
             const std::vector<Frame> frames = dive(setup, ending, tilesReply, error);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const std::string title = std::to_string(setup.width) + "x" + std::to_string(setup.height)
+            const std::string name = std::to_string(setup.width) + "x" + std::to_string(setup.height)
                 + (setup.art ? ", stand-in art" : ", no art")
-                + (ending == Ending::Hospital ? ", dive to the hospital" : ", dive to a proper exit") + " ("
-                + std::to_string(static_cast<int>(seconds)) + " s)";
-            report(title, frames);
+                + (ending == Ending::Hospital ? ", dive to the hospital" : ", dive to a proper exit");
+            report(name + " (" + std::to_string(static_cast<int>(seconds)) + " s)", frames);
             std::printf("  tiles reply (%zu bytes) taken in with its logging: %.3f ms, a bare parse %.3f ms: %.2f times\n",
                 tilesReply.bytes, tilesReply.withLogMs, tilesReply.bareParseMs,
                 tilesReply.bareParseMs > 0 ? tilesReply.withLogMs / tilesReply.bareParseMs : 0);
@@ -1080,6 +1149,8 @@ int main()
                 std::printf("  THE DIVE FAILED: %s\n", error.c_str());
                 ++failures;
             }
+            standings.push_back(standingOf(name, setup, frames, tilesReply));
         }
+    reportGoals(standings);
     return failures ? 1 : 0;
 }
