@@ -167,6 +167,29 @@ public:
     void uploaded() { ++m_uploads; }
 
     std::size_t callCount() const { return m_calls.size(); }
+    // What the frame asked SDL to draw: copies (of any kind), triangle lists and
+    // their vertices, fills, target switches, read-backs.
+    struct Tally {
+        int copies { 0 };
+        int geometries { 0 };
+        std::size_t vertices { 0 };
+        int fills { 0 };
+        int targets { 0 };
+        int readBacks { 0 };
+    };
+    Tally tally() const
+    {
+        Tally counted;
+        for (const RecordedCall& call : m_calls) {
+            counted.copies += call.call == Call::Copy || call.call == Call::CopyF;
+            counted.geometries += call.call == Call::Geometry;
+            counted.vertices += call.call == Call::Geometry ? static_cast<std::size_t>(call.count) : 0;
+            counted.fills += call.call == Call::FillRectF || call.call == Call::FillRects;
+            counted.targets += call.call == Call::Target;
+            counted.readBacks += call.call == Call::ReadPixels;
+        }
+        return counted;
+    }
     int uploads() const { return m_uploads; }
 
     // Replays the frame's calls; the calls skipped because their texture died
@@ -533,6 +556,7 @@ struct Frame {
     double bareCpuMs { 0 };
     std::size_t allocations { 0 };
     std::size_t calls { 0 };
+    CallRecorder::Tally tally;
     int skipped { 0 };
     int uploads { 0 };
     Group group { Group::Other };
@@ -624,6 +648,8 @@ public:
         const bool sent = eng::Services::httpClient().pendingCount() > outBefore;
         frame.ms = std::chrono::duration<double, std::milli>(end - start).count();
         frame.calls = recorder().callCount();
+        if (m_replay)
+            frame.tally = recorder().tally();
         frame.uploads = recorder().uploads();
         if (m_replay) {
             const auto replayStart = std::chrono::steady_clock::now();
@@ -1001,6 +1027,25 @@ void report(const std::string& title, const std::vector<Frame>& frames)
             groupName(static_cast<Group>(g)), ms.size(), median(ms), percentile(ms, 0.99), percentile(ms, 1), over,
             median(cpu), percentile(cpu, 0.99), percentile(cpu, 1), overCpu, median(bare), median(ratio),
             median(allocations), percentile(allocations, 1), allocating, skipped);
+    }
+    // What the groups' frames ask SDL for (medians).
+    std::printf("  SDL calls a frame (medians): copies / triangle lists (vertices) / fills / target switches / read-backs / uploads\n");
+    for (int g = 0; g < static_cast<int>(Group::Count); ++g) {
+        std::vector<double> copies, geometries, vertices, fills, targets, readBacks, uploads;
+        for (const Frame& frame : frames)
+            if (frame.group == static_cast<Group>(g)) {
+                copies.push_back(frame.tally.copies);
+                geometries.push_back(frame.tally.geometries);
+                vertices.push_back(static_cast<double>(frame.tally.vertices));
+                fills.push_back(frame.tally.fills);
+                targets.push_back(frame.tally.targets);
+                readBacks.push_back(frame.tally.readBacks);
+                uploads.push_back(frame.uploads);
+            }
+        if (!copies.empty())
+            std::printf("    %-24s %5.0f / %4.0f (%6.0f) / %4.0f / %3.0f / %3.0f / %3.0f\n", groupName(static_cast<Group>(g)),
+                median(copies), median(geometries), median(vertices), median(fills), median(targets), median(readBacks),
+                median(uploads));
     }
     // The worst frames, with where they were.
     std::vector<std::size_t> order(frames.size());
