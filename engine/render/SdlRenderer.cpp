@@ -343,7 +343,7 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
 // A large see-through layer of one colour (a street, a popup's dim) is blended
 // as the darkness is, by a copy from the colour's shade: several times faster
 // than a blended fill or triangles, within 2 levels of them. Small ones stay
-// fills, so that a handful of colours do not keep remaking frame-sized shades.
+// fills, so that a handful of colours do not keep remaking shades.
 bool SdlRenderer::drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour)
 {
     if (colour.a == 0 || m_target != m_canvas)

@@ -249,7 +249,8 @@ private:
     // Where content over `area` shows through `stencil`, kept while the shapes stay.
     const std::vector<SDL_Rect>& shownFor(const StencilMask& stencil, const SDL_Rect& area, bool inverted);
     void fillShown(const SDL_Rect* rects, std::size_t count, SDL_Color colour);
-    // A frame-sized texture of the colour without alpha (none when it cannot be made).
+    // A texture of the colour without alpha, the frame's width and kShadeRows tall
+    // (none when it cannot be made).
     SDL_Texture* shadeFor(SDL_Color colour);
     // The clip rectangle of the groups drawing straight into the current target.
     void applyClipRect();
