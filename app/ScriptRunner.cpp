@@ -22,13 +22,15 @@ enum class Arguments {
     PointOrTarget,
     PointTargetOrNone,
     Target,
+    TargetOptionalSeconds,
     Text,
     TargetText,
     Word,
 };
 
-// How long wait-replies waits for the server unless told.
+// How long wait-replies waits for the server, and wait-settled for the game, unless told.
 constexpr double kRepliesSeconds = 10;
+constexpr double kSettleSeconds = 10;
 // The script's finger is the mouse's: one touch id.
 constexpr int kScriptTouchId = 0;
 enum TouchPhase { kBegan, kMoved, kEnded };
@@ -94,6 +96,7 @@ const std::vector<ScriptRunner::CommandSpec>& ScriptRunner::commandTable()
     static const std::vector<CommandSpec> kCommands = {
         { "wait", Arguments::Seconds, &ScriptRunner::waitFor },
         { "wait-replies", Arguments::OptionalSeconds, &ScriptRunner::waitReplies },
+        { "wait-settled", Arguments::TargetOptionalSeconds, &ScriptRunner::waitSettled },
         { "tap", Arguments::Target, &ScriptRunner::tap },
         { "down", Arguments::PointOrTarget, &ScriptRunner::fingerDown },
         { "move", Arguments::PointOrTarget, &ScriptRunner::fingerMove },
@@ -231,6 +234,18 @@ bool ScriptRunner::parseLine(const std::string& text, Command& command, std::str
         if (NodeFinder::parse(rest, steps, error))
             command.arguments = { rest };
         break;
+    case Arguments::TargetOptionalSeconds: {
+        const std::size_t end = targetEnd(rest);
+        const std::string target = rest.substr(0, end);
+        const std::string seconds = trim(rest.substr(end));
+        if (!NodeFinder::parse(target, steps, error))
+            break;
+        command.arguments = { target };
+        command.x = kSettleSeconds;
+        if (!seconds.empty() && (!parseNumber(seconds, command.x) || command.x < 0))
+            error = "expected a number of seconds of at least 0 after the target";
+        break;
+    }
     case Arguments::TargetText: {
         const std::size_t end = targetEnd(rest);
         const std::string target = rest.substr(0, end);
@@ -292,6 +307,49 @@ eng::Node* ScriptRunner::findTarget(const std::string& target, std::string& erro
 bool ScriptRunner::waitReplies(const Command& command, std::string& error)
 {
     return m_host.waitForReplies(command.x, error);
+}
+
+bool ScriptRunner::isSettled(const std::string& target, std::string& why)
+{
+    const eng::Director& director = eng::Director::getInstance();
+    // Touches are dropped while scenes change.
+    if (director.isInTransition() || director.hasPendingScene()) {
+        why = "a scene change is under way";
+        return false;
+    }
+    const eng::Node* node = findTarget(target, why);
+    if (!node)
+        return false;
+    if (!NodeInfo::isShown(*node)) {
+        why = "the target is not shown";
+        return false;
+    }
+    for (const eng::Node* at = node; at; at = at->getParent()) {
+        if (const std::size_t running = at->getNumberOfRunningActions()) {
+            why = NodeInfo::kind(*at) + (at->getName().empty() ? "" : " '" + at->getName() + "'") + " (tag "
+                + std::to_string(at->getTag()) + ") still has " + std::to_string(running) + " action(s) running";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::waitSettled(const Command& command, std::string& error)
+{
+    const long long limit = std::llround(command.x / m_host.getFrameSeconds());
+    for (long long frame = 0;; ++frame) {
+        std::string why;
+        // A closed window ends the run as it does a wait.
+        if (isSettled(command.arguments[0], why) || m_host.isQuitRequested())
+            return true;
+        if (frame >= limit) {
+            std::ostringstream seconds;
+            seconds << command.x;
+            error = "not settled after " + seconds.str() + " s of game time: " + why;
+            return false;
+        }
+        m_host.runFrame();
+    }
 }
 
 std::optional<eng::Vec2> ScriptRunner::shownCentre(const std::string& target, std::string& error)

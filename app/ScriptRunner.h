@@ -17,6 +17,9 @@ namespace korvel {
 //   wait SECONDS              run frames for that much game time
 //   wait-replies [SECONDS]    hold the game's time until every request sent has
 //                             had its reply handled (real seconds, 10 unless told)
+//   wait-settled TARGET [SECONDS]  run frames until the target is shown, no scene
+//                             change is under way and no action moves it or a
+//                             node above it (game seconds, 10 unless told)
 //   tap TARGET                press and release at the centre of the target's
 //                             world rectangle, through the normal touch dispatch
 //   down X Y | move X Y | up X Y   the finger at a frame pixel (top-left origin)
@@ -78,6 +81,9 @@ private:
 
     bool waitFor(const Command& command, std::string& error);
     bool waitReplies(const Command& command, std::string& error);
+    bool waitSettled(const Command& command, std::string& error);
+    // Whether the target stands where a touch would find it; why not otherwise.
+    static bool isSettled(const std::string& target, std::string& why);
     bool tap(const Command& command, std::string& error);
     bool fingerDown(const Command& command, std::string& error);
     bool fingerMove(const Command& command, std::string& error);

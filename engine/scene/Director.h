@@ -35,6 +35,8 @@ public:
     // The scene being run: a transition while one is in progress.
     Scene* getRunningScene() const { return m_runningScene.get(); }
     bool isInTransition() const;
+    // A scene change has been asked for and takes effect at the next frame.
+    bool hasPendingScene() const { return m_nextScene.get() != nullptr; }
     // True while the node belongs to a scene on its way out: from the moment a
     // scene change takes effect (its touches are cancelled then) until the scene
     // has ended, and for the whole of a transition that takes it out. Such a node

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/DesktopProgram.h"
+#include "game/core/AppInit.h"
+#include "game/core/GameApplication.h"
 #include "engine/services/Services.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -17,6 +19,17 @@ protected:
     void TearDown() override
     {
         program.reset();
+        eng::Services::reset();
+    }
+
+    // For a fixture running the game's lifecycle: the program stopped, then the
+    // game's application object and the services gone, for the next test.
+    void endGame()
+    {
+        if (program)
+            program->stop();
+        program.reset();
+        gameApplicationOwner().reset();
         eng::Services::reset();
     }
 

@@ -2,6 +2,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/scene/DemoScene.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/MoveTo.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/Widget.h"
 #include "engine/services/HttpClient.h"
@@ -12,6 +13,7 @@
 
 #include <picojson.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -44,6 +46,28 @@ protected:
     {
         ScriptRunner runner(*program);
         return runner.run(script, "play.txt");
+    }
+    // A scene whose widget "go", once released, fades in one second into a new
+    // scene that `fill` furnishes.
+    static korvel::AppLifecycle fadingOnGo(std::function<void(eng::Scene*)> fill)
+    {
+        return launching([fill = std::move(fill)] {
+            auto* first = eng::Scene::create();
+            auto* go = eng::Widget::create();
+            go->setName("go");
+            go->setContentSize({ 100, 100 });
+            go->setTouchEnabled(true);
+            go->addTouchEventListener([fill](eng::Ref*, eng::Widget::TouchEventType type) {
+                if (type != eng::Widget::TouchEventType::ENDED)
+                    return;
+                auto* next = eng::Scene::create();
+                fill(next);
+                eng::Director::getInstance().replaceScene(eng::TransitionFade::create(1, next));
+            });
+            first->addChild(go);
+            eng::Director::getInstance().runWithScene(first);
+            return true;
+        });
     }
 };
 
@@ -153,10 +177,12 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineTheReasonAndTheNearestNames)
         { "tap name:PAUSE\n", 1, "the target is not shown" },
         { "expect-text name:COINS 5\n", 1, "the target (Node) shows no text" },
         { "wait 1\nwiat 1\n", 2,
-            "play.txt:2: wiat 1: unknown command 'wiat' (wait, wait-replies, tap, down, move, up, type, key, "
+            "play.txt:2: wiat 1: unknown command 'wiat' (wait, wait-replies, wait-settled, tap, down, move, up, type, key, "
             "screenshot, dump, "
             "expect, expect-text, quit)" },
         { "wait soon\n", 1, "expected a number of seconds" },
+        { "wait-settled name:COINS soon\n", 1, "expected a number of seconds of at least 0 after the target" },
+        { "wait-settled name:PAUSE 0.1\n", 1, "not settled after 0.1 s of game time: the target is not shown" },
         { "down 10\n", 1, "expected X Y in frame pixels or a target" },
         { "down name:PAUSE\n", 1, "the target is not shown" },
         { "up 10 10\n", 1, "the finger is not down" },
@@ -181,28 +207,51 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineTheReasonAndTheNearestNames)
 
 TEST_F(ScriptRunnerTest, DuringATransitionScriptsSeeTheIncomingScene)
 {
-    start(launching([] {
-        auto* first = eng::Scene::create();
-        auto* go = eng::Widget::create();
-        go->setName("go");
-        go->setContentSize({ 100, 100 });
-        go->setTouchEnabled(true);
-        go->addTouchEventListener([](eng::Ref*, eng::Widget::TouchEventType type) {
-            if (type != eng::Widget::TouchEventType::ENDED)
-                return;
-            auto* next = eng::Scene::create();
-            auto* arrived = eng::Node::create();
-            arrived->setName("arrived");
-            next->addChild(arrived);
-            eng::Director::getInstance().replaceScene(eng::TransitionFade::create(1, next));
-        });
-        first->addChild(go);
-        eng::Director::getInstance().runWithScene(first);
-        return true;
+    start(fadingOnGo([](eng::Scene* next) {
+        auto* arrived = eng::Node::create();
+        arrived->setName("arrived");
+        next->addChild(arrived);
     }));
     const auto outcome = run("wait 0.1\ntap name:go\nwait 0.2\nexpect name:arrived\n");
     EXPECT_TRUE(outcome.ok) << outcome.message;
     EXPECT_TRUE(eng::Director::getInstance().isInTransition());
+}
+
+// A tap lands only on a screen that stands still: touches are dropped while
+// scenes change, and a popup sliding in is elsewhere than it will be. The wait
+// ends at the event, whatever the frame size makes the scene change take.
+TEST_F(ScriptRunnerTest, WaitSettledRunsFramesUntilTheTargetStandsStill)
+{
+    static constexpr eng::Vec2 kPanelEnd { 40, 30 };
+    start(fadingOnGo([](eng::Scene* next) {
+        auto* panel = eng::Node::create();
+        panel->setName("panel");
+        panel->setPosition({ -400, 0 });
+        next->addChild(panel);
+        auto* box = eng::Node::create();
+        box->setName("box");
+        panel->addChild(box);
+        // Moves in once the scene is entered, as a popup slides in.
+        panel->runAction(eng::MoveTo::create(0.6f, kPanelEnd));
+        auto* stuck = eng::Node::create();
+        stuck->setName("stuck");
+        stuck->runAction(eng::MoveTo::create(100, { 1, 1 }));
+        next->addChild(stuck);
+    }));
+    const auto outcome = run("wait 0.1\ntap name:go\nwait-settled name:panel/name:box\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const eng::Director& director = eng::Director::getInstance();
+    EXPECT_FALSE(director.isInTransition());
+    const eng::Node* panel = director.getRunningScene()->getChildByName("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getPosition(), kPanelEnd);
+    // The wait ended with the fade (longer than the move), within the tap's frames.
+    EXPECT_NEAR(program->getGameTime(), 0.1 + 1, 3 * program->getFrameSeconds());
+
+    const auto stuck = run("wait-settled name:stuck 0.2\n");
+    EXPECT_FALSE(stuck.ok);
+    EXPECT_NE(stuck.message.find("not settled after 0.2 s of game time: Node 'stuck' (tag -1) still has 1 action(s) running"),
+        std::string::npos) << stuck.message;
 }
 
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere)

@@ -58,14 +58,7 @@ protected:
         test::ScriptedTown::signIn(server, kToken);
         test::ScriptedTown::answer(server, "{}", "{}", kMine);
     }
-    void TearDown() override
-    {
-        if (program)
-            program->stop();
-        program.reset();
-        gameApplicationOwner().reset();
-        eng::Services::reset();
-    }
+    void TearDown() override { endGame(); }
 
     // The options, with art of the real sizes when the case asks for it: the
     // mine's tiles and the town's street, so both draw textured copies.

@@ -66,6 +66,11 @@ PlayScript& PlayScript::waitForReplies()
     return then("wait-replies");
 }
 
+PlayScript& PlayScript::waitSettled(const std::string& target)
+{
+    return then("wait-settled " + target);
+}
+
 // The home screen's first frames send its reset-session request, whose busy
 // indicator swallows a tap until the reply is handled.
 PlayScript& PlayScript::continueToTown()
@@ -78,23 +83,26 @@ PlayScript& PlayScript::continueToTown()
         .expect("name:KRAuthenticationScene/name:HUD_LAYER");
 }
 
+// The cut-scenes' wipes run across the window's diagonal in design units, so on
+// a wide phone's design size they take twice as long as on the default one.
 PlayScript& PlayScript::newGameToTown()
 {
     return wait(0.5)
         .waitForReplies()
         .tap("name:KRHomeScene/tag:101")
         .waitForReplies()
-        .wait(1)
+        .waitSettled("name:KRIntro/tag:1100")
         .tap("name:KRIntro/tag:1100")
-        .wait(2)
+        .waitSettled("name:KRGameStartScene/tag:111")
         .tap("name:KRGameStartScene/tag:111")
-        .wait(2)
+        .waitSettled("name:KRAuthenticationScene")
         .waitForReplies();
 }
 
 PlayScript& PlayScript::signInInTown(const std::string& address, const std::string& password)
 {
-    return expect("tag:20011")
+    // The popup slides in from the left while it scales up.
+    return waitSettled("tag:20011")
         .tap("tag:20011/tag:13001")
         .then("type " + address)
         .then("key Enter")

@@ -19,6 +19,9 @@ public:
     PlayScript& hold(const std::string& target, double seconds);
     // Every request out answered and handled, with the game's time standing still.
     PlayScript& waitForReplies();
+    // Frames until the target is shown and stands still: no scene change under
+    // way, nothing moving it. How long that takes depends on the frame size.
+    PlayScript& waitSettled(const std::string& target);
 
     // The home screen's Continue, for a signed-in player, and the time for the
     // town's data chain to come in.
