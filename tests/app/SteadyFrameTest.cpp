@@ -166,6 +166,24 @@ TEST_P(SteadyFrameTest, TheSettledTownAndMineAllocateNothingAFrame)
     expectSteady("mine after a walk");
 }
 
+// The town on the large phone's frame: its design area is 2436 x 1125, the
+// street and the HUD laid out and drawn larger.
+TEST_P(SteadyFrameTest, TheSettledTownAtTheLargeSizeAllocatesNothingAFrame)
+{
+    if (!test::AllocationCount::available())
+        GTEST_SKIP() << "allocations are not counted under the address sanitizer";
+    frameWidth = 2340;
+    frameHeight = 1080;
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(play(test::PlayScript()
+                                     .newGameToTown()
+                                     .signInInTown("miner@mail.com", "secret1")
+                                     .walkRightInTown(1.2)
+                                     .answerTheShopkeepersWelcome()
+                                     .wait(2)));
+    expectSteady("town");
+}
+
 // The large phone's frame draws the same mine through other paths (tiles and
 // lights stretched further, frame-sized shades): the mine opened from a tiles
 // file, for a player who is not signed in. Its water report, tried every five
