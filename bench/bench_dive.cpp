@@ -137,6 +137,7 @@ public:
         m_rects.clear();
         m_deaths.clear();
         m_uploads = 0;
+        m_uploadedPixels = 0;
         m_recording = true;
     }
     void end() { m_recording = false; }
@@ -164,7 +165,11 @@ public:
     std::vector<int>& indices() { return m_indices; }
     std::vector<SDL_Rect>& rects() { return m_rects; }
     void died(SDL_Texture* texture) { grown(m_deaths).push_back({ texture, m_calls.size() }); }
-    void uploaded() { ++m_uploads; }
+    void uploaded(long pixels)
+    {
+        ++m_uploads;
+        m_uploadedPixels += pixels;
+    }
 
     std::size_t callCount() const { return m_calls.size(); }
     // What the frame asked SDL to draw: copies (of any kind), triangle lists and
@@ -191,6 +196,7 @@ public:
         return counted;
     }
     int uploads() const { return m_uploads; }
+    long uploadedPixels() const { return m_uploadedPixels; }
 
     // Replays the frame's calls; the calls skipped because their texture died
     // during the frame.
@@ -222,6 +228,7 @@ private:
     };
     std::vector<Death> m_deaths;
     int m_uploads { 0 };
+    long m_uploadedPixels { 0 };
 };
 
 CallRecorder& recorder()
@@ -403,8 +410,16 @@ int __wrap_SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Ui
 // with other pixels would change the textures the next frame draws).
 int __wrap_SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch)
 {
-    if (recorder().recording())
-        recorder().uploaded();
+    if (recorder().recording()) {
+        int width = 0, height = 0;
+        if (rect) {
+            width = rect->w;
+            height = rect->h;
+        } else {
+            SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        }
+        recorder().uploaded(static_cast<long>(width) * height);
+    }
     return __real_SDL_UpdateTexture(texture, rect, pixels, pitch);
 }
 
@@ -559,6 +574,7 @@ struct Frame {
     CallRecorder::Tally tally;
     int skipped { 0 };
     int uploads { 0 };
+    long uploadedPixels { 0 };
     Group group { Group::Other };
     std::string scene;
     // The screen that opened, the scene that came.
@@ -651,6 +667,7 @@ public:
         if (m_replay)
             frame.tally = recorder().tally();
         frame.uploads = recorder().uploads();
+        frame.uploadedPixels = recorder().uploadedPixels();
         if (m_replay) {
             const auto replayStart = std::chrono::steady_clock::now();
             const double cpuStart = threadMilliseconds();
@@ -1068,6 +1085,19 @@ void report(const std::string& title, const std::vector<Frame>& frames)
         if (kind)
             std::printf("  %s #%zu %s: %.2f ms (cpu %.2f, bare %.2f), %zu allocations\n", kind, i, frame.what.c_str(),
                 frame.ms, frame.cpuMs, frame.bareCpuMs, frame.allocations);
+    }
+    // Over budget outside the collapse: each frame, with what it asked SDL for.
+    int listed = 0;
+    for (std::size_t i = 0; i < frames.size() && listed < 12; ++i) {
+        const Frame& frame = frames[i];
+        if (frame.group == Group::Collapse || frame.cpuMs <= kBudgetMs)
+            continue;
+        ++listed;
+        std::printf("  over budget #%zu (%s%s%s): cpu %.2f ms, wall %.2f, bare %.2f; %d copies, %d triangle lists (%zu "
+                    "vertices), %d fills, %d target switches, %d uploads (%ld px), %zu allocations\n",
+            i, groupName(frame.group), frame.what.empty() ? "" : ", ", frame.what.c_str(), frame.cpuMs, frame.ms,
+            frame.bareCpuMs, frame.tally.copies, frame.tally.geometries, frame.tally.vertices, frame.tally.fills,
+            frame.tally.targets, frame.uploads, frame.uploadedPixels, frame.allocations);
     }
     std::string allocating;
     for (std::size_t i = 0; i < frames.size(); ++i)
