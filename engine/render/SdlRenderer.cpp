@@ -316,7 +316,10 @@ bool SdlRenderer::drawRectangle(const Texture* texture, SDL_Texture* sdlTexture,
     const SDL_FRect place = quad->place();
     if (!sdlTexture && vertices[0].color.a < 255)
         return drawSeeThroughFill(place, vertices[0].color);
-    if (sdlTexture && texture && !m_opaque.count(texture) && drawKeptStretch(*texture, sdlTexture, vertices, *quad))
+    // Opaque art shown faded or tinted is kept faded and tinted, as see-through art is.
+    const bool modulated = !isWhite(vertices[0].color);
+    if (sdlTexture && texture && (modulated || !m_opaque.count(texture))
+        && drawKeptStretch(*texture, sdlTexture, vertices, *quad))
         return true;
     if (vertices[0].color.a != 255)
         return false;

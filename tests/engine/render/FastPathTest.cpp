@@ -567,6 +567,19 @@ eng::Texture* ring(int side)
     return eng::Texture::createWithRGBA(side, side, std::move(rgba), "ring");
 }
 
+// A sprite of `picture` added to `scene`, scaled, faded and tinted.
+eng::Sprite* addShown(eng::Scene* scene, eng::Texture* picture, Vec2 at, float scale, uint8_t opacity,
+    eng::Color3B colour = { 255, 255, 255 })
+{
+    eng::Sprite* sprite = eng::Sprite::createWithTexture(picture);
+    sprite->setPosition(at);
+    sprite->setScale(scale);
+    sprite->setOpacity(opacity);
+    sprite->setColor(colour);
+    scene->addChild(sprite);
+    return sprite;
+}
+
 // See-through pictures stretched under linear filtering, drawn from a copy kept
 // at their shown size (tinted and faded once) and only where they show, match
 // SDL stretching and modulating them at every draw: wholly inside the frame,
@@ -582,13 +595,7 @@ TEST_P(FastPathTest, KeptStretchesOfSeeThroughPicturesMatchSdlsStretch)
     groundUnder(scene);
     eng::Texture* picture = ring(32);
     const auto add = [&](Vec2 at, float scale, uint8_t opacity, eng::Color3B colour = { 255, 255, 255 }) {
-        eng::Sprite* sprite = eng::Sprite::createWithTexture(picture);
-        sprite->setPosition(at);
-        sprite->setScale(scale);
-        sprite->setOpacity(opacity);
-        sprite->setColor(colour);
-        scene->addChild(sprite);
-        return sprite;
+        return addShown(scene, picture, at, scale, opacity, colour);
     };
     add({ 80, 60 }, 3.6f, 150); // the vignette
     add({ 150, 20 }, 2.5f, 255); // across the frame's corner
@@ -632,6 +639,30 @@ TEST_P(FastPathTest, KeptStretchesOfOpaqueArtMatchSdlsStretchExactly)
     director().step(0);
     EXPECT_GE(renderer->getKeptStretchCount(), 2u);
     EXPECT_TRUE(samePicture(renderer->captureFrame(), stretchedEachTime));
+}
+
+// Opaque art shown faded or tinted (a picture fading in, a one-colour stand-in
+// for the vignette) is kept stretched, faded and tinted once and blended by
+// SDL's fast blitter, as see-through art is: SDL's stretch and modulation at
+// every draw within the fast blitter's rounding, inside the frame and across its
+// edge.
+TEST_P(FastPathTest, KeptStretchesOfFadedOpaqueArtMatchSdlsStretch)
+{
+    const LinearFiltering linear;
+    eng::Scene* scene = eng::Scene::create();
+    groundUnder(scene);
+    eng::Texture* picture = patterned(16, 16);
+    const auto add = [&](Vec2 at, float scale, uint8_t opacity, eng::Color3B colour = { 255, 255, 255 }) {
+        return addShown(scene, picture, at, scale, opacity, colour);
+    };
+    add({ 80, 60 }, 7.4f, 150); // a one-picture vignette, past the frame's edges
+    add({ 30, 90 }, 2.3f, 200, { 255, 120, 60 }); // tinted and faded
+    add({ 130, 30 }, 2.1f, 255, { 90, 200, 255 }); // tinted, opaque
+    const eng::Image stretchedEachTime = stretchedBySdlAtEveryDraw(scene);
+    director().step(0);
+    director().step(0);
+    EXPECT_EQ(renderer->getKeptStretchCount(), 3u);
+    EXPECT_TRUE(samePicture(renderer->captureFrame(), stretchedEachTime, kFastBlendTolerance));
 }
 
 // A stretched see-through picture inside an inverted clip of circles (the
