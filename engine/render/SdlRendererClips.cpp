@@ -267,6 +267,10 @@ void SdlRenderer::endClip()
             return;
         }
         materialize(m_clips.back(), true);
+        // A kept placeholder drawn just now left its caption pending: it keeps to
+        // the group's stencil too, so it is drawn before the hidden pixels come back
+        // or the content is merged.
+        flushCaption();
     }
     ClipGroup group = std::move(m_clips.back());
     m_clips.pop_back();

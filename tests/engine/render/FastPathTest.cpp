@@ -517,6 +517,36 @@ TEST_P(FastPathTest, APlaceholderInsideAClipKeepsItsCaption)
     }
 }
 
+// A placeholder's caption is part of its box: where the stencil hides the box's
+// corner, it hides the caption too, as the general way does (the cut-scenes'
+// circle wipe, opened past the window, showed its overlay's caption).
+TEST_P(FastPathTest, APlaceholdersCaptionKeepsToItsStencil)
+{
+    struct Case {
+        const char* name;
+        bool inverted;
+        Vec2 centre;
+        float radius;
+    };
+    // The box's bottom-right corner, where its caption is written, lies outside
+    // the first circle and inside the second; the third covers the whole frame.
+    for (const Case& c : { Case { "upright", false, { 80, 60 }, 30 }, Case { "inverted", true, { 100, 35 }, 22 },
+                           Case { "inverted over all", true, { 80, 60 }, 200 } }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(drawsTheSameBothWays(
+            [&c](eng::Scene* scene) {
+                groundUnder(scene);
+                eng::Sprite* box = eng::Sprite::create("Ground_tile.png");
+                box->setScale(0.5f);
+                box->setPosition(80, 60);
+                eng::DrawNode* circle = eng::DrawNode::create();
+                circle->drawSolidCircle(c.centre, c.radius, 0, 40, { 1, 1, 1, 1 });
+                scene->addChild(darkness(circle, box, c.inverted, 1));
+            },
+            kDarknessTolerance));
+    }
+}
+
 // The direct way keeps to its stencil with any content: several draws, a
 // see-through picture, a one-colour layer that does not cover the window (drawn
 // as triangles), a group nested in it, and an inverted stencil.
