@@ -1094,10 +1094,10 @@ void report(const std::string& title, const std::vector<Frame>& frames)
             continue;
         ++listed;
         std::printf("  over budget #%zu (%s%s%s): cpu %.2f ms, wall %.2f, bare %.2f; %d copies, %d triangle lists (%zu "
-                    "vertices), %d fills, %d target switches, %d uploads (%ld px), %zu allocations\n",
+                    "vertices), %d fills, %d target switches, %d read-backs, %d uploads (%ld px), %zu allocations\n",
             i, groupName(frame.group), frame.what.empty() ? "" : ", ", frame.what.c_str(), frame.cpuMs, frame.ms,
             frame.bareCpuMs, frame.tally.copies, frame.tally.geometries, frame.tally.vertices, frame.tally.fills,
-            frame.tally.targets, frame.uploads, frame.uploadedPixels, frame.allocations);
+            frame.tally.targets, frame.tally.readBacks, frame.uploads, frame.uploadedPixels, frame.allocations);
     }
     std::string allocating;
     for (std::size_t i = 0; i < frames.size(); ++i)
