@@ -131,6 +131,18 @@ protected:
         EXPECT_GE(counts.steadyFrames, count * 5 / 6);
         EXPECT_EQ(counts.allocations, 0u) << "worst frame " << counts.worstFrame;
     }
+    // The road into the town for a new player, whose first walk ends at the
+    // shopkeeper's welcome: the miner stands at rest.
+    void expectTheTownSteady()
+    {
+        ASSERT_NO_FATAL_FAILURE(play(test::PlayScript()
+                                         .newGameToTown()
+                                         .signInInTown("miner@mail.com", "secret1")
+                                         .walkRightInTown(1.2)
+                                         .answerTheShopkeepersWelcome()
+                                         .wait(2)));
+        expectSteady("town");
+    }
     static bool inTheMine()
     {
         const eng::Scene* running = eng::Director::getInstance().getRunningScene();
@@ -147,14 +159,7 @@ TEST_P(SteadyFrameTest, TheSettledTownAndMineAllocateNothingAFrame)
     if (!test::AllocationCount::available())
         GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     ASSERT_NO_FATAL_FAILURE(startGame());
-    // The first walk ends at the shopkeeper's welcome: the miner stands at rest.
-    ASSERT_NO_FATAL_FAILURE(play(test::PlayScript()
-                                     .newGameToTown()
-                                     .signInInTown("miner@mail.com", "secret1")
-                                     .walkRightInTown(1.2)
-                                     .answerTheShopkeepersWelcome()
-                                     .wait(2)));
-    expectSteady("town");
+    ASSERT_NO_FATAL_FAILURE(expectTheTownSteady());
 
     ASSERT_NO_FATAL_FAILURE(play(test::PlayScript().walkRightInTown(0.7).wait(0.5).walkIntoTheMine().wait(2)));
     ASSERT_TRUE(inTheMine());
@@ -175,13 +180,7 @@ TEST_P(SteadyFrameTest, TheSettledTownAtTheLargeSizeAllocatesNothingAFrame)
     frameWidth = 2340;
     frameHeight = 1080;
     ASSERT_NO_FATAL_FAILURE(startGame());
-    ASSERT_NO_FATAL_FAILURE(play(test::PlayScript()
-                                     .newGameToTown()
-                                     .signInInTown("miner@mail.com", "secret1")
-                                     .walkRightInTown(1.2)
-                                     .answerTheShopkeepersWelcome()
-                                     .wait(2)));
-    expectSteady("town");
+    expectTheTownSteady();
 }
 
 // The large phone's frame draws the same mine through other paths (tiles and
