@@ -5,6 +5,7 @@
 #include "engine/render/ClipMask.h"
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/RectangleQuad.h"
+#include "engine/render/TurnedPictures.h"
 
 #include <SDL.h>
 
@@ -143,6 +144,7 @@ void SdlRenderer::shutdown()
     m_opaque.clear();
     m_uniform.clear();
     m_scaled.clear();
+    m_turned.clear();
     m_masks.clear();
     for (const Shade& shade : m_shades)
         SDL_DestroyTexture(shade.texture);
@@ -191,6 +193,7 @@ void SdlRenderer::beginFrame(Size designSize)
     setTarget(m_canvas);
     m_targetSwitches = 0;
     m_mergedClips = 0;
+    m_turned.resetCount();
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
 }
@@ -287,6 +290,8 @@ void SdlRenderer::geometry(const Texture* texture, SDL_Texture* sdlTexture, cons
         && std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
     const bool blendTexture = opaque && !opaqueCorners;
     const bool plainColour = !sdlTexture && opaqueCorners;
+    if ((!opaque || blendTexture) && drawTurnedPicture(texture, sdlTexture, opaque, vertices, indices, indexCount))
+        return;
     if (blendTexture)
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     if (plainColour)
@@ -297,6 +302,25 @@ void SdlRenderer::geometry(const Texture* texture, SDL_Texture* sdlTexture, cons
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
     if (plainColour)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+// A large see-through picture drawn turned (a vignette on a shaking view) is
+// blended by our own walk of SDL's triangles, several times faster, with SDL's
+// pixels (see TurnedPictures).
+bool SdlRenderer::drawTurnedPicture(const Texture* texture, SDL_Texture* sdlTexture, bool opaque,
+    const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount)
+{
+    // An opaque picture is blended only when faded, as here.
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint8 alpha = 0;
+    Uint8 r = 0, g = 0, b = 0;
+    if (!m_fastPaths || !sdlTexture || !texture || m_target != m_canvas
+        || (!opaque && SDL_GetTextureBlendMode(sdlTexture, &blend) != 0) || blend != SDL_BLENDMODE_BLEND
+        || SDL_GetTextureAlphaMod(sdlTexture, &alpha) != 0 || alpha != 255
+        || SDL_GetTextureColorMod(sdlTexture, &r, &g, &b) != 0 || r != 255 || g != 255 || b != 255)
+        return false;
+    return m_turned.draw(m_renderer, *texture, vertices.data(), vertices.size(), indices, indexCount, m_frameWidth,
+        m_frameHeight, m_clipRect);
 }
 
 // Replacing pixels with an opaque source is what blending it computes, without

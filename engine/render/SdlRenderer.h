@@ -3,6 +3,7 @@
 #include "engine/assets/Image.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/ScaledPictures.h"
+#include "engine/render/TurnedPictures.h"
 #include "engine/render/ShownRects.h"
 #include "engine/render/StencilDraw.h"
 #include "engine/render/StencilMask.h"
@@ -83,6 +84,8 @@ public:
     // Clip groups this frame whose content was read back from a target of its own
     // and merged through the stencil.
     int getMergedClipCount() const { return m_mergedClips; }
+    // Turned see-through pictures this frame blended by our own walk of SDL's triangles.
+    int getTurnedPictureCount() const { return m_turned.drawn(); }
     // Frees every uploaded texture and off-screen target; the renderer draws nothing afterwards.
     void shutdown();
     // The rectangle and darkness shortcuts (on by default). Off, everything goes
@@ -175,6 +178,8 @@ private:
     bool drawSeeThroughFill(const SDL_FRect& place, SDL_Color colour);
     // A see-through texture's upright region stretched onto the frame, from its
     // kept stretched copy and only where that shows; false when it has none.
+    bool drawTurnedPicture(const Texture* texture, SDL_Texture* sdlTexture, bool opaque,
+        const std::vector<SDL_Vertex>& vertices, const int* indices, std::size_t indexCount);
     bool drawKeptStretch(const Texture& texture, SDL_Texture* sdlTexture, const std::vector<SDL_Vertex>& vertices,
         const RectangleQuad& quad);
     // The texels of an upright quad that may be drawn from a kept stretch, and
@@ -289,6 +294,7 @@ private:
     bool m_fastPaths { true };
     bool m_keptStretches { true };
     ScaledPictures m_scaled;
+    TurnedPictures m_turned;
     // Uploaded textures of one colour throughout.
     std::unordered_map<const Texture*, SDL_Color> m_uniform;
     // The shown rectangles of recent stencils, made again only when their shapes

@@ -423,6 +423,74 @@ TEST_P(FastPathTest, TurnedSeeThroughLayersOverTheWindowMatchTheTriangles)
     EXPECT_EQ(renderer->getShadeCount(), 1u);
 }
 
+// A ring of see-through texels with a clear middle, each texel's colour and
+// alpha unlike its neighbours'.
+eng::Texture* speckledRing(int size)
+{
+    std::vector<uint8_t> rgba;
+    const float middle = static_cast<float>(size - 1) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float reach = std::hypot(static_cast<float>(x) - middle, static_cast<float>(y) - middle) / middle;
+            const uint8_t alpha = reach < 0.45f ? 0 : static_cast<uint8_t>(std::min(255.0f, (reach - 0.45f) * 400 + (x * 7 + y * 3) % 40));
+            rgba.insert(rgba.end(), { static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(x * 5 + y * 71),
+                                        static_cast<uint8_t>((x ^ y) * 23), alpha });
+        }
+    return eng::Texture::createWithRGBA(size, size, std::move(rgba), "speckled ring");
+}
+
+// Large see-through pictures turned (the vignette on the shaking view, faded and
+// tinted, or opaque art faded) are blended by the renderer's own walk of the
+// triangles: the very pixels of SDL's rasteriser, whichever way they turn,
+// mirrored, cut by the frame's edge or a clip rectangle. Small ones, and opaque
+// art unfaded (copied, not blended), are left to SDL.
+TEST_P(FastPathTest, TurnedSeeThroughPicturesMatchTheTrianglesExactly)
+{
+    const struct Case {
+        float degrees, scaleX, scaleY, x, y;
+        Color4B colour;
+        bool clipped;
+        int drawnOurWay;
+        bool opaqueArt { false };
+    } cases[] = {
+        { 0.5f, 9.3f, 9.3f, 80, 60, { 255, 255, 255, 150 }, false, 1 }, // the vignette on the shaking view
+        { -0.5f, 9.8f, 9.8f, 70, 66, { 200, 230, 120, 255 }, false, 1 },
+        { 33, -8, 7, 90, 50, { 255, 255, 255, 200 }, false, 1 }, // mirrored: the other winding
+        { 0.4f, 13, 13, 110, 45, { 255, 255, 255, 150 }, false, 1 }, // over the frame's edges
+        { 0.5f, 11, 11, 80, 60, { 255, 255, 255, 150 }, true, 1 }, // inside a scroll view's rectangle
+        { 0.5f, 2, 2, 80, 60, { 255, 255, 255, 150 }, false, 0 }, // small: SDL's
+        { -0.5f, 9.3f, 9.3f, 80, 60, { 255, 255, 255, 150 }, false, 1, true }, // opaque art, faded
+        { -0.5f, 9.3f, 9.3f, 80, 60, { 255, 255, 255, 255 }, false, 0, true }, // opaque art: SDL's plain copy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, scale " << c.scaleX << ", clipped " << c.clipped);
+        EXPECT_TRUE(drawsTheSameBothWays([&](eng::Scene* scene) {
+            groundUnder(scene);
+            eng::Sprite* picture = eng::Sprite::createWithTexture(c.opaqueArt ? patterned(16, 16) : speckledRing(16));
+            picture->setScaleX(c.scaleX);
+            picture->setScaleY(c.scaleY);
+            picture->setRotation(c.degrees);
+            picture->setPosition(c.x, c.y);
+            picture->setColor({ c.colour.r, c.colour.g, c.colour.b });
+            picture->setOpacity(c.colour.a);
+            if (!c.clipped) {
+                scene->addChild(picture);
+                return;
+            }
+            eng::ScrollView* view = eng::ScrollView::create();
+            view->setContentSize({ 158, 116 });
+            view->setPosition({ 1, 2 });
+            view->setInnerContainerSize({ 158, 116 });
+            picture->setPosition(c.x - 1, c.y - 2);
+            view->addChild(picture);
+            scene->addChild(view);
+        }));
+        renderer->setFastPaths(true);
+        director().step(0);
+        EXPECT_EQ(renderer->getTurnedPictureCount(), c.drawnOurWay);
+    }
+}
+
 // The mine's collapse shakes its scroll view: scaled up to 1.05, turned half a
 // degree either way, moved aside. The view's rectangle and the darkness round the
 // lights inside it are then plain shapes that are not upright: the view's content
