@@ -148,13 +148,27 @@ void TurnedPictures::blendTriangle(const std::uint8_t* rgba, int texWidth, int t
     const std::int64_t v0 = s[0].y - s[2].y, v1 = s[1].y - s[2].y, vBase = static_cast<std::int64_t>(s[2].y) * triangleArea;
     const SDL_Color colour = corners[0].color;
     for (int y = 0; y < rect.h; ++y, w0Row += row0, w1Row += row1, w2Row += row2) {
-        std::int64_t w0 = w0Row, w1 = w1Row, w2 = w2Row;
+        // The row's pixels inside all three edges, found once rather than tested
+        // at every pixel.
+        std::int64_t first = 0;
+        std::int64_t last = rect.w - 1;
+        for (const auto& [w, step] : { std::pair { w0Row + bias0, step0 }, std::pair { w1Row + bias1, step1 },
+                 std::pair { w2Row + bias2, step2 } }) {
+            if (step > 0)
+                first = std::max(first, -floorDiv(w, step));
+            else if (step < 0)
+                last = std::min(last, floorDiv(w, -step));
+            else if (w < 0)
+                last = -1;
+        }
+        if (first > last)
+            continue;
+        const std::int64_t w0 = w0Row + first * step0;
+        const std::int64_t w1 = w1Row + first * step1;
         Quotient u(w0 * u0 + w1 * u1 + uBase, step0 * u0 + step1 * u1, triangleArea);
         Quotient v(w0 * v0 + w1 * v1 + vBase, step0 * v0 + step1 * v1, triangleArea);
         std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(rect.y - area.y + y) * area.w + (rect.x - area.x);
-        for (int x = 0; x < rect.w; ++x, w0 += step0, w1 += step1, w2 += step2, u.next(), v.next()) {
-            if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0)
-                continue;
+        for (std::int64_t x = first; x <= last; ++x, u.next(), v.next()) {
             const std::uint8_t* texel = rgba
                 + (static_cast<std::ptrdiff_t>(v.whole) * texWidth + static_cast<std::ptrdiff_t>(u.whole))
                     * Image::kBytesPerPixel;
