@@ -121,6 +121,9 @@ bool SdlRenderer::initCanvas()
         return false;
     }
     SDL_SetTextureBlendMode(m_composite, SDL_BLENDMODE_BLEND);
+    // Turned pictures are drawn as SDL's own software rasteriser draws them.
+    SDL_RendererInfo info;
+    m_softwareRasteriser = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // The frame is opaque: it replaces what the output showed. SDL's fast blend
     // leaves a frame pixel's alpha a level short of full now and then, which
     // must not darken the picture shown.
@@ -314,7 +317,7 @@ bool SdlRenderer::drawTurnedPicture(const Texture* texture, SDL_Texture* sdlText
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     Uint8 alpha = 0;
     Uint8 r = 0, g = 0, b = 0;
-    if (!m_fastPaths || !sdlTexture || !texture || m_target != m_canvas
+    if (!m_fastPaths || !m_softwareRasteriser || !sdlTexture || !texture || m_target != m_canvas
         || (!opaque && SDL_GetTextureBlendMode(sdlTexture, &blend) != 0) || blend != SDL_BLENDMODE_BLEND
         || SDL_GetTextureAlphaMod(sdlTexture, &alpha) != 0 || alpha != 255
         || SDL_GetTextureColorMod(sdlTexture, &r, &g, &b) != 0 || r != 255 || g != 255 || b != 255)

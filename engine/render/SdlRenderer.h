@@ -295,6 +295,7 @@ private:
     bool m_keptStretches { true };
     ScaledPictures m_scaled;
     TurnedPictures m_turned;
+    bool m_softwareRasteriser { false };
     // Uploaded textures of one colour throughout.
     std::unordered_map<const Texture*, SDL_Color> m_uniform;
     // The shown rectangles of recent stencils, made again only when their shapes
