@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -76,7 +77,7 @@ private:
     // Gives up pictures not drawn lately until one of `pixels` fits; false when it does not.
     bool makeRoom(std::size_t pixels);
     void drop(std::vector<Kept>::iterator kept);
-    static void tint(std::vector<std::uint32_t>& pixels, const SDL_Color& colour);
+    static void tint(std::span<std::uint32_t> pixels, const SDL_Color& colour);
     // True when the key was asked in the frame before (or earlier in this one).
     bool askedBefore(const Key& key);
 
@@ -84,7 +85,6 @@ private:
     std::size_t m_keptPixels { 0 };
     std::vector<Asked> m_asked;
     std::uint64_t m_frame { 0 };
-    std::vector<std::uint32_t> m_scratch;
 };
 
 } // namespace eng
