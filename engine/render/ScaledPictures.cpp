@@ -158,7 +158,14 @@ bool ScaledPictures::make(SDL_Renderer* renderer, const Texture& texture, const 
         SDL_SetTextureBlendMode(into.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         into.width = key.width;
         into.height = key.height;
-        findParts(pixels.data(), key.width, key.height, into.parts);
+        // With no clear pixel (opaque art, or a one-colour stand-in faded) it shows
+        // everywhere: one part, without the search of every band's columns.
+        const bool showsEverywhere = opaque
+            || std::none_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return pixel >> kAlphaShift == 0; });
+        if (showsEverywhere)
+            into.parts.assign(1, SDL_Rect { 0, 0, key.width, key.height });
+        else
+            findParts(pixels.data(), key.width, key.height, into.parts);
     }
     if (lockedOk)
         SDL_UnlockTexture(into.texture);
