@@ -47,7 +47,16 @@ private:
     // Looked up by a view of the name: every label asks on creation, most by a
     // system font path too long to be copied without an allocation.
     using KeyView = std::tuple<int, std::string_view, float, bool>;
-    std::map<Key, RefPtr<Font>, std::less<>> m_fonts;
+    // Compares keys and views as views: a tuple of a string and one of a view do
+    // not compare with each other under every standard library and compiler.
+    struct KeyLess {
+        using is_transparent = void;
+        static KeyView view(const Key& key) { return { std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key) }; }
+        static const KeyView& view(const KeyView& key) { return key; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const { return view(a) < view(b); }
+    };
+    std::map<Key, RefPtr<Font>, KeyLess> m_fonts;
     // Parsed .fnt files by resolved path, shared by every size.
     std::map<std::string, std::shared_ptr<const BitmapFont::Pages>> m_pages;
     std::map<std::string, TrueTypeFont::FileBytes> m_files;
