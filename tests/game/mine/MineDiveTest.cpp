@@ -18,6 +18,10 @@ using test::TilesReplyBuilder;
 
 namespace {
 
+const std::vector<std::string> kCollapseMap { ".", "HX#" };
+const int kStart = TilesReplyBuilder::indexAt(1, 0);
+const int kCollapse = kStart + 1;
+
 // Whole dives over real transfers to the scripted game server.
 class MineDiveTest : public MineFixture {
 protected:
@@ -53,13 +57,19 @@ protected:
         ASSERT_TRUE(test::FramePump::pumpUntil([&] { return requestsOf("/v1/tile-mine") > before && !isBusy(); }));
     }
     std::size_t requestsOf(const std::string& path) const { return server.requestsTo(path); }
+    // The collapse map entered and its collapse tile dug, until the shower runs.
+    void digTheCollapse()
+    {
+        server.script("POST", "/v1/tile-mine",
+                      ScriptedReply::json(R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)"
+                                          + std::to_string(kCollapse) + R"(,"itemId":"tile-Collapse"}]})"));
+        enterFromServer(kCollapseMap);
+        dig(kCollapse);
+        ASSERT_TRUE(test::FramePump::pumpUntil([] { return KRGameState::getMiniGameStatus(); }));
+    }
 
     test::ScriptedServer server;
 };
-
-const std::vector<std::string> kCollapseMap { ".", "HX#" };
-const int kStart = TilesReplyBuilder::indexAt(1, 0);
-const int kCollapse = kStart + 1;
 
 } // namespace
 
@@ -67,13 +77,8 @@ const int kCollapse = kStart + 1;
 // hospital's cut-scene and its healing, and the town.
 TEST_F(MineDiveTest, CollapseDeathHospitalTown)
 {
-    server.script("POST", "/v1/tile-mine",
-                  ScriptedReply::json(R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)"
-                                      + std::to_string(kCollapse) + R"(,"itemId":"tile-Collapse"}]})"));
     server.script("POST", "/v1/die-user", ScriptedReply::json(R"({"statusCode":200})"));
-    enterFromServer(kCollapseMap);
-    dig(kCollapse);
-    ASSERT_TRUE(test::FramePump::pumpUntil([] { return KRGameState::getMiniGameStatus(); }));
+    ASSERT_NO_FATAL_FAILURE(digTheCollapse());
     run(3.0f);
     ASSERT_FALSE(mine->getFallingDebris().empty());
 
@@ -106,13 +111,8 @@ TEST_F(MineDiveTest, CollapseDeathHospitalTown)
 // while the view shakes and turns round the miner standing at the grid's edge.
 TEST_F(MineDiveTest, TheMinerClimbsOutWhileTheCollapseShakes)
 {
-    server.script("POST", "/v1/tile-mine",
-                  ScriptedReply::json(R"({"statusCode":200,"updatedTiles":[{"status":"mined","index":)"
-                                      + std::to_string(kCollapse) + R"(,"itemId":"tile-Collapse"}]})"));
     server.script("POST", "/v1/proper-exit", ScriptedReply::json(R"({"statusCode":200})"));
-    enterFromServer(kCollapseMap);
-    dig(kCollapse);
-    ASSERT_TRUE(test::FramePump::pumpUntil([] { return KRGameState::getMiniGameStatus(); }));
+    ASSERT_NO_FATAL_FAILURE(digTheCollapse());
     run(1.0f);
     ASSERT_TRUE(mine->getShake().isShaking());
     press("up");
